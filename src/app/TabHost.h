@@ -1,36 +1,13 @@
 #pragma once
 
 #include "app/TabHostView.h"
+#include "pages/PageTable.h"
 
 #include <array>
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
 namespace kelsun {
-
-inline constexpr int kPageCount = 9;
-
-// Page indexes: fixed, the order in which pages are created and first tabbed.
-enum PageIndex : int {
-    kPageBasic = 0,
-    kPageNetwork = 1,
-    kPageMqtt = 2,
-    kPageTransMode = 3,
-    kPagePollCmd = 4,
-    kPageJson = 5,
-    kPageJsonTemplate = 6,
-    kPageKt310 = 7,
-    kPageKt310Threshold = 8,
-};
-
-// One caption per page index. A tab is identified only by its caption: the tab at a position
-// stands for page k exactly when it shows TabCaptions[k].
-inline constexpr std::array<std::string_view, kPageCount> TabCaptions = {
-    "基本信息", "网络参数", "MQTT参数", "透传模式", "主动指令",
-    "JSON设备", "JSON模板", "数据格式", "阈值上报",
-};
-static_assert(TabCaptions.size() == kPageCount);
 
 // Product code of the KT310-C sensor: its tabs beyond the first three are made by identification.
 inline constexpr std::uint8_t kDeviceTypeKt310C = 0xC3;

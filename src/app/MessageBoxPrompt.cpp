@@ -1,0 +1,22 @@
+#include "app/MessageBoxPrompt.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QWidget>
+
+namespace kelsun {
+
+void MessageBoxPrompt::Message(const QString& text) {
+    QMessageBox::information(owner_, Title(), text, QMessageBox::Ok);
+}
+
+bool MessageBoxPrompt::Confirm(const QString& text) {
+    return QMessageBox::question(owner_, Title(), text, QMessageBox::Ok | QMessageBox::Cancel,
+                                 QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+QString MessageBoxPrompt::Title() const {
+    return owner_ != nullptr ? owner_->windowTitle() : QApplication::applicationName();
+}
+
+} // namespace kelsun

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace kelsun {
+
+// Message boxes of the program. The window asks through this seam so that tests read what would
+// have been shown and give the answer.
+class Prompt {
+public:
+    virtual ~Prompt() = default;
+
+    // A message with an OK button; returns when the user has acknowledged it.
+    virtual void Message(const QString& text) = 0;
+    // A question with OK and Cancel; true for OK.
+    virtual bool Confirm(const QString& text) = 0;
+};
+
+} // namespace kelsun

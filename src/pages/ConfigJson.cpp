@@ -1,0 +1,9 @@
+#include "pages/ConfigJson.h"
+
+#include "pages/PageTable.h"
+
+namespace kelsun {
+
+CConfigJson::CConfigJson(QWidget* parent) : ConfigPage(kPageJson, parent) {}
+
+} // namespace kelsun

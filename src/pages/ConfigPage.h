@@ -1,0 +1,44 @@
+#pragma once
+
+#include "pages/PageAccess.h"
+#include "pages/PageRequests.h"
+
+#include <QWidget>
+
+namespace kelsun {
+
+// Base of the nine configuration pages: a child window of the main window's tab control that
+// knows its page index and answers PageAccess by looking its controls up by the "controlId"
+// property that its .ui gives them. Requests go to the main window through PageRequests, which
+// the main window hands over when it creates the page.
+class ConfigPage : public QWidget, public PageAccess {
+    Q_OBJECT
+
+public:
+    explicit ConfigPage(int pageIndex, QWidget* parent = nullptr);
+
+    int PageIndex() const { return pageIndex_; }
+    int TemplateId() const;
+    void SetRequests(PageRequests* requests) { requests_ = requests; }
+
+    int ComboIndex(int controlId) const override;
+    void SetComboIndex(int controlId, int index) override;
+    std::string Text(int controlId) const override;
+    void SetText(int controlId, std::string_view text) override;
+    bool Checked(int controlId) const override;
+    void SetChecked(int controlId, bool checked) override;
+    void SetControlVisible(int controlId, bool visible) override;
+    bool ControlVisible(int controlId) const override;
+
+protected:
+    // The control with the id, or nullptr.
+    QWidget* Control(int controlId) const;
+    // Where requests go; nullptr until the main window has created the page.
+    PageRequests* Requests() const { return requests_; }
+
+private:
+    int pageIndex_;
+    PageRequests* requests_ = nullptr;
+};
+
+} // namespace kelsun

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QFont>
+#include <QRect>
+
+class QWidget;
+
+namespace kelsun {
+
+// Dialog base units of a font, as the dialog manager of the original framework computes them:
+// x is the average width of the 52 letters "A".."Z", "a".."z" (rounded), y the font height
+// (ascent + descent). A dialog unit is x / 4 pixels across and y / 8 pixels down.
+struct DialogBaseUnits {
+    int x = 0;
+    int y = 0;
+};
+
+DialogBaseUnits BaseUnitsOf(const QFont& font);
+
+// The font every window of the program uses: a CJK-capable sans serif at 9 points, standing in for
+// the dialog templates' Chinese system font.
+QFont DialogFont();
+
+// Dialog units to pixels, rounded to the nearest pixel as the framework does.
+int DluToPixelsX(int dlu, DialogBaseUnits units);
+int DluToPixelsY(int dlu, DialogBaseUnits units);
+QRect DluToPixels(const QRect& dlu, DialogBaseUnits units);
+
+// Our .ui files are dialog templates: their geometry is in dialog units, exactly the numbers of
+// the template tables, so they can be compared and edited one to one. After setupUi this converts
+// them to pixels through the base units of DialogFont(), which becomes the dialog's font:
+//   - the dialog's size becomes its fixed size (no resizing);
+//   - every descendant widget that carries the dynamic property "controlId" (the template's
+//     controls; statics without an id carry -1) is moved and sized; widgets that a control makes
+//     for itself (a combo's line edit, scroll bars) carry no id and are left alone;
+//   - a drop-down list's template height is the height of the list when dropped, as in the
+//     original: the control keeps its own height and shows as many items as fit in that height;
+//   - group boxes are frames drawn behind the controls they surround and take no mouse input,
+//     whatever their place in the template order.
+void ApplyDialogTemplate(QWidget* dialog);
+
+} // namespace kelsun

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+namespace kelsun {
+
+// The one conversion pair between screen text and the code-page-936 (GBK) bytes that devices,
+// the profile and the command list use. Characters GBK cannot hold become a substitute
+// character; byte sequences that are no GBK become U+FFFD. Neither direction fails.
+std::string ToGbk(const QString& text);
+QString FromGbk(std::string_view bytes);
+
+} // namespace kelsun

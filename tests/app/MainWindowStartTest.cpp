@@ -1,0 +1,196 @@
+#include "GuiTestSupport.h"
+#include "app/KelsunDlg.h"
+#include "app/PageTabControl.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabBar>
+
+#include <gtest/gtest.h>
+
+namespace kelsun {
+namespace {
+
+class MainWindowStartTest : public test::GuiTest {
+protected:
+    QWidget* Control(int id) {
+        QWidget* control = dialog.Control(id);
+        EXPECT_NE(control, nullptr) << "control " << id;
+        return control;
+    }
+    QString TextOf(int id) {
+        QWidget* control = Control(id);
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            return label->text();
+        }
+        if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+            return button->text();
+        }
+        if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            return edit->text();
+        }
+        return {};
+    }
+
+    test::RecordingPrompt prompt;
+    CKelsunDlg dialog{prompt, LaunchOptions{}};
+};
+
+struct ControlCase {
+    int id;
+    const char* className;
+    const char* text; // nullptr: not checked
+    bool visible;
+    bool enabled;
+};
+
+// Every control of the window in template order, with its start-up state.
+constexpr ControlCase kControls[] = {
+    {1002, "QComboBox", nullptr, true, true},
+    {1012, "QPushButton", "打开串口", true, true},
+    {1007, "QComboBox", nullptr, true, true},
+    {1008, "QComboBox", nullptr, true, true},
+    {1009, "QComboBox", nullptr, true, true},
+    {1010, "QComboBox", nullptr, true, true},
+    {1006, "QPushButton", "发送", true, true},
+    {1011, "QPushButton", "清除发送", false, true},
+    {1003, "QPlainTextEdit", nullptr, true, true},
+    {1022, "QLabel", nullptr, false, true},
+    {1028, "QLabel", nullptr, true, true},
+    {1027, "QCheckBox", "定时发送", true, true},
+    {1031, "QLineEdit", "6000", true, true},
+    {1026, "QCheckBox", "HEX显示", false, false},
+    {1025, "QCheckBox", "HEX发送", false, false},
+    {1033, "QLabel", "产品型号", true, true},
+    {1034, "QLabel", "设备IMEI", true, true},
+    {1035, "QLabel", "设备序列号", true, true},
+    {1036, "QLabel", "物卡IMSI", true, true},
+    {1037, "QLabel", "物卡ICCID", true, true},
+    {1016, "QPushButton", "恢复出厂设置", true, true},
+    {1039, "QLabel", "固件版本", true, true},
+    {1054, "QLineEdit", "", true, true},
+    {1063, "QLineEdit", "", true, true},
+    {1065, "QLineEdit", "", true, true},
+    {1066, "QLineEdit", "", true, true},
+    {1067, "QLineEdit", "", true, true},
+    {1068, "QLineEdit", "", true, true},
+    {1069, "QLineEdit", "", true, true},
+    {1017, "QPushButton", "重启设备", false, true},
+    {1071, "QLineEdit", "", true, true},
+    {1072, "QLineEdit", "", true, true},
+    {1073, "QLabel", "温度(°C)", true, true},
+    {1074, "QLabel", "湿度(RH%)", true, true},
+    {1018, "QPushButton", "清除接收", true, true},
+    {1076, "QPushButton", "刷新", true, true},
+    {1029, "QCheckBox", "Hex显示", false, true},
+    {1079, "kelsun::PageTabControl", nullptr, true, true},
+    {1075, "QLabel", "信号强度(1-31)", true, true},
+    {1005, "QComboBox", nullptr, false, true},
+    {1021, "QPushButton", "发现设备", true, true},
+    {1013, "QComboBox", nullptr, true, true},
+    {1004, "QLineEdit", "", false, true},
+    {1089, "QLabel", "被配置的串口", false, true},
+    {1139, "QLabel", "无设备连接", true, true},
+    {1140, "QPushButton", "读设备配置", true, true},
+    {1141, "QPushButton", "写设备配置", true, true},
+    {1014, "QPushButton", "工具", false, true},
+    {1151, "QCheckBox", "写完自重启", false, true},
+};
+
+TEST_F(MainWindowStartTest, EveryControlHasItsKindTextAndState) {
+    for (const ControlCase& expected : kControls) {
+        SCOPED_TRACE(expected.id);
+        QWidget* control = Control(expected.id);
+        ASSERT_NE(control, nullptr);
+        EXPECT_STREQ(control->metaObject()->className(), expected.className);
+        EXPECT_FALSE(control->objectName().isEmpty());
+        if (expected.text != nullptr) {
+            EXPECT_EQ(TextOf(expected.id), QString::fromUtf8(expected.text));
+        }
+        EXPECT_EQ(control->isVisibleTo(&dialog), expected.visible);
+        EXPECT_EQ(control->isEnabled(), expected.enabled);
+    }
+}
+
+TEST_F(MainWindowStartTest, ReadOnlyFieldsAndCheckStates) {
+    for (int id : {1054, 1063, 1065, 1066, 1067, 1068, 1069, 1071, 1072}) {
+        EXPECT_TRUE(qobject_cast<QLineEdit*>(Control(id))->isReadOnly()) << id;
+    }
+    for (int id : {1069, 1071, 1072, 1031}) {
+        EXPECT_EQ(qobject_cast<QLineEdit*>(Control(id))->alignment() & Qt::AlignHCenter,
+                  Qt::AlignHCenter)
+            << id;
+    }
+    auto* log = qobject_cast<QPlainTextEdit*>(Control(1003));
+    EXPECT_TRUE(log->isReadOnly());
+    EXPECT_TRUE(log->textInteractionFlags() & Qt::TextSelectableByMouse);
+    EXPECT_FALSE(qobject_cast<QAbstractButton*>(Control(1027))->isChecked());
+    EXPECT_FALSE(qobject_cast<QAbstractButton*>(Control(1029))->isChecked());
+    EXPECT_TRUE(qobject_cast<QAbstractButton*>(Control(1151))->isChecked());
+    EXPECT_FALSE(qobject_cast<QComboBox*>(Control(1002))->isEditable());
+    EXPECT_TRUE(qobject_cast<QComboBox*>(Control(1013))->isEditable());
+
+    auto* devicePort = qobject_cast<QComboBox*>(Control(1005));
+    ASSERT_EQ(devicePort->count(), 3);
+    EXPECT_EQ(devicePort->itemText(0), QStringLiteral("串口1"));
+    EXPECT_EQ(devicePort->itemText(2), QStringLiteral("--"));
+    EXPECT_EQ(devicePort->currentIndex(), 0);
+}
+
+TEST_F(MainWindowStartTest, EveryFieldLabelNamesItsField) {
+    const std::pair<const char*, int> labelled[] = {
+        {"labelModel", 1054},        {"labelFirmware", 1063}, {"labelImei", 1065},
+        {"labelSerialNumber", 1066}, {"labelImsi", 1067},     {"labelIccid", 1068},
+        {"labelTemperature", 1071},  {"labelHumidity", 1072}, {"labelSignal", 1069},
+        {"labelPort", 1002},         {"labelBaud", 1007},     {"labelDataBits", 1008},
+        {"labelStopBits", 1009},     {"labelParity", 1010},   {"labelPeriodUnit", 1031},
+    };
+    for (const auto& [name, field] : labelled) {
+        auto* label = dialog.findChild<QLabel*>(QString::fromUtf8(name));
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_EQ(label->buddy(), Control(field)) << name;
+    }
+}
+
+TEST_F(MainWindowStartTest, WindowHasCaptionAndFixedSize) {
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Tarvik工具(版本4.6)"));
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+    EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMaximizeButtonHint);
+    // The layout is in dialog units: the log is wider than the tab control, as in the template.
+    EXPECT_GT(Control(1003)->width(), Control(1079)->width());
+}
+
+TEST_F(MainWindowStartTest, StatusLineIsDrawnOnCyan) {
+    auto* status = qobject_cast<QLabel*>(Control(1139));
+    for (const QString& text : {QStringLiteral("无设备连接"), QStringLiteral("KT320 网关")}) {
+        status->setText(text);
+        const QImage image = status->grab().toImage();
+        EXPECT_EQ(image.pixelColor(image.width() - 2, image.height() / 2), QColor(0, 255, 255));
+    }
+}
+
+TEST_F(MainWindowStartTest, BasicPageIsShownInThePageRectangle) {
+    auto* tabs = qobject_cast<PageTabControl*>(Control(1079));
+    EXPECT_EQ(tabs->TabBar()->currentIndex(), 0);
+    EXPECT_EQ(tabs->TabBar()->tabText(0), QStringLiteral("基本信息"));
+    EXPECT_EQ(tabs->TabBar()->count(), dialog.Tabs().TabCount());
+    for (int page = 0; page < kPageCount; ++page) {
+        EXPECT_EQ(dialog.Page(page).isVisibleTo(&dialog), page == kPageBasic) << page;
+        EXPECT_EQ(dialog.Page(page).parentWidget(), tabs);
+        EXPECT_EQ(dialog.Page(page).geometry(), tabs->PageRect());
+    }
+    EXPECT_GE(tabs->PageRect().top(), 25);
+    EXPECT_EQ(tabs->PageRect().right(), tabs->contentsRect().right() - 8);
+}
+
+TEST_F(MainWindowStartTest, LogStartsWithTheTwoHintLines) {
+    auto* log = qobject_cast<QPlainTextEdit*>(Control(1003));
+    EXPECT_EQ(log->toPlainText(), QStringLiteral("\n\"读设备配置\" -> 读取设备当前配置数据!\n\n"
+                                                 "\"写设备配置\" -> 把当前配置数据写入设备!\n\n"));
+}
+
+} // namespace
+} // namespace kelsun
