@@ -1,9 +1,9 @@
 #include "config/DecimalCode.h"
 
 #include "common/DecimalText.h"
+#include "config/AsciiText.h"
 
 #include <array>
-#include <cctype>
 #include <cstddef>
 
 namespace kelsun {
@@ -15,20 +15,6 @@ constexpr std::uint16_t kPlacesMask = 0x3;
 constexpr std::array<std::uint32_t, kMaxDecimalPlaces + 1> kPowersOfTen{1, 10, 100, 1000};
 // 8191 has four digits: an integer part of more significant digits is out of range anyway.
 constexpr std::size_t kMaxMagnitudeDigits = 4;
-
-bool IsSpace(char c) {
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsSpace(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsSpace(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -69,7 +55,7 @@ DecimalShape CheckDecimalText(std::string_view text) {
 // so count the significant digits it would read (white space, sign and leading zeros skipped).
 std::size_t SignificantDigits(std::string_view text) {
     std::size_t pos = 0;
-    while (pos < text.size() && IsSpace(text[pos])) {
+    while (pos < text.size() && IsAsciiBlank(text[pos])) {
         ++pos;
     }
     if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
@@ -87,7 +73,7 @@ std::size_t SignificantDigits(std::string_view text) {
 } // namespace
 
 std::optional<std::uint16_t> EncodeDecimal(std::string_view text) {
-    text = Trim(text);
+    text = TrimAsciiBlanks(text);
     const DecimalShape shape = CheckDecimalText(text);
     if (!shape.valid) {
         return 0;
