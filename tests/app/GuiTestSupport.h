@@ -21,8 +21,10 @@ inline QApplication& GuiApp() {
     static int argc = 1;
     static char name[] = "kelsun-test";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: at exit, other static Qt objects (the test input devices) may already be
+    // gone, and tearing the application down after them crashes.
+    static auto* app = new QApplication(argc, argv);
+    return *app;
 }
 
 // Base of GUI test fixtures: the application exists before any member widget is built.
