@@ -24,16 +24,17 @@ public:
     static constexpr std::size_t WriteHeaderSize = 7;
     static constexpr std::size_t MaxWriteFrameSize =
         WriteHeaderSize + 2 * MaxRowRegisters + Crc16Size;
+    static_assert(MaxWriteFrameSize == 109);
 
     using ReadFrame = std::span<std::uint8_t, ReadFrameSize>;
     using WriteFrame = std::span<std::uint8_t, MaxWriteFrameSize>;
 
-    // Read of row `index` of port `port` (0..2) from `slaveAddress`: always 8 bytes.
+    // Read of row `index` of port `port` (0..2) from `slaveAddress`: returns 8, the frame length.
     // Refused when index >= PortRowCount or port >= PortCount.
     static int BuildReadRequest(std::uint8_t slaveAddress, std::size_t port, std::size_t index,
                                 ReadFrame out);
 
-    // Read of broadcast row `index` addressed to BroadcastAddress: always 8 bytes.
+    // Read of broadcast row `index` addressed to BroadcastAddress: returns 8, the frame length.
     // Refused when index >= BroadcastRowCount or the row cannot be read.
     static int BuildBroadcastRead(std::size_t index, ReadFrame out);
 
