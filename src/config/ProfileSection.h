@@ -1,0 +1,76 @@
+#pragma once
+
+#include "config/DeviceJson.h"
+#include "config/JSONTemplate.h"
+#include "config/PollCommand.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace kelsun {
+
+// The sections of the start-up profile, in file order. Each has a table of the keys the program
+// reads, addressed by position.
+enum class ProfileSection : std::uint8_t {
+    Basic,
+    Network,
+    MQTT,
+    TransMode,
+    PollCommand,
+    DeviceJSON,
+    JSONTemplate,
+};
+
+struct ProfileSectionKeys {
+    std::string_view name;
+    std::span<const std::string_view> keys;
+};
+
+inline constexpr std::array<std::string_view, 8> kBasicProfileKeys{"Modbus_Slave_Address",
+                                                                   "Device_ID",
+                                                                   "Protocol_BaudRate",
+                                                                   "Protocol_DataBits",
+                                                                   "Protocol_StopBits",
+                                                                   "Protocol_ParityCheck",
+                                                                   "WorkMode",
+                                                                   "ToolButton"};
+inline constexpr std::array<std::string_view, 8> kNetworkProfileKeys{
+    "Network_Protocol", "Network_IP",  "Network_PORT",         "NetRegPkgSetting",
+    "NetRegPkgContent", "HBPkgPeriod", "HBPkgResponseProcess", "HBPkgContent"};
+inline constexpr std::array<std::string_view, 7> kMqttProfileKeys{
+    "Client_ID",       "User",         "Password", "Publish_Topic", "Subscribe_Topic",
+    "Keep_Alive_Time", "Clear_Session"};
+inline constexpr std::array<std::string_view, 5> kTransModeProfileKeys{
+    "UpDataFormat", "UpDataTimeStamp", "UpDataDevID", "UpDataFWVer", "DownDataProcess"};
+inline constexpr std::array<std::string_view, 6> kPollCommandProfileKeys{
+    "Poll_Command1", "Poll_Command2", "Poll_Command3",
+    "Poll_Command4", "Poll_Command5", "Poll_Command6"};
+inline constexpr std::array<std::string_view, 8> kDeviceJsonProfileKeys{
+    "DEVICE_JSON1", "DEVICE_JSON2", "DEVICE_JSON3", "DEVICE_JSON4",
+    "DEVICE_JSON5", "DEVICE_JSON6", "DEVICE_JSON7", "DEVICE_JSON8"};
+inline constexpr std::array<std::string_view, 8> kJsonTemplateProfileKeys{
+    "Poll_JSON_Template1", "Poll_JSON_Template2", "Poll_JSON_Template3", "Poll_JSON_Template4",
+    "Poll_JSON_Template5", "Poll_JSON_Template6", "Poll_JSON_Template7", "Poll_JSON_Template8"};
+
+// One key per entry of the lists the profile fills.
+static_assert(kPollCommandProfileKeys.size() == PollCommand::kEntryCount);
+static_assert(kDeviceJsonProfileKeys.size() == DeviceJson::kEntryCount);
+static_assert(kJsonTemplateProfileKeys.size() == JSONTemplate::kEntryCount);
+
+// Indexed by ProfileSection.
+inline constexpr std::array<ProfileSectionKeys, 7> kProfileSections{{
+    {"Basic", kBasicProfileKeys},
+    {"Network", kNetworkProfileKeys},
+    {"MQTT", kMqttProfileKeys},
+    {"TransMode", kTransModeProfileKeys},
+    {"PollCommand", kPollCommandProfileKeys},
+    {"DeviceJSON", kDeviceJsonProfileKeys},
+    {"JSONTemplate", kJsonTemplateProfileKeys},
+}};
+static_assert(static_cast<std::size_t>(ProfileSection::JSONTemplate) + 1 ==
+              kProfileSections.size());
+
+} // namespace kelsun

@@ -1,0 +1,159 @@
+#include "monitor/TrafficLog.h"
+
+#include "common/HexText.h"
+
+#include <algorithm>
+
+namespace kelsun {
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::size_t kInitialAllocation = 4096;
+
+bool IsUtf8Continuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+} // namespace
+
+TrafficLog::TrafficLog(WallClock clock, std::size_t capacityBytes)
+    : clock_(std::move(clock)), capacity_(std::max(capacityBytes, kMinimumCapacityBytes)) {}
+
+void TrafficLog::LogStatus(std::string_view text) {
+    const std::string stamp = RxStamp(clock_());
+    AppendRecord({kLineEnd, kLineEnd, stamp, text});
+}
+
+void TrafficLog::LogLine(std::string_view text) {
+    AppendRecord({kLineEnd, text});
+}
+
+void TrafficLog::Append(std::string_view text) {
+    AppendRecord({text});
+}
+
+void TrafficLog::LogTransmit(std::span<const std::uint8_t> frame) {
+    const std::string stamp = TxStamp(clock_());
+    const std::string hex = BytesToHexText(frame);
+    AppendRecord({kLineEnd, stamp, hex});
+}
+
+void TrafficLog::LogReceiveChunk(std::span<const std::uint8_t> chunk, bool startsReply) {
+    const std::string hex = BytesToHexText(chunk);
+    if (startsReply) {
+        const std::string stamp = RxStamp(clock_());
+        AppendRecord({kLineEnd, stamp, hex});
+    } else {
+        AppendRecord({hex});
+    }
+}
+
+void TrafficLog::ClearLog() {
+    const std::lock_guard lock(mutex_);
+    std::vector<char>().swap(text_);
+    taken_ = 0;
+    resetPending_ = true;
+    trimmed_ = false;
+}
+
+LogDelta TrafficLog::TakeAppended() {
+    const std::lock_guard lock(mutex_);
+    LogDelta delta;
+    delta.reset = resetPending_;
+    const std::size_t from = resetPending_ ? 0 : taken_;
+    delta.text.assign(text_.begin() + static_cast<std::ptrdiff_t>(from), text_.end());
+    taken_ = text_.size();
+    resetPending_ = false;
+    return delta;
+}
+
+std::string TrafficLog::Text() const {
+    const std::lock_guard lock(mutex_);
+    return std::string(text_.begin(), text_.end());
+}
+
+std::size_t TrafficLog::MemoryHeld() const {
+    const std::lock_guard lock(mutex_);
+    return text_.capacity();
+}
+
+void TrafficLog::AppendRecord(std::initializer_list<std::string_view> pieces) {
+    std::size_t incoming = 0;
+    for (const std::string_view piece : pieces) {
+        incoming += piece.size();
+    }
+    const std::lock_guard lock(mutex_);
+    if (text_.size() + incoming > capacity_) {
+        DropOldest(incoming);
+    }
+    Reserve(text_.size() + incoming);
+    for (const std::string_view piece : pieces) {
+        text_.insert(text_.end(), piece.begin(), piece.end());
+    }
+}
+
+// Grows the allocation geometrically (so appends stay cheap) but never past the capacity, unless
+// a single oversized append needs more.
+void TrafficLog::Reserve(std::size_t needed) {
+    if (needed <= text_.capacity()) {
+        return;
+    }
+    const std::size_t doubled = std::max(2 * text_.capacity(), kInitialAllocation);
+    text_.reserve(std::max(needed, std::min(doubled, capacity_)));
+}
+
+// Drops the oldest text so that, with `incoming` bytes appended after it, the log fills at most
+// three quarters of the capacity: a quarter of the capacity is freed at least, so this O(n) move
+// happens once per that many appended bytes.
+void TrafficLog::DropOldest(std::size_t incoming) {
+    const std::string_view text(text_.data(), text_.size());
+    const std::size_t bodyStart = trimmed_ ? kDroppedMarker.size() : 0;
+    const std::size_t target = capacity_ - capacity_ / 4;
+    const std::size_t keep =
+        target > kDroppedMarker.size() + incoming ? target - kDroppedMarker.size() - incoming : 0;
+    std::size_t cut = std::max(bodyStart, text.size() - std::min(keep, text.size()));
+
+    // Prefer cutting at a line break near the wanted point (records begin with one, so the kept
+    // text starts a fresh line below the marker). A continuous stream forms one very long receive
+    // line; that line is cut inside, at an even offset from its start so its hex digits stay
+    // paired (stamps have an even length) and never inside a UTF-8 character.
+    const std::size_t nearbyBreak = text.find(kLineEnd, cut);
+    const bool cutAtBreak =
+        nearbyBreak != std::string_view::npos && nearbyBreak - cut <= capacity_ / 8;
+    if (cutAtBreak) {
+        cut = nearbyBreak;
+    } else if (cut < text.size()) {
+        const std::size_t previousBreak = text.rfind(kLineEnd, cut);
+        const std::size_t lineStart =
+            previousBreak == std::string_view::npos ? bodyStart : previousBreak + kLineEnd.size();
+        cut = std::max(cut, lineStart);
+        while (cut < text.size() && ((cut - lineStart) % 2 != 0 || IsUtf8Continuation(text[cut]))) {
+            ++cut;
+        }
+    }
+
+    std::string prefix(kDroppedMarker);
+    if (!cutAtBreak && cut < text.size()) {
+        prefix += kLineEnd; // the rest of a line cut inside stands on its own line
+    }
+    if (prefix.size() <= cut) {
+        // Overwrite the end of the dropped part with the marker: one move, no allocation.
+        const std::size_t dropped = cut - prefix.size();
+        std::copy(prefix.begin(), prefix.end(),
+                  text_.begin() + static_cast<std::ptrdiff_t>(dropped));
+        text_.erase(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(dropped));
+    } else {
+        Reserve(text_.size() - cut + prefix.size());
+        text_.erase(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(cut));
+        text_.insert(text_.begin(), prefix.begin(), prefix.end());
+    }
+    if (text_.capacity() > capacity_) {
+        text_.shrink_to_fit(); // give back what an oversized append took
+    }
+    trimmed_ = true;
+    resetPending_ = true;
+    taken_ = 0;
+}
+
+} // namespace kelsun

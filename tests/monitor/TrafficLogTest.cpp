@@ -1,0 +1,287 @@
+#include "monitor/TrafficLog.h"
+
+#include "monitor/FakeWallClock.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace kelsun {
+namespace {
+
+using test::FakeWallClock;
+
+constexpr std::string_view kRx = "收←◆ ";
+constexpr std::string_view kTx = "发→◇ ";
+
+// What a display does with the log: applies every delta in order.
+class ViewMirror {
+public:
+    void Refresh(TrafficLog& log) {
+        LogDelta delta = log.TakeAppended();
+        if (delta.reset) {
+            shown_.clear();
+            ++resets_;
+        }
+        shown_ += delta.text;
+    }
+    const std::string& Shown() const { return shown_; }
+    int Resets() const { return resets_; }
+
+private:
+    std::string shown_;
+    int resets_ = 0;
+};
+
+class TrafficLogTest : public testing::Test {
+protected:
+    FakeWallClock clock_;
+    TrafficLog log_{clock_.AsWallClock()};
+};
+
+TEST_F(TrafficLogTest, RecordsHaveTheirExactLayout) {
+    const std::array<std::uint8_t, 8> request{0xFF, 0x04, 0x00, 0x00, 0x00, 0x01, 0x24, 0x14};
+    const std::array<std::uint8_t, 3> replyStart{0xFF, 0x04, 0x02};
+    const std::array<std::uint8_t, 4> replyRest{0x00, 0xC2, 0x11, 0x75};
+
+    log_.LogLine("KELSUN");
+    clock_.SetUtc(2, 15, 2, 123);
+    log_.LogStatus("连接设备成功");
+    clock_.SetUtc(2, 15, 3, 4);
+    log_.LogTransmit(request);
+    clock_.SetUtc(2, 15, 3, 31);
+    log_.LogReceiveChunk(replyStart, true);
+    clock_.SetUtc(2, 15, 3, 33); // later chunks neither stamp nor break the line
+    log_.LogReceiveChunk(replyRest, false);
+    log_.Append("...");
+    log_.LogLine("OK");
+
+    const std::string expected = std::string("\r\nKELSUN") +                                    //
+                                 "\r\n\r\n[10:15:02.123]" + std::string(kRx) + "连接设备成功" + //
+                                 "\r\n\r\n[10:15:03.004]" + std::string(kTx) + "FF04000000012414" +
+                                 "\r\n[10:15:03.031]" + std::string(kRx) + "FF040200C21175" +
+                                 "..." + "\r\nOK";
+    EXPECT_EQ(log_.Text(), expected);
+}
+
+TEST_F(TrafficLogTest, ClearDuringAReplyLeavesTheRestWithoutStamp) {
+    const std::array<std::uint8_t, 2> first{0x01, 0x03};
+    const std::array<std::uint8_t, 2> rest{0x02, 0xAB};
+    log_.LogReceiveChunk(first, true);
+    log_.ClearLog();
+    EXPECT_EQ(log_.Text(), "");
+    log_.LogReceiveChunk(rest, false);
+    EXPECT_EQ(log_.Text(), "02AB");
+}
+
+TEST_F(TrafficLogTest, TakeAppendedHandsOutOnlyWhatIsNew) {
+    EXPECT_FALSE(log_.TakeAppended().reset);
+
+    log_.LogLine("A");
+    LogDelta delta = log_.TakeAppended();
+    EXPECT_FALSE(delta.reset);
+    EXPECT_EQ(delta.text, "\r\nA");
+
+    log_.LogLine("B");
+    log_.Append(".");
+    delta = log_.TakeAppended();
+    EXPECT_FALSE(delta.reset);
+    EXPECT_EQ(delta.text, "\r\nB.");
+
+    delta = log_.TakeAppended();
+    EXPECT_FALSE(delta.reset);
+    EXPECT_EQ(delta.text, "");
+}
+
+TEST_F(TrafficLogTest, ClearTellsTheViewToResetOnce) {
+    log_.LogLine("old");
+    (void)log_.TakeAppended();
+
+    log_.ClearLog();
+    LogDelta delta = log_.TakeAppended();
+    EXPECT_TRUE(delta.reset);
+    EXPECT_EQ(delta.text, "");
+
+    log_.LogLine("A");
+    log_.ClearLog();
+    log_.LogLine("new");
+    delta = log_.TakeAppended();
+    EXPECT_TRUE(delta.reset);
+    EXPECT_EQ(delta.text, "\r\nnew");
+
+    log_.LogLine("more");
+    delta = log_.TakeAppended();
+    EXPECT_FALSE(delta.reset);
+    EXPECT_EQ(delta.text, "\r\nmore");
+}
+
+// ---- Bounded memory -------------------------------------------------------------------------
+
+constexpr std::size_t kSmallCapacity = 1024;
+
+std::string Numbered(int index) {
+    return "line " + std::to_string(index);
+}
+
+class BoundedTrafficLogTest : public testing::Test {
+protected:
+    FakeWallClock clock_;
+    TrafficLog log_{clock_.AsWallClock(), kSmallCapacity};
+    TrafficLog unbounded_{clock_.AsWallClock()}; // the same records, never trimmed
+    ViewMirror view_;
+
+    void LogLineInBoth(const std::string& text) {
+        log_.LogLine(text);
+        unbounded_.LogLine(text);
+    }
+};
+
+TEST_F(BoundedTrafficLogTest, DropsWholeOldLinesBelowOneMarker) {
+    for (int i = 0; i < 500; ++i) {
+        LogLineInBoth(Numbered(i));
+        ASSERT_LE(log_.Text().size(), kSmallCapacity);
+        ASSERT_LE(log_.MemoryHeld(), kSmallCapacity);
+    }
+    const std::string text = log_.Text();
+    const std::string marker(TrafficLog::kDroppedMarker);
+    ASSERT_EQ(text.rfind(marker), 0U) << "the marker stands once, at the top";
+    const std::string kept = text.substr(marker.size());
+    ASSERT_TRUE(kept.starts_with("\r\nline ")) << "cut at a line break";
+    EXPECT_TRUE(unbounded_.Text().ends_with(kept)) << "nothing but the oldest lines is lost";
+    EXPECT_TRUE(kept.ends_with("\r\n" + Numbered(499)));
+}
+
+TEST_F(BoundedTrafficLogTest, TrimsInBlocksAndTheViewFollows) {
+    std::size_t appended = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const std::string line = Numbered(i);
+        log_.LogLine(line);
+        appended += line.size() + 2;
+        view_.Refresh(log_);
+        ASSERT_EQ(view_.Shown(), log_.Text());
+    }
+    // Each trim frees at least a quarter of the capacity, so resets are rare, not per append.
+    EXPECT_GT(view_.Resets(), 0);
+    EXPECT_LE(static_cast<std::size_t>(view_.Resets()), appended / (kSmallCapacity / 4) + 1);
+}
+
+TEST_F(BoundedTrafficLogTest, AContinuousStreamIsCutInsideItsLineKeepingHexPairs) {
+    // An odd capacity puts the wanted cut between the two digits of a byte.
+    constexpr std::size_t kOddCapacity = kSmallCapacity + 1;
+    TrafficLog log_{clock_.AsWallClock(), kOddCapacity};
+    const std::array<std::uint8_t, 3> chunk{0xA1, 0xB2, 0xC3};
+    log_.LogReceiveChunk(chunk, true);
+    unbounded_.LogReceiveChunk(chunk, true);
+    for (int i = 0; i < 1000; ++i) {
+        const std::array<std::uint8_t, 3> next{static_cast<std::uint8_t>(i),
+                                               static_cast<std::uint8_t>(i >> 8), 0x5A};
+        log_.LogReceiveChunk(next, false);
+        unbounded_.LogReceiveChunk(next, false);
+        ASSERT_LE(log_.MemoryHeld(), kOddCapacity);
+    }
+    const std::string text = log_.Text();
+    const std::string head = std::string(TrafficLog::kDroppedMarker) + "\r\n";
+    ASSERT_TRUE(text.starts_with(head));
+    const std::string digits = text.substr(head.size());
+    EXPECT_EQ(digits.size() % 2, 0U);
+    EXPECT_TRUE(unbounded_.Text().ends_with(digits));
+    // The kept digits start on a byte boundary of the original line.
+    const std::string line = unbounded_.Text();
+    const std::size_t digitsStart = line.find(kRx) + kRx.size();
+    EXPECT_EQ((line.size() - digits.size() - digitsStart) % 2, 0U);
+}
+
+TEST_F(BoundedTrafficLogTest, ALongTextLineIsNeverCutInsideACharacter) {
+    std::string longLine;
+    for (int i = 0; i < 200; ++i) {
+        longLine += "连接设备"; // 12 bytes of three-byte characters
+    }
+    log_.LogLine("x");
+    // Pieces of 101 bytes end inside characters, so the cuts fall anywhere in the line.
+    for (std::size_t at = 0; at < longLine.size(); at += 101) {
+        log_.Append(longLine.substr(at, 101));
+    }
+    const std::string text = log_.Text();
+    const std::string head = std::string(TrafficLog::kDroppedMarker) + "\r\n";
+    ASSERT_TRUE(text.starts_with(head));
+    const auto firstKept = static_cast<unsigned char>(text[head.size()]);
+    EXPECT_NE(firstKept & 0xC0, 0x80) << "kept text starts on a UTF-8 lead byte";
+    EXPECT_TRUE(longLine.ends_with(text.substr(head.size())));
+}
+
+TEST_F(BoundedTrafficLogTest, AnAppendLargerThanTheCapacityIsKeptWhole) {
+    LogLineInBoth("old");
+    const std::string huge(3 * kSmallCapacity, 'h');
+    log_.LogLine(huge);
+    EXPECT_EQ(log_.Text(), std::string(TrafficLog::kDroppedMarker) + "\r\n" + huge);
+    log_.LogLine("next"); // the next append trims it away again
+    EXPECT_LE(log_.Text().size(), kSmallCapacity);
+    EXPECT_LE(log_.MemoryHeld(), kSmallCapacity);
+    EXPECT_TRUE(log_.Text().ends_with("\r\nnext"));
+}
+
+TEST_F(BoundedTrafficLogTest, ClearAfterTrimStartsAFreshLogWithoutMarker) {
+    for (int i = 0; i < 200; ++i) {
+        log_.LogLine(Numbered(i));
+    }
+    log_.ClearLog();
+    EXPECT_EQ(log_.MemoryHeld(), 0U) << "clearing gives the memory back";
+    log_.LogLine("fresh");
+    EXPECT_EQ(log_.Text(), "\r\nfresh");
+}
+
+// ---- Threads --------------------------------------------------------------------------------
+
+TEST(TrafficLogThreads, ReceiveAndGuiThreadsAppendWholeRecords) {
+    FakeWallClock clock;
+    clock.SetUtc(1, 2, 3, 4);
+    TrafficLog log(clock.AsWallClock());
+    constexpr int kRecords = 2000;
+    const std::array<std::uint8_t, 16> chunk{0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77,
+                                             0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF};
+    ViewMirror view;
+
+    std::thread receiver([&] {
+        for (int i = 0; i < kRecords; ++i) {
+            log.LogReceiveChunk(chunk, true);
+        }
+    });
+    for (int i = 0; i < kRecords; ++i) {
+        log.LogStatus("status");
+        view.Refresh(log);
+    }
+    receiver.join();
+    view.Refresh(log);
+
+    const std::string text = log.Text();
+    EXPECT_EQ(view.Shown(), text);
+    const std::string rxLine =
+        "[09:02:03.004]" + std::string(kRx) + "00112233445566778899AABBCCDDEEFF";
+    const std::string statusLine = "[09:02:03.004]" + std::string(kRx) + "status";
+    int received = 0;
+    int statuses = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        ASSERT_EQ(text.compare(start, 2, "\r\n"), 0) << "every record starts a line";
+        start += 2;
+        const std::size_t end = std::min(text.find("\r\n", start), text.size());
+        const std::string line = text.substr(start, end - start);
+        if (line == rxLine) {
+            ++received;
+        } else if (line == statusLine) {
+            ++statuses;
+        } else {
+            ASSERT_EQ(line, "") << "a record was torn";
+        }
+        start = end;
+    }
+    EXPECT_EQ(received, kRecords);
+    EXPECT_EQ(statuses, kRecords);
+}
+
+} // namespace
+} // namespace kelsun
