@@ -65,11 +65,11 @@ std::optional<RequestShape> ShapeOf(std::span<const std::uint8_t> request) {
 }
 
 ReplyStatus Invalid(ReplyFault fault, std::size_t expectedLength) {
-    return {ReplyState::Invalid, fault, expectedLength, {}, 0, 0};
+    return {ReplyKind::Invalid, fault, expectedLength, {}, 0, 0};
 }
 
 ReplyStatus Incomplete(std::size_t expectedLength) {
-    return {ReplyState::Incomplete, ReplyFault::None, expectedLength, {}, 0, 0};
+    return {ReplyKind::Incomplete, ReplyFault::None, expectedLength, {}, 0, 0};
 }
 
 ReplyStatus ParseException(std::span<const std::uint8_t> received) {
@@ -79,7 +79,7 @@ ReplyStatus ParseException(std::span<const std::uint8_t> received) {
     if (!EndsWithValidCrc16(received.first(ExceptionReplySize))) {
         return Invalid(ReplyFault::BadCrc, ExceptionReplySize);
     }
-    return {ReplyState::Exception,     ReplyFault::None,
+    return {ReplyKind::Exception,      ReplyFault::None,
             ExceptionReplySize,        {},
             received[ExceptionCodeAt], received.size() - ExceptionReplySize};
 }
@@ -132,7 +132,7 @@ ReplyStatus ParseReply(std::span<const std::uint8_t> request,
                            request.begin() + RegisterAddressAt)) {
         return Invalid(ReplyFault::EchoMismatch, length);
     }
-    return {ReplyState::Complete, ReplyFault::None, length, data, 0, received.size() - length};
+    return {ReplyKind::Complete, ReplyFault::None, length, data, 0, received.size() - length};
 }
 
 } // namespace kelsun

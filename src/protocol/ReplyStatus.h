@@ -6,7 +6,7 @@
 
 namespace kelsun {
 
-enum class ReplyState : std::uint8_t {
+enum class ReplyKind : std::uint8_t {
     Incomplete, // the bytes so far could still become a valid reply: wait for more
     Complete,   // a whole valid reply to the request
     Exception,  // a whole valid Modbus exception reply: the device refused the request
@@ -25,7 +25,7 @@ enum class ReplyFault : std::uint8_t {
 };
 
 struct ReplyStatus {
-    ReplyState state = ReplyState::Incomplete;
+    ReplyKind state = ReplyKind::Incomplete;
     ReplyFault fault = ReplyFault::None;
     // Total length of the reply frame once known (always for Incomplete, Complete and
     // Exception); 0 when not known.

@@ -56,7 +56,7 @@ struct ReplyCase {
     std::string_view name;
     Frame request;
     Frame received;
-    ReplyState state;
+    ReplyKind state;
     ReplyFault fault;
     std::size_t expectedLength;
     std::string data = {}; // hex of the data span
@@ -77,7 +77,7 @@ TEST_P(ReplyParserTest, Classifies) {
     EXPECT_EQ(status.extraBytes, c.extraBytes);
 }
 
-using enum ReplyState;
+using enum ReplyKind;
 using enum ReplyFault;
 
 INSTANTIATE_TEST_SUITE_P(
@@ -135,12 +135,12 @@ TEST(ReplyParser, GoodRepliesGrowingByteByByteStayIncompleteUntilWhole) {
     for (const auto& [request, reply] : exchanges) {
         for (std::size_t size = 0; size < reply->size(); ++size) {
             const ReplyStatus status = ParseReply(*request, std::span(*reply).first(size));
-            EXPECT_EQ(status.state, ReplyState::Incomplete) << Hex(*reply) << " at " << size;
+            EXPECT_EQ(status.state, ReplyKind::Incomplete) << Hex(*reply) << " at " << size;
             if (size >= 2) {
                 EXPECT_EQ(status.expectedLength, reply->size()) << Hex(*reply) << " at " << size;
             }
         }
-        EXPECT_NE(ParseReply(*request, *reply).state, ReplyState::Incomplete) << Hex(*reply);
+        EXPECT_NE(ParseReply(*request, *reply).state, ReplyKind::Incomplete) << Hex(*reply);
     }
 }
 
