@@ -6,10 +6,12 @@
 
 namespace kelsun {
 
-Waiter::TimePoint BlockingWaiter::Now() const { return std::chrono::steady_clock::now(); }
+Waiter::TimePoint BlockingWaiter::Now() const {
+    return std::chrono::steady_clock::now();
+}
 
-std::uint64_t BlockingWaiter::WaitForChange(const ReplyCollector& collector,
-                                            std::uint64_t lastSeen, TimePoint deadline) {
+std::uint64_t BlockingWaiter::WaitForChange(const ReplyCollector& collector, std::uint64_t lastSeen,
+                                            TimePoint deadline) {
     return collector.WaitForChange(lastSeen, deadline);
 }
 

@@ -29,7 +29,7 @@ constexpr milliseconds kAdapterSlack{20};
 constexpr milliseconds kHardCapMargin{1000};
 
 std::string_view RejectionText(const ReplyStatus& status) {
-    if (status.state == ReplyState::Incomplete) {
+    if (status.state == ReplyKind::Incomplete) {
         return LinkText::ReplyTruncated;
     }
     switch (status.fault) {
@@ -52,13 +52,17 @@ std::string_view RejectionText(const ReplyStatus& status) {
 
 } // namespace
 
-DeviceLink::DeviceLink(SerialPort& port, ReplyCollector& collector, TrafficLog& log,
-                       Waiter& waiter, const DeviceConfig& config)
+DeviceLink::DeviceLink(SerialPort& port, ReplyCollector& collector, TrafficLog& log, Waiter& waiter,
+                       const DeviceConfig& config)
     : port_(port), collector_(collector), log_(log), waiter_(waiter), config_(config) {}
 
-void DeviceLink::SetBaudRate(std::uint32_t baud) { baud_ = std::max<std::uint32_t>(baud, 1); }
+void DeviceLink::SetBaudRate(std::uint32_t baud) {
+    baud_ = std::max<std::uint32_t>(baud, 1);
+}
 
-bool DeviceLink::PortOpen() const { return port_.IsOpen(); }
+bool DeviceLink::PortOpen() const {
+    return port_.IsOpen();
+}
 
 int DeviceLink::SendAndWait(std::span<const std::uint8_t> frame, milliseconds settle) {
     return Transact(frame, settle, Expect::AnyBytes);
@@ -73,7 +77,9 @@ int DeviceLink::ReadRegister(std::size_t port, std::size_t index) {
     return Transact(frame, milliseconds(PortReplyWait(index)), Expect::ModbusResponse);
 }
 
-int DeviceLink::ReadRegister(std::size_t index) { return ReadRegister(config_.GetCOM_NO(), index); }
+int DeviceLink::ReadRegister(std::size_t index) {
+    return ReadRegister(config_.GetCOM_NO(), index);
+}
 
 int DeviceLink::WriteRegister(std::size_t port, std::size_t index,
                               std::span<const std::uint8_t> data) {
@@ -136,7 +142,7 @@ int DeviceLink::Transact(std::span<const std::uint8_t> frame, milliseconds settl
     if (expect == Expect::AnyBytes) {
         return static_cast<int>(replyLength_);
     }
-    if (status.state == ReplyState::Complete) {
+    if (status.state == ReplyKind::Complete) {
         // Line noise after a whole frame is not part of the reply.
         replyLength_ = status.expectedLength;
         return static_cast<int>(replyLength_);
@@ -188,7 +194,7 @@ ReplyStatus DeviceLink::CollectRest(std::span<const std::uint8_t> frame, millise
         RefreshReply();
         if (expect == Expect::ModbusResponse) {
             status = ParseReply(frame, Reply());
-            if (status.state != ReplyState::Incomplete) {
+            if (status.state != ReplyKind::Incomplete) {
                 return status;
             }
         }
@@ -208,7 +214,7 @@ std::size_t DeviceLink::RefreshReply() {
 }
 
 void DeviceLink::ReportRejected(const ReplyStatus& status) {
-    if (status.state == ReplyState::Exception) {
+    if (status.state == ReplyKind::Exception) {
         log_.LogStatus(std::string(LinkText::ReplyRefused) +
                        std::to_string(static_cast<int>(status.exceptionCode)));
         return;

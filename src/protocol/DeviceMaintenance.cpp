@@ -41,7 +41,9 @@ void DeviceMaintenance::EnterConfigMode() {
     waiter_.Pause(kAfterConfigMode);
 }
 
-void DeviceMaintenance::LeaveConfigMode() { SwitchConfigMode(false); }
+void DeviceMaintenance::LeaveConfigMode() {
+    SwitchConfigMode(false);
+}
 
 bool DeviceMaintenance::WaitForDevice() {
     log_.Append("\r\n");

@@ -27,7 +27,9 @@ Bytes ReadReply(std::uint8_t count, std::uint8_t address = 1) {
     return WithCrc(reply);
 }
 
-std::string Hex(const Bytes& bytes) { return BytesToHexText(bytes); }
+std::string Hex(const Bytes& bytes) {
+    return BytesToHexText(bytes);
+}
 
 // `reply` cut into `pieces` chunks, the first after `first`, the others `apart` each.
 std::vector<Chunk> InPieces(const Bytes& reply, std::size_t pieces, milliseconds first,
@@ -36,9 +38,9 @@ std::vector<Chunk> InPieces(const Bytes& reply, std::size_t pieces, milliseconds
     const std::size_t size = (reply.size() + pieces - 1) / pieces;
     for (std::size_t at = 0; at < reply.size(); at += size) {
         const auto end = std::min(reply.size(), at + size);
-        chunks.push_back({first + apart * static_cast<int>(chunks.size()),
-                          Bytes(reply.begin() + static_cast<long>(at),
-                                reply.begin() + static_cast<long>(end))});
+        chunks.push_back(
+            {first + apart * static_cast<int>(chunks.size()),
+             Bytes(reply.begin() + static_cast<long>(at), reply.begin() + static_cast<long>(end))});
     }
     return chunks;
 }
@@ -68,7 +70,10 @@ TEST_F(DeviceLinkTest, ReadEndsAsSoonAsTheReplyIsWholeAndLogsBothDirections) {
     EXPECT_EQ(line_.Written(), std::vector<Bytes>{kReadRow0});
     EXPECT_EQ(Bytes(link_.ReplyData().begin(), link_.ReplyData().end()), (Bytes{0, 1, 2, 3}));
     EXPECT_EQ(line_.Elapsed(), milliseconds(5)) << "no settle sleep once the frame is whole";
-    EXPECT_EQ(line_.Log().Text(), kTx + "01031000000" "2C0CB" + kRx + Hex(ReadReply(4)));
+    EXPECT_EQ(line_.Log().Text(), kTx +
+                                      "01031000000"
+                                      "2C0CB" +
+                                      kRx + Hex(ReadReply(4)));
 }
 
 TEST_F(DeviceLinkTest, SilentDeviceGivesNothingAfterTheNoReplyBoundAndSettleTime) {
@@ -106,7 +111,8 @@ TEST_F(DeviceLinkTest, BroadcastRequestsAreAnsweredFromTheBroadcastAddress) {
     Answer({{milliseconds(4), WithCrc({0xFF, 0x04, 0x02, 0xC2, 0x11})}});
 
     EXPECT_EQ(link_.ReadBroadcast(BroadcastRow::Identification), 7);
-    EXPECT_EQ(line_.Written(), (std::vector<Bytes>{{0xFF, 0x04, 0x00, 0x00, 0x00, 0x01, 0x24, 0x14}}));
+    EXPECT_EQ(line_.Written(),
+              (std::vector<Bytes>{{0xFF, 0x04, 0x00, 0x00, 0x00, 0x01, 0x24, 0x14}}));
     EXPECT_EQ(Bytes(link_.ReplyData().begin(), link_.ReplyData().end()), (Bytes{0xC2, 0x11}));
 }
 
@@ -129,9 +135,12 @@ TEST_F(DeviceLinkTest, RepliesThatAreNoValidAnswerGiveNothingAndSayWhy) {
     for (const auto& c : cases) {
         FakeLine line;
         DeviceLink link(line.Port(), line.Collector(), line.Log(), line.WaiterForLine(), config_);
-        line.SetResponder([&c](const Bytes&) { return std::vector<Chunk>{{milliseconds(5), c.reply}}; });
+        line.SetResponder([&c](const Bytes&) {
+            return std::vector<Chunk>{{milliseconds(5), c.reply}};
+        });
 
-        EXPECT_EQ(link.ReadRegister(PortIndex::DevicePort1, PortRow::SerialParameters), 0) << c.name;
+        EXPECT_EQ(link.ReadRegister(PortIndex::DevicePort1, PortRow::SerialParameters), 0)
+            << c.name;
         const std::string log = line.Log().Text();
         EXPECT_EQ(log.substr(log.size() - c.status.size() - kStatus.size()),
                   kStatus + std::string(c.status))

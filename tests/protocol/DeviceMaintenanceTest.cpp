@@ -18,7 +18,7 @@ const Bytes kIdentity = WithCrc({0xFF, 0x04, 0x02, 0xC2, 0x11});
 
 // Removes the transmit and receive records, leaving what the operations themselves wrote.
 std::string WithoutTraffic(std::string log) {
-    for (const std::string marker : {"\r\n\r\n" + kStamp + "发→◇ ", "\r\n" + kStamp + "收←◆ "}) {
+    for (const std::string& marker : {"\r\n\r\n" + kStamp + "发→◇ ", "\r\n" + kStamp + "收←◆ "}) {
         for (auto at = log.find(marker); at != std::string::npos; at = log.find(marker, at)) {
             const auto hexEnd = log.find_first_not_of("0123456789ABCDEF", at + marker.size());
             if (hexEnd == at + marker.size()) {
@@ -65,8 +65,8 @@ TEST_F(DeviceMaintenanceTest, ConfigModeIsRepeatedOnceForASilentDevice) {
     maintenance_.EnterConfigMode();
 
     EXPECT_EQ(line_.Written(), (std::vector<Bytes>{kConfigModeOn, kConfigModeOn}));
-    EXPECT_EQ(line_.Elapsed(), 2 * (DeviceLink::kFirstByteBound + DeviceLink::kWriteSettle) +
-                                   milliseconds(20));
+    EXPECT_EQ(line_.Elapsed(),
+              2 * (DeviceLink::kFirstByteBound + DeviceLink::kWriteSettle) + milliseconds(20));
     EXPECT_EQ(WithoutTraffic(line_.Log().Text()), kStatus + "进入配置模式 ... ....");
 }
 
@@ -75,8 +75,9 @@ TEST_F(DeviceMaintenanceTest, ConfigModeIsSentOnceWhenTheDeviceAnswers) {
     maintenance_.EnterConfigMode();
     maintenance_.LeaveConfigMode();
 
-    EXPECT_EQ(line_.Written(), (std::vector<Bytes>{kConfigModeOn, {0xFF, 0x06, 0xFF, 0xFF, 0x01,
-                                                                    0x00, 0x9D, 0xA0}}));
+    EXPECT_EQ(
+        line_.Written(),
+        (std::vector<Bytes>{kConfigModeOn, {0xFF, 0x06, 0xFF, 0xFF, 0x01, 0x00, 0x9D, 0xA0}}));
 }
 
 TEST_F(DeviceMaintenanceTest, FactoryResetWaitsForTheDeviceToComeBack) {
@@ -108,8 +109,7 @@ TEST_F(DeviceMaintenanceTest, RestartOfASilentDeviceEndsInNok) {
     EXPECT_EQ(CountWritten(kIdentify), DeviceMaintenance::kWaitAttempts);
     EXPECT_EQ(WithoutTraffic(line_.Log().Text()), kStatus + "正在重启 ... ...." + "\r\n" +
                                                       "\r\n... ...\r\n... ...\r\n... ..." +
-                                                      "\r\n... ...\r\n... ..." +
-                                                      "\r\n\r\nNOK\r\n");
+                                                      "\r\n... ...\r\n... ..." + "\r\n\r\nNOK\r\n");
 }
 
 TEST_F(DeviceMaintenanceTest, ClosedPortRefusesWithoutAsking) {
@@ -122,8 +122,8 @@ TEST_F(DeviceMaintenanceTest, ClosedPortRefusesWithoutAsking) {
 
     EXPECT_FALSE(asked);
     EXPECT_TRUE(line_.Written().empty());
-    EXPECT_EQ(line_.Log().Text(), kStatus + "串口尚未打开，请先打开串口！" + kStatus +
-                                      "串口尚未打开，请先打开串口！");
+    EXPECT_EQ(line_.Log().Text(),
+              kStatus + "串口尚未打开，请先打开串口！" + kStatus + "串口尚未打开，请先打开串口！");
 }
 
 } // namespace

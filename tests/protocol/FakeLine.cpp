@@ -4,9 +4,9 @@
 
 namespace kelsun::testing {
 
-class FakeLine::Port final : public SerialPort {
+class FakeLine::FakePort final : public SerialPort {
 public:
-    explicit Port(FakeLine& line) : line_(line) {}
+    explicit FakePort(FakeLine& line) : line_(line) {}
     SerialStatus Open(const std::string&, const LineSettings&) override { return {}; }
     void Close() override { line_.open_ = false; }
     bool IsOpen() const override { return line_.open_; }
@@ -23,9 +23,9 @@ private:
     FakeLine& line_;
 };
 
-class FakeLine::Waiter final : public kelsun::Waiter {
+class FakeLine::FakeWaiter final : public kelsun::Waiter {
 public:
-    explicit Waiter(FakeLine& line) : line_(line) {}
+    explicit FakeWaiter(FakeLine& line) : line_(line) {}
     TimePoint Now() const override { return line_.now_; }
     std::uint64_t WaitForChange(const ReplyCollector& collector, std::uint64_t lastSeen,
                                 TimePoint deadline) override {
@@ -46,7 +46,7 @@ FakeLine::FakeLine()
     : collector_([this] { return now_; }),
       // A fixed wall clock: every stamp reads [08:00:00.000].
       log_([] { return std::chrono::system_clock::time_point{}; }),
-      port_(std::make_unique<Port>(*this)), waiter_(std::make_unique<Waiter>(*this)) {}
+      port_(std::make_unique<FakePort>(*this)), waiter_(std::make_unique<FakeWaiter>(*this)) {}
 
 void FakeLine::AdvanceTo(TimePoint until, bool stopAtDelivery) {
     while (!pending_.empty() && pending_.begin()->first <= until) {

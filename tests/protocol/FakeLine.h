@@ -54,8 +54,8 @@ public:
     TrafficLog& Log() { return log_; }
 
 private:
-    class Port;
-    class Waiter;
+    class FakePort;
+    class FakeWaiter;
     void OnWrite(std::span<const std::uint8_t> frame);
 
     TimePoint now_{};
