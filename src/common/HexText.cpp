@@ -24,10 +24,6 @@ bool IsHexDigit(char c) {
     return DigitValue(c) != kNonHexDigitValue;
 }
 
-bool IsSpace(char c) {
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
-
 // Reads like strtoul(piece, nullptr, 16) for a piece of at most two characters.
 unsigned ReadHexPiece(std::string_view piece) {
     std::size_t pos = 0;
