@@ -13,6 +13,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <type_traits>
 
 namespace kelsun {
 
@@ -190,5 +191,8 @@ private:
     Bytes<kRegisterSize> HumidityLimits_{};
     std::array<PortConfig, kPortCount> ports_{};
 };
+
+// The record is handed around and cleared as plain bytes: no pointers, no owned resources.
+static_assert(std::is_trivially_copyable_v<DeviceConfig>);
 
 } // namespace kelsun

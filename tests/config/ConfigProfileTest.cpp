@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <unistd.h>
 
@@ -186,6 +187,8 @@ struct ValueCase {
     const char* value;
     std::int32_t integer;
     const char* text;
+
+    friend void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ProfileValueTest : public ConfigProfileTest, public testing::WithParamInterface<ValueCase> {};

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace kelsun {
@@ -12,6 +13,8 @@ namespace {
 struct EncodeCase {
     const char* text;
     std::optional<std::uint16_t> code;
+
+    friend void PrintTo(const EncodeCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 };
 
 class EncodeDecimalTest : public testing::TestWithParam<EncodeCase> {};
@@ -59,6 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct DecodeCase {
     std::uint16_t code;
     const char* text;
+
+    friend void PrintTo(const DecodeCase& c, std::ostream* os) { *os << std::hex << c.code; }
 };
 
 class DecodeDecimalTest : public testing::TestWithParam<DecodeCase> {};

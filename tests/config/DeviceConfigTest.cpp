@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 namespace kelsun {
@@ -93,6 +94,8 @@ struct CountedCase {
     const char* name;
     Bytes buffer;
     Bytes expectedContent;
+
+    friend void PrintTo(const CountedCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CountedFieldTest : public testing::TestWithParam<CountedCase> {};
@@ -145,6 +148,8 @@ struct TextCase {
     Bytes bytes;
     bool accepted;
     std::string expected;
+
+    friend void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TextFieldTest : public testing::TestWithParam<TextCase> {};

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 namespace kelsun {
@@ -156,6 +157,8 @@ struct NamedEntryCase {
     bool (KT310OnlineTH::*set)(std::uint8_t, std::span<const std::uint8_t>);
     std::size_t size;
     std::uint8_t count;
+
+    friend void PrintTo(const NamedEntryCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class KT310EntryTest : public testing::TestWithParam<NamedEntryCase> {};
