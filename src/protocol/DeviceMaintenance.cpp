@@ -1,6 +1,7 @@
 #include "protocol/DeviceMaintenance.h"
 
 #include "config/DeviceConfig.h"
+#include "monitor/MonitorTexts.h"
 #include "monitor/TrafficLog.h"
 #include "protocol/DeviceLink.h"
 #include "protocol/LinkTexts.h"
@@ -65,7 +66,7 @@ bool DeviceMaintenance::WaitForDevice() {
 
 MaintenanceOutcome DeviceMaintenance::FactoryReset(const std::function<bool()>& confirm) {
     if (!link_.PortOpen()) {
-        log_.LogStatus(LinkText::PortNotOpen);
+        log_.LogStatus(kPortNotOpenStatus);
         return MaintenanceOutcome::PortClosed;
     }
     if (!confirm()) {
@@ -80,7 +81,7 @@ MaintenanceOutcome DeviceMaintenance::FactoryReset(const std::function<bool()>& 
 
 MaintenanceOutcome DeviceMaintenance::Restart() {
     if (!link_.PortOpen()) {
-        log_.LogStatus(LinkText::PortNotOpen);
+        log_.LogStatus(kPortNotOpenStatus);
         return MaintenanceOutcome::PortClosed;
     }
     log_.LogStatus(LinkText::Restarting);

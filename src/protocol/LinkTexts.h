@@ -5,7 +5,6 @@
 // Texts the device link writes to the traffic log (UTF-8, shown as they are).
 namespace kelsun::LinkText {
 
-inline constexpr std::string_view PortNotOpen = "串口尚未打开，请先打开串口！";
 inline constexpr std::string_view EnterConfigMode = "进入配置模式 ... ....";
 inline constexpr std::string_view FactoryResetting = "正在恢复出厂设置 ... ....";
 inline constexpr std::string_view Restarting = "正在重启 ... ....";
