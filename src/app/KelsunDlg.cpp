@@ -3,11 +3,15 @@
 #include "app/AppIcon.h"
 #include "app/Prompt.h"
 #include "pages/DialogUnits.h"
+#include "serial/PortSession.h"
+#include "serial/UdevPortEnumerator.h"
+#include "serial/UdevPortMonitor.h"
 #include "ui_KelsunDlg.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpressionValidator>
+#include <QSocketNotifier>
 
 namespace kelsun {
 
@@ -28,6 +32,10 @@ constexpr int kTransDownstreamList = 1042;
 constexpr int kPollReportFormatList = 1111;
 constexpr int kPollDownstreamList = 1113;
 
+std::unique_ptr<PortEnumerator> SystemPortsUnless(PortEnumerator* given) {
+    return given != nullptr ? nullptr : std::make_unique<UdevPortEnumerator>();
+}
+
 std::unique_ptr<Ui::KelsunDlg> SetUpUi(QDialog* dialog) {
     auto ui = std::make_unique<Ui::KelsunDlg>();
     ui->setupUi(dialog);
@@ -40,7 +48,11 @@ std::unique_ptr<Ui::KelsunDlg> SetUpUi(QDialog* dialog) {
 CKelsunDlg::CKelsunDlg(WindowServices services, LaunchOptions options, QWidget* parent)
     : QDialog(parent), services_(std::move(services)), prompt_(*services_.prompt),
       options_(std::move(options)), ui_(SetUpUi(this)), tabHost_(ui_->tabPages),
-      trafficLog_(services_.clock), logView_(trafficLog_, *ui_->editLog) {
+      trafficLog_(services_.clock), logView_(trafficLog_, *ui_->editLog),
+      systemPorts_(SystemPortsUnless(services_.portEnumerator)),
+      portList_(services_.portEnumerator != nullptr ? *services_.portEnumerator : *systemPorts_,
+                options_.extraPorts),
+      link_(port_, collector_, trafficLog_, waiter_, record_) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -57,7 +69,15 @@ CKelsunDlg::CKelsunDlg(WindowServices services, LaunchOptions options, QWidget* 
     OnInitDialog();
 }
 
-CKelsunDlg::~CKelsunDlg() = default;
+CKelsunDlg::~CKelsunDlg() {
+    // The receive thread first: it must not touch the window once destruction begins. The port
+    // itself is not closed here; it is released with the window's last members.
+    session_.reset();
+    receiveThread_.reset();
+    delete portNotifier_;
+    portNotifier_ = nullptr;
+    portMonitor_.reset();
+}
 
 QWidget* CKelsunDlg::Control(int controlId) const {
     return controls_.value(controlId, nullptr);
@@ -70,18 +90,17 @@ ConfigPage& CKelsunDlg::Page(int pageIndex) const {
 void CKelsunDlg::OnInitDialog() {
     setWindowIcon(AppIcon());
     ui_->editPeriod->setText(QStringLiteral("6000"));
-    record_ = std::make_unique<DeviceConfig>();
-    profile_ = std::make_unique<CConfigProfile>();
-    record_->SetCOM_NO(0);
-    record_->SetWorkMode(0);
+    record_.SetCOM_NO(0);
+    record_.SetWorkMode(0);
     ui_->checkRestartAfterWrite->setChecked(true);
     InitPortControls();
+    ComboBoxOptions startup = DefaultPortSettings();
+    startup.csPort = ui_->comboPort->currentText().toStdString();
+    ShowPortStatus(startup);
     CreatePages();
     ShowToolButtonIfEnabled();
-}
-
-void CKelsunDlg::InitPortControls() {
-    LoadCommandList();
+    WatchPortChanges();
+    StartReceiveThread();
 }
 
 void CKelsunDlg::CreatePages() {
@@ -96,7 +115,7 @@ void CKelsunDlg::CreatePages() {
     deviceType_ = kDeviceTypeKt320;
     pageTable_ = byIndex;
     for (int page : {kPagePollCmd, kPageJson, kPageJsonTemplate}) {
-        Page(page).AttachRecord(*record_);
+        Page(page).AttachRecord(record_);
     }
     SelectPort(0);
     tabHost_.CreateTabs();
@@ -109,12 +128,12 @@ void CKelsunDlg::LoadProfile() {
     const QString folder = services_.programDir.empty()
                                ? QCoreApplication::applicationDirPath()
                                : QString::fromStdString(services_.programDir);
-    profile_->SetPath(QDir(folder).filePath(QStringLiteral("default.ini")).toStdString());
+    profile_.SetPath(QDir(folder).filePath(QStringLiteral("default.ini")).toStdString());
     for (int page : {kPageBasic, kPageNetwork, kPageMqtt, kPageTransMode, kPagePollCmd, kPageJson,
                      kPageJsonTemplate}) {
-        Page(page).LoadProfile(*profile_);
+        Page(page).LoadProfile(profile_);
     }
-    const std::int32_t workMode = profile_->ReadInt(ProfileSection::Basic, kWorkModeKey);
+    const std::int32_t workMode = profile_.ReadInt(ProfileSection::Basic, kWorkModeKey);
     if (workMode != CConfigProfile::kMissing) {
         basicPage_.SetComboIndex(kWorkModeList, workMode);
         ApplyWorkModeChange();
@@ -123,7 +142,7 @@ void CKelsunDlg::LoadProfile() {
 }
 
 void CKelsunDlg::ShowToolButtonIfEnabled() {
-    if (profile_->ReadInt(ProfileSection::Basic, kToolButtonKey) == kToolButtonEnabled) {
+    if (profile_.ReadInt(ProfileSection::Basic, kToolButtonKey) == kToolButtonEnabled) {
         ui_->buttonTools->show();
     }
 }
@@ -148,6 +167,16 @@ void CKelsunDlg::ConnectCommands() {
     connect(ui_->editPeriod, &QLineEdit::textChanged, this, &CKelsunDlg::OnPeriodChanged);
     ui_->editPeriod->installEventFilter(this);
     connect(&sendTimer_, &QTimer::timeout, this, &CKelsunDlg::OnSendTimer);
+    connect(&waiter_, &GuiWaiter::WaitEnded, this, &CKelsunDlg::RunDeferred, Qt::QueuedConnection);
+    connect(ui_->buttonOpenPort, &QPushButton::clicked, this, &CKelsunDlg::TogglePort);
+    connect(ui_->comboPort, &QComboBox::activated, this, [this](int index) {
+        portList_.Select(index);
+        ReopenPort();
+    });
+    for (QComboBox* list :
+         {ui_->comboBaud, ui_->comboDataBits, ui_->comboStopBits, ui_->comboParity}) {
+        connect(list, &QComboBox::activated, this, &CKelsunDlg::ReopenPort);
+    }
     connect(ui_->buttonClearLog, &QPushButton::clicked, this, &CKelsunDlg::ClearLog);
     connect(ui_->buttonRefresh, &QPushButton::clicked, this, &CKelsunDlg::RefreshReadings);
     connect(ui_->buttonFindDevice, &QPushButton::clicked, this, &CKelsunDlg::FindDevice);
@@ -182,7 +211,7 @@ void CKelsunDlg::ClearLog() {
 void CKelsunDlg::SelectPort(int index) {
     if (index >= 0 && index < static_cast<int>(DeviceConfig::kPortCount)) {
         ui_->comboDevicePort->setCurrentIndex(index);
-        record_->SetCOM_NO(static_cast<std::uint8_t>(index));
+        record_.SetCOM_NO(static_cast<std::uint8_t>(index));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/GuiWaiter.h"
 #include "app/LaunchOptions.h"
 #include "app/LogView.h"
 #include "app/TabHost.h"
@@ -17,6 +18,12 @@
 #include "pages/ConfigPollCMD.h"
 #include "pages/ConfigTransMode.h"
 #include "pages/PageRequests.h"
+#include "protocol/DeviceLink.h"
+#include "serial/ComboBoxOptions.h"
+#include "serial/PortList.h"
+#include "serial/PosixSerialPort.h"
+#include "serial/ReceiveThread.h"
+#include "serial/ReplyCollector.h"
 
 #include <QDialog>
 #include <QHash>
@@ -27,6 +34,10 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <vector>
+
+class QComboBox;
+class QSocketNotifier;
 
 namespace Ui {
 class KelsunDlg;
@@ -34,7 +45,10 @@ class KelsunDlg;
 
 namespace kelsun {
 
+class PortSession;
 class Prompt;
+class SerialStatus;
+class UdevPortMonitor;
 
 // The main window (dialog template 149). It owns every long-lived object: the nine pages, the port
 // session, the traffic log, the device record and the profile, and it runs the device commands.
@@ -53,13 +67,18 @@ public:
     const TabHost& Tabs() const { return tabHost_; }
     std::uint8_t DeviceType() const { return deviceType_; }
     TrafficLog& Log() { return trafficLog_; }
-    const DeviceConfig& Record() const { return *record_; }
+    const DeviceConfig& Record() const { return record_; }
     // Whether timed sending's timer (id 1) runs, and its period.
     bool SendTimerActive() const { return sendTimer_.isActive(); }
     int SendTimerPeriod() const { return sendTimer_.interval(); }
 
     // Recomputes the tab set from the pages' current selections and the device type.
     void UpdatePageTabs();
+
+    // PortOpen: a port is open.
+    bool PortOpen() const;
+    // Serial ports that came or went (the udev monitor's events; tests hand in their own).
+    void OnPortEvents(const std::vector<PortEvent>& events);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -79,6 +98,21 @@ private:
     void RefreshLog() { logView_.Refresh(); }
     void ClearLog();
 
+    // The PC's serial port.
+    void FillPortList();
+    ComboBoxOptions ReadComboBoxOptions() const;
+    void TogglePort();
+    void SetPortState(bool open);
+    void ShowPortStatus(const ComboBoxOptions& options);
+    void ReopenPort();
+    void ShowSerialFailure(const SerialStatus& status);
+    void WatchPortChanges();
+    void OnPortMonitorReadable();
+    void StartReceiveThread();
+    void OnReceiveChunk(std::span<const std::uint8_t> chunk);
+    // Runs what was held back while a device operation waited.
+    void RunDeferred();
+
     // Manual and timed sending.
     void LoadCommandList();
     void SendCommand();
@@ -87,7 +121,6 @@ private:
     void OnPeriodChanged();
     void OnPeriodKillFocus();
     void OnSendTimer();
-    bool PortOpen() const;
     int SendAndWait(std::span<const std::uint8_t> frame, int settleMs);
 
     // Device operations; they run on the GUI thread to completion.
@@ -129,14 +162,28 @@ private:
     QHash<int, QWidget*> controls_;
     TabHost tabHost_;
 
-    // Created once by OnInitDialog and kept until the window goes.
-    std::unique_ptr<DeviceConfig> record_;
-    std::unique_ptr<CConfigProfile> profile_;
+    // The device record (all zero at first) and the start-up profile, for the window's life.
+    DeviceConfig record_{};
+    CConfigProfile profile_;
     std::uint8_t deviceType_ = 0;
 
     TrafficLog trafficLog_;
     LogView logView_;
     QTimer sendTimer_; // timed sending, the window's timer id 1
+    bool sendTickDeferred_ = false;
+
+    // Serial port: the port list, the port, the reply hand-over and the transaction over them.
+    std::unique_ptr<PortEnumerator> systemPorts_;
+    PortList portList_;
+    std::unique_ptr<UdevPortMonitor> portMonitor_;
+    QSocketNotifier* portNotifier_ = nullptr;
+    PosixSerialPort port_;
+    ReplyCollector collector_;
+    GuiWaiter waiter_;
+    DeviceLink link_;
+    // Started last by OnInitDialog and stopped first by the destructor.
+    std::unique_ptr<ReceiveThread> receiveThread_;
+    std::unique_ptr<PortSession> session_;
 };
 
 } // namespace kelsun

@@ -1,14 +1,203 @@
-// The PC's serial port: the port and line-setting lists, opening and closing, hot-plug.
+// The PC's serial port: the port and line-setting lists, opening and closing, hot-plug, and the
+// receive side that feeds the reply collector and the log.
 #include "app/KelsunDlg.h"
+
+#include "app/Prompt.h"
+#include "serial/LineSettings.h"
+#include "serial/PortSession.h"
+#include "serial/UdevPortMonitor.h"
+#include "ui_KelsunDlg.h"
+
+#include <QSocketNotifier>
 
 namespace kelsun {
 
-bool CKelsunDlg::PortOpen() const {
-    return false;
+namespace {
+
+constexpr std::string_view kDeviceFound = "连接设备成功";
+constexpr std::string_view kNoDeviceFound = "没有找到设备";
+constexpr std::string_view kDisconnected = "连接断开";
+constexpr char kNoDeviceConnected[] = "无设备连接";
+
+QString Utf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-int CKelsunDlg::SendAndWait(std::span<const std::uint8_t> /*frame*/, int /*settleMs*/) {
-    return 0;
+// Adds the texts in order and selects defaultIndex when there is such an item; an empty list of
+// texts leaves the box as it is.
+template <typename Texts> void FillComboBox(QComboBox* box, const Texts& texts, int defaultIndex) {
+    if (texts.empty()) {
+        return;
+    }
+    for (const auto& text : texts) {
+        box->addItem(Utf8(text));
+    }
+    if (defaultIndex < box->count()) {
+        box->setCurrentIndex(defaultIndex);
+    }
+}
+
+ListSelection SelectionOf(const QComboBox* box) {
+    return {box->currentIndex(), box->currentIndex() >= 0 ? box->currentText().toStdString() : ""};
+}
+
+} // namespace
+
+bool CKelsunDlg::PortOpen() const {
+    return session_ != nullptr && session_->IsOpen();
+}
+
+void CKelsunDlg::InitPortControls() {
+    const bool listed = portList_.Rebuild();
+    FillPortList();
+    if (!listed) {
+        prompt_.Message(Utf8(kPortListFailedMessage));
+    }
+    FillComboBox(ui_->comboBaud, kBaudRateItems, kBaudRateDefaultIndex);
+    FillComboBox(ui_->comboDataBits, kDataBitsItems, kDataBitsDefaultIndex);
+    FillComboBox(ui_->comboStopBits, kStopBitsItems, kStopBitsDefaultIndex);
+    FillComboBox(ui_->comboParity, kParityItems, kParityDefaultIndex);
+    LoadCommandList();
+}
+
+void CKelsunDlg::FillPortList() {
+    ui_->comboPort->clear();
+    std::vector<std::string> names;
+    for (const PortEntry& entry : portList_.Entries()) {
+        names.push_back(entry.name);
+    }
+    FillComboBox(ui_->comboPort, names, portList_.SelectedIndex());
+}
+
+ComboBoxOptions CKelsunDlg::ReadComboBoxOptions() const {
+    PortSelections selections;
+    selections.port = SelectionOf(ui_->comboPort);
+    selections.portPath = portList_.SelectedPath();
+    selections.baud = SelectionOf(ui_->comboBaud);
+    selections.dataBits = SelectionOf(ui_->comboDataBits);
+    selections.stopBits = SelectionOf(ui_->comboStopBits);
+    selections.parity = SelectionOf(ui_->comboParity);
+    return kelsun::ReadComboBoxOptions(selections);
+}
+
+void CKelsunDlg::TogglePort() {
+    const ComboBoxOptions options = ReadComboBoxOptions();
+    const SerialStatus status = session_->Toggle(options);
+    if (!status.Ok()) {
+        // The port stays closed; caption, status texts and log are left as they were.
+        ShowSerialFailure(status);
+        SetPortState(false);
+        return;
+    }
+    SetPortState(PortOpen());
+    ShowPortStatus(options);
+    if (PortOpen()) {
+        link_.SetBaudRate(static_cast<std::uint32_t>(options.BaudRate));
+        LogStatus(ConnectDevice() ? kDeviceFound : kNoDeviceFound);
+    } else {
+        ui_->labelStatus->setText(QString::fromUtf8(kNoDeviceConnected));
+        LogStatus(kDisconnected);
+    }
+}
+
+void CKelsunDlg::SetPortState(bool open) {
+    if (!open) {
+        session_->Close();
+    }
+    ui_->buttonOpenPort->setText(Utf8(PortButtonCaption(PortOpen())));
+}
+
+void CKelsunDlg::ShowPortStatus(const ComboBoxOptions& options) {
+    ui_->labelStatusIndicator->setText(
+        Utf8(PortStatusText(options, ui_->comboPort->count() == 0, PortOpen())));
+}
+
+void CKelsunDlg::ReopenPort() {
+    if (PortOpen()) {
+        TogglePort(); // closes
+        TogglePort(); // opens with the settings now selected
+    }
+}
+
+void CKelsunDlg::ShowSerialFailure(const SerialStatus& status) {
+    // The bare code (or the failed call) as the first line; the system's words for it below, so
+    // that "16" also reads as "Device or resource busy".
+    QString text = Utf8(status.Message());
+    const std::string reason = status.SystemErrorText();
+    if (!reason.empty()) {
+        text += QStringLiteral("\n") + Utf8(reason);
+    }
+    prompt_.Message(text);
+}
+
+void CKelsunDlg::WatchPortChanges() {
+    if (!services_.watchHotPlug) {
+        return;
+    }
+    portMonitor_ = std::make_unique<UdevPortMonitor>();
+    if (!portMonitor_->Valid()) {
+        portMonitor_.reset(); // no udev here: the list is current as of start-up
+        return;
+    }
+    portNotifier_ = new QSocketNotifier(portMonitor_->Descriptor(), QSocketNotifier::Read, this);
+    connect(portNotifier_, &QSocketNotifier::activated, this, &CKelsunDlg::OnPortMonitorReadable);
+}
+
+void CKelsunDlg::OnPortMonitorReadable() {
+    if (waiter_.Waiting()) {
+        portNotifier_->setEnabled(false); // taken up again once the operation has ended
+        return;
+    }
+    OnPortEvents(portMonitor_->ReadEvents());
+}
+
+void CKelsunDlg::OnPortEvents(const std::vector<PortEvent>& events) {
+    for (const PortEvent& event : events) {
+        const PortListChange change = portList_.OnPortEvent(event, PortOpen());
+        if (change == PortListChange::Unchanged) {
+            continue;
+        }
+        FillPortList();
+        if (change == PortListChange::RebuildFailed) {
+            prompt_.Message(Utf8(kPortListFailedMessage));
+        }
+    }
+}
+
+void CKelsunDlg::StartReceiveThread() {
+    receiveThread_ = std::make_unique<ReceiveThread>(
+        [this](std::span<const std::uint8_t> chunk) { OnReceiveChunk(chunk); });
+    session_ = std::make_unique<PortSession>(port_, *receiveThread_);
+}
+
+void CKelsunDlg::OnReceiveChunk(std::span<const std::uint8_t> chunk) {
+    // Receive thread: store and log under the collector's lock, then tell the GUI thread.
+    collector_.OnReceiveChunk(
+        chunk, [this](std::span<const std::uint8_t> bytes, const ChunkOutcome& outcome) {
+            trafficLog_.LogReceiveChunk(bytes, outcome.startsNewReply);
+        });
+    logView_.RequestRefresh();
+    waiter_.Wake();
+}
+
+void CKelsunDlg::RunDeferred() {
+    if (waiter_.Waiting()) {
+        return; // another wait began; its end brings us back
+    }
+    if (portNotifier_ != nullptr && !portNotifier_->isEnabled()) {
+        portNotifier_->setEnabled(true);
+        OnPortEvents(portMonitor_->ReadEvents());
+    }
+    if (sendTickDeferred_) {
+        sendTickDeferred_ = false;
+        OnSendTimer();
+    }
+}
+
+int CKelsunDlg::SendAndWait(std::span<const std::uint8_t> frame, int settleMs) {
+    const int received = link_.SendAndWait(frame, std::chrono::milliseconds(settleMs));
+    RefreshLog();
+    return received;
 }
 
 } // namespace kelsun

@@ -92,6 +92,10 @@ void CKelsunDlg::OnPeriodKillFocus() {
 }
 
 void CKelsunDlg::OnSendTimer() {
+    if (waiter_.Waiting()) {
+        sendTickDeferred_ = true; // ticks due during an operation merge into one, run after it
+        return;
+    }
     // A closed port does not stop the timer: its ticks wait for the next open.
     if (PortOpen()) {
         SendCommand();

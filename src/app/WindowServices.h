@@ -7,6 +7,7 @@
 
 namespace kelsun {
 
+class PortEnumerator;
 class Prompt;
 
 // What the main window takes from outside; tests replace these.
@@ -16,6 +17,10 @@ struct WindowServices {
     std::string programDir;
     // Time of the log stamps.
     WallClock clock = std::chrono::system_clock::now;
+    // Lists the PC's serial ports; nullptr for the system's (udev).
+    PortEnumerator* portEnumerator = nullptr;
+    // Follow ports coming and going (udev monitor).
+    bool watchHotPlug = true;
 };
 
 } // namespace kelsun

@@ -2,6 +2,7 @@
 
 #include "app/Prompt.h"
 #include "app/WindowServices.h"
+#include "serial/PortEnumerator.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -52,11 +53,24 @@ public:
     std::deque<bool> answers;
 };
 
+// The PC's serial ports as a test sets them; std::nullopt plays a failing enumeration.
+class FakePortEnumerator : public PortEnumerator {
+public:
+    std::optional<std::vector<PortEntry>> EnumeratePorts() override { return ports; }
+
+    std::optional<std::vector<PortEntry>> ports = std::vector<PortEntry>{};
+};
+
 // Services for a window under test: the recording prompt, no cmdlist.txt or default.ini unless
-// the test puts them in `programDir`, and a fixed clock (16:30:00.500 UTC).
-inline WindowServices Services(Prompt& prompt, std::string programDir = "/nonexistent") {
+// the test puts them in `programDir`, a fixed clock (16:30:00.500 UTC), the ports of `ports`
+// (none when not given) and no hot-plug monitor.
+inline WindowServices Services(Prompt& prompt, std::string programDir = "/nonexistent",
+                               PortEnumerator* ports = nullptr) {
+    static FakePortEnumerator noPorts;
     WindowServices services;
     services.prompt = &prompt;
+    services.portEnumerator = ports != nullptr ? ports : &noPorts;
+    services.watchHotPlug = false;
     services.programDir = std::move(programDir);
     services.clock = [] {
         using namespace std::chrono;

@@ -1,0 +1,235 @@
+#include "GuiTestSupport.h"
+#include "app/KelsunDlg.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSocketNotifier>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace kelsun {
+namespace {
+
+// A pseudo-terminal whose slave the window opens as its serial port; the test plays the device
+// on the master side.
+class PtyDevice {
+public:
+    PtyDevice() {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0) {
+            path_ = ptsname(master_);
+        }
+    }
+    ~PtyDevice() {
+        if (master_ >= 0) {
+            close(master_);
+        }
+    }
+    PtyDevice(const PtyDevice&) = delete;
+    PtyDevice& operator=(const PtyDevice&) = delete;
+
+    int Master() const { return master_; }
+    const std::string& Path() const { return path_; }
+    QByteArray ReadAll() const {
+        QByteArray bytes;
+        char buffer[256];
+        for (ssize_t n; (n = read(master_, buffer, sizeof buffer)) > 0;) {
+            bytes.append(buffer, n);
+        }
+        return bytes;
+    }
+
+private:
+    int master_ = -1;
+    std::string path_;
+};
+
+class MainWindowPortTest : public test::GuiTest {
+protected:
+    MainWindowPortTest() {
+        ports.ports =
+            std::vector<PortEntry>{{"ttyUSB0", device.Path()}, {"ttyUSB1", "/dev/absent"}};
+    }
+
+    void OpenWindow() {
+        dialog = std::make_unique<CKelsunDlg>(test::Services(prompt, "/nonexistent", &ports),
+                                              LaunchOptions{});
+        dialog->show();
+    }
+    QComboBox* List(int id) { return qobject_cast<QComboBox*>(dialog->Control(id)); }
+    QString Text(int id) {
+        QWidget* control = dialog->Control(id);
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            return label->text();
+        }
+        return qobject_cast<QPushButton*>(control)->text();
+    }
+    QString LogText() {
+        return qobject_cast<QPlainTextEdit*>(dialog->Control(1003))->toPlainText();
+    }
+    void Click(int id) { QTest::mouseClick(dialog->Control(id), Qt::LeftButton); }
+    // The user picks an item, as a selection-change notice.
+    void Choose(int id, int index) {
+        List(id)->setCurrentIndex(index);
+        emit List(id)->activated(index);
+    }
+
+    PtyDevice device;
+    test::FakePortEnumerator ports;
+    test::RecordingPrompt prompt;
+    std::unique_ptr<CKelsunDlg> dialog;
+};
+
+QStringList Items(const QComboBox* box) {
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i) {
+        items << box->itemText(i);
+    }
+    return items;
+}
+
+TEST_F(MainWindowPortTest, ListsStartWithTheirItemsAndDefaults) {
+    OpenWindow();
+    EXPECT_EQ(Items(List(1002)), (QStringList{"ttyUSB0", "ttyUSB1"}));
+    EXPECT_EQ(List(1002)->currentIndex(), 0);
+    EXPECT_EQ(List(1007)->count(), 25);
+    EXPECT_EQ(List(1007)->currentText(), QStringLiteral("9600"));
+    EXPECT_EQ(List(1007)->itemText(24), QStringLiteral("2000000"));
+    EXPECT_EQ(Items(List(1008)), (QStringList{"5", "6", "7", "8"}));
+    EXPECT_EQ(List(1008)->currentIndex(), 3);
+    EXPECT_EQ(Items(List(1009)), (QStringList{"1", "1.5", "2"}));
+    EXPECT_EQ(List(1009)->currentIndex(), 0);
+    EXPECT_EQ(Items(List(1010)), (QStringList{"None", "Odd", "Even", "Mark", "Space"}));
+    EXPECT_EQ(List(1010)->currentIndex(), 0);
+    EXPECT_EQ(
+        Text(1022),
+        QStringLiteral("ttyUSB0:已关闭； 波特率:9600bps； 起始位:8； 停止位:1； 校验位:None"));
+    EXPECT_FALSE(dialog->PortOpen());
+}
+
+TEST_F(MainWindowPortTest, OpenAndCloseToggleCaptionStatusAndLog) {
+    OpenWindow();
+    Click(1012);
+    ASSERT_TRUE(dialog->PortOpen()) << prompt.messages.join("|").toStdString();
+    EXPECT_EQ(Text(1012), QStringLiteral("关闭串口"));
+    EXPECT_TRUE(Text(1022).startsWith(QStringLiteral("ttyUSB0:已打开")));
+    EXPECT_TRUE(LogText().endsWith(QStringLiteral("[00:30:00.500]收←◆ 没有找到设备")));
+
+    Click(1012);
+    EXPECT_FALSE(dialog->PortOpen());
+    EXPECT_EQ(Text(1012), QStringLiteral("打开串口"));
+    EXPECT_EQ(Text(1139), QStringLiteral("无设备连接"));
+    EXPECT_TRUE(LogText().endsWith(QStringLiteral("[00:30:00.500]收←◆ 连接断开")));
+    EXPECT_TRUE(prompt.messages.isEmpty());
+}
+
+TEST_F(MainWindowPortTest, FailedOpenShowsTheErrorCodeAndTouchesNothingElse) {
+    OpenWindow();
+    Choose(1002, 1); // "/dev/absent", while closed: nothing happens yet
+    EXPECT_TRUE(prompt.messages.isEmpty());
+    const QString logBefore = LogText();
+    const QString statusBefore = Text(1022);
+
+    Click(1012);
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_TRUE(prompt.messages[0].startsWith(QStringLiteral("2\n")))
+        << prompt.messages[0].toStdString();
+    EXPECT_FALSE(dialog->PortOpen());
+    EXPECT_EQ(Text(1012), QStringLiteral("打开串口"));
+    EXPECT_EQ(Text(1022), statusBefore);
+    EXPECT_EQ(LogText(), logBefore);
+}
+
+TEST_F(MainWindowPortTest, WithNoPortsNothingOpens) {
+    ports.ports = std::vector<PortEntry>{};
+    OpenWindow();
+    EXPECT_EQ(List(1002)->currentIndex(), -1);
+    EXPECT_EQ(Text(1022), QStringLiteral("没有连接串口设备！"));
+    Click(1012);
+    EXPECT_FALSE(dialog->PortOpen());
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_TRUE(prompt.messages[0].startsWith(QStringLiteral("2")));
+}
+
+TEST_F(MainWindowPortTest, FailingEnumerationIsReported) {
+    ports.ports = std::nullopt;
+    OpenWindow();
+    EXPECT_EQ(prompt.messages, QStringList{QStringLiteral("获取系统设备列表失败")});
+    EXPECT_EQ(List(1002)->count(), 0);
+}
+
+TEST_F(MainWindowPortTest, ChangingTheBaudRateWhileOpenReopensThePort) {
+    OpenWindow();
+    Click(1012);
+    ASSERT_TRUE(dialog->PortOpen());
+    const qsizetype before = LogText().size();
+
+    Choose(1007, 12); // 115200
+    EXPECT_TRUE(dialog->PortOpen());
+    EXPECT_EQ(Text(1012), QStringLiteral("关闭串口"));
+    const QString added = LogText().mid(before);
+    EXPECT_LT(added.indexOf(QStringLiteral("连接断开")),
+              added.indexOf(QStringLiteral("没有找到设备")));
+    EXPECT_GE(added.indexOf(QStringLiteral("连接断开")), 0);
+    EXPECT_TRUE(Text(1022).contains(QStringLiteral("波特率:115200bps")));
+}
+
+TEST_F(MainWindowPortTest, SendingPutsTheCommandOnTheLineAndLogsTheReply) {
+    OpenWindow();
+    Click(1012);
+    ASSERT_TRUE(dialog->PortOpen());
+    device.ReadAll(); // whatever the open left on the line
+
+    // The device answers as soon as the request is there (inside the window's wait).
+    QByteArray request;
+    QSocketNotifier answer(device.Master(), QSocketNotifier::Read);
+    QObject::connect(&answer, &QSocketNotifier::activated, [&] {
+        request += device.ReadAll();
+        if (request.size() >= 8) {
+            answer.setEnabled(false);
+            const char reply[] = "\x01\x03\x02\x00\x2A\x38\x5B";
+            ASSERT_EQ(write(device.Master(), reply, 7), 7);
+        }
+    });
+    List(1013)->setEditText(QStringLiteral("01 03 00 00 00 01 84 0A:读寄存器"));
+    Click(1006);
+
+    EXPECT_EQ(request, QByteArray::fromHex("010300000001840A"));
+    EXPECT_TRUE(LogText().contains(QStringLiteral("[00:30:00.500]发→◇ 010300000001840A")));
+    EXPECT_TRUE(LogText().contains(QStringLiteral("[00:30:00.500]收←◆ 010302002A385B")));
+}
+
+TEST_F(MainWindowPortTest, PortEventsRebuildTheListByTheRules) {
+    OpenWindow();
+    Click(1012);
+    ASSERT_TRUE(dialog->PortOpen());
+
+    // The open port's adapter is unplugged: the list stays, the port stays open.
+    ports.ports = std::vector<PortEntry>{{"ttyUSB1", "/dev/absent"}};
+    dialog->OnPortEvents({{PortEvent::Kind::Removal, "ttyUSB0"}});
+    EXPECT_EQ(Items(List(1002)), (QStringList{"ttyUSB0", "ttyUSB1"}));
+    EXPECT_TRUE(dialog->PortOpen());
+
+    // Another adapter goes: the list is rebuilt and the first entry selected.
+    ports.ports = std::vector<PortEntry>{{"ttyACM0", "/dev/absent2"}, {"ttyUSB1", "/dev/absent"}};
+    dialog->OnPortEvents({{PortEvent::Kind::Removal, "ttyUSB7"}});
+    EXPECT_EQ(Items(List(1002)), (QStringList{"ttyACM0", "ttyUSB1"}));
+    EXPECT_EQ(List(1002)->currentIndex(), 0);
+    EXPECT_TRUE(dialog->PortOpen());
+
+    // An arrival rebuilds too; a failing enumeration says so.
+    ports.ports = std::nullopt;
+    dialog->OnPortEvents({{PortEvent::Kind::Arrival, "ttyUSB2"}});
+    EXPECT_EQ(prompt.messages, QStringList{QStringLiteral("获取系统设备列表失败")});
+    EXPECT_EQ(List(1002)->count(), 0);
+}
+
+} // namespace
+} // namespace kelsun
