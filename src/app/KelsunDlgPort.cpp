@@ -8,6 +8,8 @@
 #include "serial/UdevPortMonitor.h"
 #include "ui_KelsunDlg.h"
 
+#include <QAbstractItemView>
+#include <QScrollBar>
 #include <QSocketNotifier>
 
 namespace kelsun {
@@ -67,6 +69,9 @@ void CKelsunDlg::FillPortList() {
         names.push_back(entry.name);
     }
     FillComboBox(ui_->comboPort, names, portList_.SelectedIndex());
+    // Device paths can be longer than the narrow list: let the drop-down show them whole.
+    QAbstractItemView* popup = ui_->comboPort->view();
+    popup->setMinimumWidth(popup->sizeHintForColumn(0) + popup->verticalScrollBar()->sizeHint().width());
 }
 
 ComboBoxOptions CKelsunDlg::ReadComboBoxOptions() const {
