@@ -17,19 +17,19 @@ enum class DeviceModel { Kt320, Kt310B, Kt310C, Rv, Rw };
 // bits 1-0 of its low byte tell the sensor series apart.
 struct ModelProfile {
     DeviceModel model;
-    std::string_view name;           // command-line name
-    std::uint8_t productCode;        // input register 0, high byte
-    std::uint8_t defaultFirmware;    // input register 0, low byte
-    std::uint8_t deviceClass;        // 0xFFC1 high byte, bits 7-5 (already shifted into place)
-    std::uint8_t sensorSeries;       // 0xFFC1 low byte, bits 1-0
-    std::uint8_t portMask;           // bit p set: port index p has its register space
-    std::size_t defaultPort;         // port index the utility is connected through
-    bool hasReadings;                // temperature and humidity at input registers 0x1000-0x1001
+    std::string_view name;        // command-line name
+    std::uint8_t productCode;     // input register 0, high byte
+    std::uint8_t defaultFirmware; // input register 0, low byte
+    std::uint8_t deviceClass;     // 0xFFC1 high byte, bits 7-5 (already shifted into place)
+    std::uint8_t sensorSeries;    // 0xFFC1 low byte, bits 1-0
+    std::uint8_t portMask;        // bit p set: port index p has its register space
+    std::size_t defaultPort;      // port index the utility is connected through
+    bool hasReadings;             // temperature and humidity at input registers 0x1000-0x1001
 };
 
 namespace device_class {
-inline constexpr std::uint8_t Gateway = 0x00; // class 0: the product code decides
-inline constexpr std::uint8_t NbIotSensor = 0x40; // class 2: KT310-C
+inline constexpr std::uint8_t Gateway = 0x00;        // class 0: the product code decides
+inline constexpr std::uint8_t NbIotSensor = 0x40;    // class 2: KT310-C
 inline constexpr std::uint8_t WirelessSensor = 0x80; // class 4: RV or RW by the series bits
 } // namespace device_class
 

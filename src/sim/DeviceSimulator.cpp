@@ -3,8 +3,8 @@
 #include "sim/LineTiming.h"
 #include "sim/PseudoTerminal.h"
 #include "sim/RequestFramer.h"
-#include "sim/TerminalLink.h"
 #include "sim/TerminalLineSettings.h"
+#include "sim/TerminalLink.h"
 
 #include <algorithm>
 #include <array>
@@ -128,8 +128,7 @@ void DeviceSimulator::Serve(std::stop_token stop) {
             }
             if (got > 0) {
                 line = ReadTerminalLineSettings(master);
-                framer.Append(std::span(chunk.data(), static_cast<std::size_t>(got)),
-                              Clock::now());
+                framer.Append(std::span(chunk.data(), static_cast<std::size_t>(got)), Clock::now());
             }
         } else if ((fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
             Fail("the terminal hung up");
@@ -176,7 +175,9 @@ void DeviceSimulator::Fail(std::string reason) {
     transportError_ = std::move(reason);
 }
 
-const std::string& DeviceSimulator::PortPath() const { return terminal_->SlavePath(); }
+const std::string& DeviceSimulator::PortPath() const {
+    return terminal_->SlavePath();
+}
 
 void DeviceSimulator::SetFault(InjectedFault fault, std::optional<std::size_t> replies) {
     std::lock_guard lock(mutex_);
@@ -211,8 +212,7 @@ std::uint16_t DeviceSimulator::Register(RegisterSpace space, std::uint16_t addre
     return device_.Register(space, address);
 }
 
-void DeviceSimulator::SetRegister(RegisterSpace space, std::uint16_t address,
-                                  std::uint16_t value) {
+void DeviceSimulator::SetRegister(RegisterSpace space, std::uint16_t address, std::uint16_t value) {
     std::lock_guard lock(mutex_);
     device_.SetRegister(space, address, value);
 }

@@ -38,8 +38,7 @@ int main(int argc, char** argv) {
     const ModelProfile& profile = ProfileOf(options->device.model);
     std::printf("%s\n", simulator->PortPath().c_str());
     std::fflush(stdout);
-    std::fprintf(stderr,
-                 "kelsun-devsim: %.*s at slave address %u (and 0xFF), %s; Ctrl+C ends\n",
+    std::fprintf(stderr, "kelsun-devsim: %.*s at slave address %u (and 0xFF), %s; Ctrl+C ends\n",
                  static_cast<int>(profile.name.size()), profile.name.data(),
                  simulator->SlaveAddress(),
                  simulator->InConfigMode() ? "in configuration mode"

@@ -58,9 +58,12 @@ bool ApplyValue(std::string_view option, std::string_view value, SimulatorOption
         unsigned high;
     };
     static constexpr NumberOption numberOptions[] = {
-        {"--slave", 1, 247},           {"--port", 1, 3},
-        {"--latency-ms", 0, oneHour},  {"--chunks", 1, 256},
-        {"--chunk-pause-ms", 0, oneHour}, {"--silence-ms", 0, oneHour},
+        {"--slave", 1, 247},
+        {"--port", 1, 3},
+        {"--latency-ms", 0, oneHour},
+        {"--chunks", 1, 256},
+        {"--chunk-pause-ms", 0, oneHour},
+        {"--silence-ms", 0, oneHour},
     };
     for (const NumberOption& entry : numberOptions) {
         if (entry.name != option) {

@@ -14,7 +14,9 @@ namespace kelsun {
 
 namespace {
 
-std::uint16_t BroadcastAddressOf(std::size_t row) { return BroadcastRegisterTable[row].address; }
+std::uint16_t BroadcastAddressOf(std::size_t row) {
+    return BroadcastRegisterTable[row].address;
+}
 
 void SetText(RegisterStore& store, std::size_t row, std::string_view text) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());

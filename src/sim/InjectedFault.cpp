@@ -29,7 +29,9 @@ constexpr std::array<FaultName, 9> FaultNames{{
 static_assert(static_cast<std::size_t>(InjectedFault::WrongAddress) + 1 == FaultNames.size());
 
 // Replaces the two last bytes by the CRC of everything before them.
-void SealFrame(std::vector<std::uint8_t>& frame) { AppendCrc16(frame, frame.size() - Crc16Size); }
+void SealFrame(std::vector<std::uint8_t>& frame) {
+    AppendCrc16(frame, frame.size() - Crc16Size);
+}
 
 void AddNoise(std::vector<std::uint8_t>& reply, bool before, bool after) {
     if (before) {

@@ -33,8 +33,7 @@ std::chrono::microseconds FrameGap(const LineSettings& line) {
 }
 
 std::vector<ReplyPiece> PlanReplyPieces(std::size_t length, std::size_t pieces,
-                                        const LineSettings& line,
-                                        std::chrono::microseconds pause) {
+                                        const LineSettings& line, std::chrono::microseconds pause) {
     std::vector<ReplyPiece> plan;
     if (length == 0) {
         return plan;

@@ -33,7 +33,6 @@ struct ReplyPiece {
 // earlier parts take the odd bytes) and gives each the moment its last byte has crossed the line,
 // with `pause` more before each part after the first.
 std::vector<ReplyPiece> PlanReplyPieces(std::size_t length, std::size_t pieces,
-                                        const LineSettings& line,
-                                        std::chrono::microseconds pause);
+                                        const LineSettings& line, std::chrono::microseconds pause);
 
 } // namespace kelsun

@@ -12,7 +12,9 @@ namespace kelsun {
 
 namespace {
 
-std::string Failure(const char* call) { return std::string(call) + ": " + std::strerror(errno); }
+std::string Failure(const char* call) {
+    return std::string(call) + ": " + std::strerror(errno);
+}
 
 // Raw bytes both ways, so that the line discipline neither echoes nor translates anything.
 bool MakeRaw(int fd) {
@@ -36,7 +38,8 @@ std::unique_ptr<PseudoTerminal> PseudoTerminal::Open(std::string& error) {
         return nullptr;
     }
     char name[128] = {};
-    if (grantpt(master) != 0 || unlockpt(master) != 0 || ptsname_r(master, name, sizeof name) != 0) {
+    if (grantpt(master) != 0 || unlockpt(master) != 0 ||
+        ptsname_r(master, name, sizeof name) != 0) {
         error = Failure("unlockpt/ptsname");
         close(master);
         return nullptr;

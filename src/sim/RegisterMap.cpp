@@ -10,7 +10,9 @@ namespace {
 constexpr std::size_t AddressCount = 0x10000;
 
 // A port's register space is the top nibble of its first row (0x1xxx, 0x2xxx, 0x8xxx).
-constexpr unsigned SpaceOf(std::uint16_t address) { return address >> 12; }
+constexpr unsigned SpaceOf(std::uint16_t address) {
+    return address >> 12;
+}
 
 constexpr unsigned PortSpace(std::size_t port) {
     return SpaceOf(PortRegisterTable[port][PortRow::SerialParameters].address);
@@ -38,8 +40,8 @@ RegisterMap::RegisterMap(const ModelProfile& profile) : flags_(AddressCount, 0) 
     }
 
     const auto broadcast = [](std::size_t row) { return BroadcastRegisterTable[row]; };
-    for (std::size_t row : {BroadcastRow::DeviceId, BroadcastRow::DeviceId + 1,
-                            BroadcastRow::DeviceId + 2}) {
+    for (std::size_t row :
+         {BroadcastRow::DeviceId, BroadcastRow::DeviceId + 1, BroadcastRow::DeviceId + 2}) {
         Mark(broadcast(row).address, broadcast(row).count, readWrite);
     }
     for (std::size_t row : {BroadcastRow::Restart, BroadcastRow::FactoryReset}) {

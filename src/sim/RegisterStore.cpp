@@ -37,6 +37,8 @@ void RegisterStore::SetBytes(RegisterSpace space, std::uint16_t first,
     }
 }
 
-void RegisterStore::ClearHolding() { std::fill(holding_.begin(), holding_.end(), 0); }
+void RegisterStore::ClearHolding() {
+    std::fill(holding_.begin(), holding_.end(), 0);
+}
 
 } // namespace kelsun

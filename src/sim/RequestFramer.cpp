@@ -2,7 +2,6 @@
 
 #include "protocol/Crc16.h"
 
-
 namespace kelsun {
 
 std::size_t RequestFrameLength(std::span<const std::uint8_t> prefix) {

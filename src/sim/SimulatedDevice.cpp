@@ -22,7 +22,9 @@ constexpr std::size_t FixedRequestPdu = 5;
 // function 16 request PDU: function, address (2), quantity (2), byte count, data
 constexpr std::size_t WriteMultipleHeader = 6;
 
-std::uint16_t BroadcastRegister(std::size_t row) { return BroadcastRegisterTable[row].address; }
+std::uint16_t BroadcastRegister(std::size_t row) {
+    return BroadcastRegisterTable[row].address;
+}
 
 std::vector<std::uint8_t> ExceptionPdu(std::uint8_t function, std::uint8_t code) {
     return {static_cast<std::uint8_t>(function | ModbusFunction::ExceptionFlag), code};
@@ -52,8 +54,8 @@ SimulatedDevice::SimulatedDevice(const DeviceSettings& settings)
     SetConfigMode(settings_.startInConfigMode);
 }
 
-std::optional<std::vector<std::uint8_t>> SimulatedDevice::Handle(std::span<const std::uint8_t> frame,
-                                                                 TimePoint now) {
+std::optional<std::vector<std::uint8_t>>
+SimulatedDevice::Handle(std::span<const std::uint8_t> frame, TimePoint now) {
     // address, function, CRC
     constexpr std::size_t shortestRequest = 4;
     if (frame.size() < shortestRequest || !EndsWithValidCrc16(frame) || IsSilent(now)) {
@@ -107,8 +109,8 @@ std::optional<SimulatedDevice::Pdu> SimulatedDevice::Dispatch(std::span<const st
     }
 }
 
-std::optional<SimulatedDevice::Pdu> SimulatedDevice::Read(RegisterSpace space,
-                                                          std::span<const std::uint8_t> request) const {
+std::optional<SimulatedDevice::Pdu>
+SimulatedDevice::Read(RegisterSpace space, std::span<const std::uint8_t> request) const {
     if (request.size() != FixedRequestPdu) {
         return std::nullopt;
     }
@@ -206,12 +208,13 @@ void SimulatedDevice::SetConfigMode(bool on) {
                on ? ConfigModeOn : ConfigModeOff);
 }
 
-bool SimulatedDevice::IsSilent(TimePoint now) const { return now < silentUntil_; }
+bool SimulatedDevice::IsSilent(TimePoint now) const {
+    return now < silentUntil_;
+}
 
 std::uint8_t SimulatedDevice::SlaveAddress() const {
     return static_cast<std::uint8_t>(
-        store_.Get(RegisterSpace::Holding, RegisterMap::SlaveAddressRegister(connectedPort_)) >>
-        8);
+        store_.Get(RegisterSpace::Holding, RegisterMap::SlaveAddressRegister(connectedPort_)) >> 8);
 }
 
 std::uint16_t SimulatedDevice::Register(RegisterSpace space, std::uint16_t address) const {

@@ -1,6 +1,7 @@
 #include "sim/TerminalLineSettings.h"
 
-// termios2 lives in the kernel's header, which clashes with <termios.h>; this file keeps them apart.
+// termios2 lives in the kernel's header, which clashes with <termios.h>; this file keeps them
+// apart.
 #include <asm/termbits.h>
 #include <sys/ioctl.h>
 

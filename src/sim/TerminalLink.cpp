@@ -19,9 +19,8 @@ bool PointsTo(const std::string& linkPath, const std::string& target) {
 
 } // namespace
 
-std::unique_ptr<TerminalLink> TerminalLink::Create(const std::string& target,
-                                                   const std::string& linkPath,
-                                                   std::string& error) {
+std::unique_ptr<TerminalLink>
+TerminalLink::Create(const std::string& target, const std::string& linkPath, std::string& error) {
     struct stat existing {};
     if (lstat(linkPath.c_str(), &existing) == 0) {
         if (!S_ISLNK(existing.st_mode)) {

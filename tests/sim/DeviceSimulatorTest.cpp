@@ -87,10 +87,10 @@ TEST_F(DeviceSimulatorTest, RecordsUnanswerableFramesTooAndCanBeCleared) {
 }
 
 TEST_F(DeviceSimulatorTest, EachFaultSpoilsOnlyTheRepliesItWasSetFor) {
-    for (InjectedFault fault : {InjectedFault::Silent, InjectedFault::Exception,
-                                InjectedFault::BadCrc, InjectedFault::Truncated,
-                                InjectedFault::Noise, InjectedFault::NoiseBefore,
-                                InjectedFault::NoiseAfter, InjectedFault::WrongAddress}) {
+    for (InjectedFault fault :
+         {InjectedFault::Silent, InjectedFault::Exception, InjectedFault::BadCrc,
+          InjectedFault::Truncated, InjectedFault::Noise, InjectedFault::NoiseBefore,
+          InjectedFault::NoiseAfter, InjectedFault::WrongAddress}) {
         simulator_->SetFault(fault, 1);
         // The second request is answered normally, so its reply shows where the first one ended.
         ASSERT_TRUE(client_->Send(Identification));
@@ -155,7 +155,8 @@ TEST(TerminalLineSettingsTest, TheMasterSeesWhatTheClientSetOnTheLine) {
     ASSERT_TRUE(client.Ok());
     const LineSettings line = ReadTerminalLineSettings(terminal->MasterFd());
     EXPECT_EQ(line.baud, 19200U);
-    EXPECT_EQ(line.bitsPerCharacter, 12U); // start, 8 data, parity, 2 stop
+    // start, 8 data, 2 stop: the pty driver keeps no parity and always 8 data bits
+    EXPECT_EQ(line.bitsPerCharacter, 11U);
 
     EXPECT_EQ(ReadTerminalLineSettings(-1).baud, 9600U);
 }

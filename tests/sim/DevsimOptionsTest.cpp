@@ -20,9 +20,10 @@ std::optional<SimulatorOptions> Parse(std::vector<std::string_view> arguments,
 
 TEST(DevsimOptionsTest, TakesEveryOption) {
     const std::optional<SimulatorOptions> options =
-        Parse({"--model", "kt310c", "--firmware", "old", "--slave", "17", "--port", "3",
-               "--latency-ms", "40", "--chunks", "3", "--chunk-pause-ms", "30", "--silence-ms",
-               "200", "--fault", "badcrc", "--config-mode", "--link", "/tmp/ttyKelsun"});
+        Parse({"--model",          "kt310c", "--firmware",    "old", "--slave",  "17",
+               "--port",           "3",      "--latency-ms",  "40",  "--chunks", "3",
+               "--chunk-pause-ms", "30",     "--silence-ms",  "200", "--fault",  "badcrc",
+               "--config-mode",    "--link", "/tmp/ttyKelsun"});
     ASSERT_TRUE(options.has_value());
     EXPECT_EQ(options->device.model, DeviceModel::Kt310C);
     EXPECT_EQ(options->device.firmware, Kt310cOldFirmware);

@@ -15,9 +15,9 @@ struct TransmitCase {
 
 TEST(LineTimingTest, TransmitTimeIsBytesTimesBitsPerCharacterOverBaudRoundedUp) {
     const TransmitCase cases[] = {
-        {8, {9600, 10}, microseconds(8334)},   // 80 bits: 8333.3 us
-        {9, {19200, 11}, microseconds(5157)},  // 8E1, 99 bits: 5156.25 us
-        {1, {115200, 10}, microseconds(87)},   // 86.8 us
+        {8, {9600, 10}, microseconds(8334)},    // 80 bits: 8333.3 us
+        {9, {19200, 11}, microseconds(5157)},   // 8E1, 99 bits: 5156.25 us
+        {1, {115200, 10}, microseconds(87)},    // 86.8 us
         {96, {9600, 10}, microseconds(100000)}, // exact: 960 bits
         {0, {9600, 10}, microseconds(0)},
         {8, {0, 10}, microseconds(8334)}, // no baud rate on the line: 9600

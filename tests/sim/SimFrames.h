@@ -36,8 +36,7 @@ inline Bytes ReadRequest(std::uint8_t address, std::uint8_t function, std::uint1
     return Frame(body);
 }
 
-inline Bytes WriteSingle(std::uint8_t address, std::uint16_t registerAddress,
-                         std::uint16_t value) {
+inline Bytes WriteSingle(std::uint8_t address, std::uint16_t registerAddress, std::uint16_t value) {
     Bytes body{address, 6, 0, 0, 0, 0};
     WriteU16BE(&body[2], registerAddress);
     WriteU16BE(&body[4], value);
@@ -53,8 +52,12 @@ inline Bytes WriteMultiple(std::uint8_t address, std::uint16_t first, const Byte
 }
 
 // Switches configuration mode on through the broadcast address, as the utility does.
-inline Bytes EnterConfigMode() { return WriteSingle(0xFF, 0xFFFF, 0x0101); }
+inline Bytes EnterConfigMode() {
+    return WriteSingle(0xFF, 0xFFFF, 0x0101);
+}
 
-inline std::string Hex(std::span<const std::uint8_t> bytes) { return BytesToHexText(bytes); }
+inline std::string Hex(std::span<const std::uint8_t> bytes) {
+    return BytesToHexText(bytes);
+}
 
 } // namespace kelsun::sim_test

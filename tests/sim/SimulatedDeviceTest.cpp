@@ -289,8 +289,7 @@ TEST_F(SilentPeriodTest, FactoryResetIsSilentThenRestoresTheDefaults) {
     ASSERT_TRUE(Send(sim_test::EnterConfigMode(), 1300ms).has_value());
     EXPECT_EQ(Data(ReadRequest(1, Holding, 0x1012, 1), 1300ms), (Bytes{0x1F, 0x90})); // 8080
     EXPECT_EQ(Data(ReadRequest(0xFF, Holding, 0x0002, 1), 1300ms), (Bytes{0, 0}));
-    EXPECT_EQ(Data(ReadRequest(0xFF, Holding, 0x0006, 2), 1300ms),
-              (Bytes{0x12, 0x34, 0x56, 0x78}));
+    EXPECT_EQ(Data(ReadRequest(0xFF, Holding, 0x0006, 2), 1300ms), (Bytes{0x12, 0x34, 0x56, 0x78}));
 }
 
 class Kt310cTest : public DeviceFixture {
