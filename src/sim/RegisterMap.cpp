@@ -39,27 +39,24 @@ RegisterMap::RegisterMap(const ModelProfile& profile) : flags_(AddressCount, 0) 
         Mark(SlaveAddressRegister(port), 1, readWrite);
     }
 
-    const auto broadcast = [](std::size_t row) { return BroadcastRegisterTable[row]; };
-    for (std::size_t row :
-         {BroadcastRow::DeviceId, BroadcastRow::DeviceId + 1, BroadcastRow::DeviceId + 2}) {
-        Mark(broadcast(row).address, broadcast(row).count, readWrite);
+    const auto markRow = [this](std::size_t row, std::uint8_t flags) {
+        Mark(BroadcastRegisterTable[row].address, BroadcastRegisterTable[row].count, flags);
+    };
+    // The device ID and the two settings after it, up to the identification rows.
+    for (std::size_t row = BroadcastRow::DeviceId; row < BroadcastRow::Identification; ++row) {
+        markRow(row, readWrite);
     }
-    for (std::size_t row : {BroadcastRow::Restart, BroadcastRow::FactoryReset}) {
-        Mark(broadcast(row).address, broadcast(row).count,
-             HoldingWritable | WritableOutsideConfigMode);
-    }
-    Mark(broadcast(BroadcastRow::ConfigMode).address, broadcast(BroadcastRow::ConfigMode).count,
-         readWrite | ReadableOutsideConfigMode | WritableOutsideConfigMode);
-    Mark(broadcast(BroadcastRow::DeviceClass).address, broadcast(BroadcastRow::DeviceClass).count,
-         readWrite | ReadableOutsideConfigMode);
-
+    markRow(BroadcastRow::Restart, HoldingWritable | WritableOutsideConfigMode);
+    markRow(BroadcastRow::FactoryReset, HoldingWritable | WritableOutsideConfigMode);
+    markRow(BroadcastRow::ConfigMode,
+            readWrite | ReadableOutsideConfigMode | WritableOutsideConfigMode);
+    markRow(BroadcastRow::DeviceClass, readWrite | ReadableOutsideConfigMode);
     for (std::size_t row = BroadcastRow::Identification; row <= BroadcastRow::SignalStrength;
          ++row) {
-        Mark(broadcast(row).address, broadcast(row).count, InputReadable);
+        markRow(row, InputReadable);
     }
     if (profile.hasReadings) {
-        Mark(broadcast(BroadcastRow::Readings).address, broadcast(BroadcastRow::Readings).count,
-             InputReadable);
+        markRow(BroadcastRow::Readings, InputReadable);
     }
 }
 
