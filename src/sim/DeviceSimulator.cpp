@@ -67,6 +67,7 @@ DeviceSimulator::~DeviceSimulator() {
 }
 
 void DeviceSimulator::Stop() {
+    std::lock_guard lock(stopMutex_);
     if (!thread_.joinable()) {
         return;
     }

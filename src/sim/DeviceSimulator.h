@@ -39,7 +39,9 @@ struct SimulatorOptions {
 };
 
 // A simulated device on a pseudo-terminal, served by its own thread (poll-driven, stopped through
-// an eventfd) until Stop() or destruction. A client opens PortPath() as its serial port.
+// an eventfd) until Stop() or destruction. A client opens PortPath() as its serial port and should
+// flush its input on opening, as serial clients do: a reply the previous client left unread is
+// still in the line.
 //
 // Frames are recognised by their length or, failing that, by the Modbus RTU gap at the line's
 // baud rate. Every recognised frame is recorded, answered or not, for tests to assert on the wire.
@@ -98,6 +100,7 @@ private:
     std::unique_ptr<PseudoTerminal> terminal_;
     std::unique_ptr<TerminalLink> link_;
     int wakeFd_;
+    std::mutex stopMutex_; // Stop() may race with itself and the destructor
 
     mutable std::mutex mutex_;
     mutable std::condition_variable framesChanged_;

@@ -23,7 +23,10 @@ int main(int argc, char** argv) {
     }
 
     // Block the stop signals before the serving thread starts, so that it inherits the mask and
-    // only sigwait below receives them.
+    // only sigwait below receives them. A shell script starts background jobs with SIGINT
+    // ignored, which would discard it; the default disposition makes `kill -INT` work there too.
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
