@@ -1,0 +1,30 @@
+#pragma once
+
+#include "sim/DeviceModel.h"
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+namespace kelsun {
+
+// How one simulated device is set up. Everything but the model has a sensible default.
+struct DeviceSettings {
+    DeviceModel model = DeviceModel::Kt320;
+    // Firmware number in input register 0; the model's own number when not given.
+    std::optional<std::uint8_t> firmware;
+    // Port index (0..2) the utility is connected through; the model's usual port when not given
+    // or when the model has no such port.
+    std::optional<std::size_t> connectedPort;
+    // Factory slave address of every port, 1..247 (any other value counts as 1).
+    std::uint8_t slaveAddress = 1;
+    // How long the device stays silent after a restart or a factory reset command.
+    std::chrono::milliseconds restartSilence{1500};
+    std::chrono::milliseconds resetSilence{1500};
+    // Configuration is read and written only after the mode switch (0xFFFF = 0x0101); a device
+    // that starts in configuration mode saves a manual client that step.
+    bool startInConfigMode = false;
+};
+
+} // namespace kelsun
