@@ -1,5 +1,6 @@
 #include "app/KelsunApp.h"
 
+#include "app/DemoDevice.h"
 #include "app/KelsunDlg.h"
 #include "app/LaunchOptions.h"
 #include "app/MessageBoxPrompt.h"
@@ -25,10 +26,22 @@ int CKelsunApp::InitInstance() {
         std::fprintf(stderr, "kelsun: %s\n%s", parsed.error.c_str(), LaunchOptionsUsage().c_str());
         return 2;
     }
+    LaunchOptions options = *parsed.options;
+    // The demo device outlives the window, whose port may still be open on it at the end.
+    std::unique_ptr<DeviceSimulator> demo;
+    if (options.demo) {
+        std::string error;
+        demo = StartDemoDevice(options.demoModel, error);
+        if (!demo) {
+            std::fprintf(stderr, "kelsun: --demo: %s\n", error.c_str());
+            return 2;
+        }
+        options.extraPorts.insert(options.extraPorts.begin(), demo->PortPath());
+    }
     MessageBoxPrompt prompt;
     WindowServices services;
     services.prompt = &prompt;
-    CKelsunDlg dialog(services, *parsed.options);
+    CKelsunDlg dialog(services, options);
     prompt.SetOwner(&dialog);
     dialog.exec();
     return 0;

@@ -3,7 +3,6 @@
 #include "app/AppIcon.h"
 #include "app/Prompt.h"
 #include "pages/DialogUnits.h"
-#include "serial/PortSession.h"
 #include "serial/UdevPortEnumerator.h"
 #include "serial/UdevPortMonitor.h"
 #include "ui_KelsunDlg.h"
@@ -51,8 +50,7 @@ CKelsunDlg::CKelsunDlg(WindowServices services, LaunchOptions options, QWidget* 
       trafficLog_(services_.clock), logView_(trafficLog_, *ui_->editLog),
       systemPorts_(SystemPortsUnless(services_.portEnumerator)),
       portList_(services_.portEnumerator != nullptr ? *services_.portEnumerator : *systemPorts_,
-                options_.extraPorts),
-      link_(port_, collector_, trafficLog_, waiter_, record_) {
+                options_.extraPorts) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -70,10 +68,9 @@ CKelsunDlg::CKelsunDlg(WindowServices services, LaunchOptions options, QWidget* 
 }
 
 CKelsunDlg::~CKelsunDlg() {
-    // The receive thread first: it must not touch the window once destruction begins. The port
-    // itself is not closed here; it is released with the window's last members.
-    session_.reset();
-    receiveThread_.reset();
+    // The receive thread first (with the channel that runs it): it must not touch the window once
+    // destruction begins.
+    channel_.reset();
     delete portNotifier_;
     portNotifier_ = nullptr;
     portMonitor_.reset();

@@ -18,12 +18,9 @@
 #include "pages/ConfigPollCMD.h"
 #include "pages/ConfigTransMode.h"
 #include "pages/PageRequests.h"
-#include "protocol/DeviceLink.h"
+#include "protocol/DeviceChannel.h"
 #include "serial/ComboBoxOptions.h"
 #include "serial/PortList.h"
-#include "serial/PosixSerialPort.h"
-#include "serial/ReceiveThread.h"
-#include "serial/ReplyCollector.h"
 
 #include <QDialog>
 #include <QHash>
@@ -45,7 +42,6 @@ class KelsunDlg;
 
 namespace kelsun {
 
-class PortSession;
 class Prompt;
 class SerialStatus;
 class UdevPortMonitor;
@@ -109,7 +105,6 @@ private:
     void WatchPortChanges();
     void OnPortMonitorReadable();
     void StartReceiveThread();
-    void OnReceiveChunk(std::span<const std::uint8_t> chunk);
     // Runs what was held back while a device operation waited.
     void RunDeferred();
 
@@ -172,18 +167,15 @@ private:
     QTimer sendTimer_; // timed sending, the window's timer id 1
     bool sendTickDeferred_ = false;
 
-    // Serial port: the port list, the port, the reply hand-over and the transaction over them.
+    // Serial port: the port list and its hot-plug notices; the channel to the device (port,
+    // session, receive thread, reply collector, transactions), started last by OnInitDialog and
+    // stopped first by the destructor.
     std::unique_ptr<PortEnumerator> systemPorts_;
     PortList portList_;
     std::unique_ptr<UdevPortMonitor> portMonitor_;
     QSocketNotifier* portNotifier_ = nullptr;
-    PosixSerialPort port_;
-    ReplyCollector collector_;
     GuiWaiter waiter_;
-    DeviceLink link_;
-    // Started last by OnInitDialog and stopped first by the destructor.
-    std::unique_ptr<ReceiveThread> receiveThread_;
-    std::unique_ptr<PortSession> session_;
+    std::unique_ptr<DeviceChannel> channel_;
 };
 
 } // namespace kelsun

@@ -4,7 +4,6 @@
 
 #include "app/Prompt.h"
 #include "serial/LineSettings.h"
-#include "serial/PortSession.h"
 #include "serial/UdevPortMonitor.h"
 #include "ui_KelsunDlg.h"
 
@@ -46,7 +45,7 @@ ListSelection SelectionOf(const QComboBox* box) {
 } // namespace
 
 bool CKelsunDlg::PortOpen() const {
-    return session_ != nullptr && session_->IsOpen();
+    return channel_ != nullptr && channel_->Session().IsOpen();
 }
 
 void CKelsunDlg::InitPortControls() {
@@ -71,7 +70,8 @@ void CKelsunDlg::FillPortList() {
     FillComboBox(ui_->comboPort, names, portList_.SelectedIndex());
     // Device paths can be longer than the narrow list: let the drop-down show them whole.
     QAbstractItemView* popup = ui_->comboPort->view();
-    popup->setMinimumWidth(popup->sizeHintForColumn(0) + popup->verticalScrollBar()->sizeHint().width());
+    popup->setMinimumWidth(popup->sizeHintForColumn(0) +
+                           popup->verticalScrollBar()->sizeHint().width());
 }
 
 ComboBoxOptions CKelsunDlg::ReadComboBoxOptions() const {
@@ -87,7 +87,12 @@ ComboBoxOptions CKelsunDlg::ReadComboBoxOptions() const {
 
 void CKelsunDlg::TogglePort() {
     const ComboBoxOptions options = ReadComboBoxOptions();
-    const SerialStatus status = session_->Toggle(options);
+    SerialStatus status;
+    if (PortOpen()) {
+        channel_->Close();
+    } else {
+        status = channel_->Open(options);
+    }
     if (!status.Ok()) {
         // The port stays closed; caption, status texts and log are left as they were.
         ShowSerialFailure(status);
@@ -97,7 +102,6 @@ void CKelsunDlg::TogglePort() {
     SetPortState(PortOpen());
     ShowPortStatus(options);
     if (PortOpen()) {
-        link_.SetBaudRate(static_cast<std::uint32_t>(options.BaudRate));
         LogStatus(ConnectDevice() ? kDeviceFound : kNoDeviceFound);
     } else {
         ui_->labelStatus->setText(QString::fromUtf8(kNoDeviceConnected));
@@ -107,7 +111,7 @@ void CKelsunDlg::TogglePort() {
 
 void CKelsunDlg::SetPortState(bool open) {
     if (!open) {
-        session_->Close();
+        channel_->Close();
     }
     ui_->buttonOpenPort->setText(Utf8(PortButtonCaption(PortOpen())));
 }
@@ -170,19 +174,11 @@ void CKelsunDlg::OnPortEvents(const std::vector<PortEvent>& events) {
 }
 
 void CKelsunDlg::StartReceiveThread() {
-    receiveThread_ = std::make_unique<ReceiveThread>(
-        [this](std::span<const std::uint8_t> chunk) { OnReceiveChunk(chunk); });
-    session_ = std::make_unique<PortSession>(port_, *receiveThread_);
-}
-
-void CKelsunDlg::OnReceiveChunk(std::span<const std::uint8_t> chunk) {
-    // Receive thread: store and log under the collector's lock, then tell the GUI thread.
-    collector_.OnReceiveChunk(
-        chunk, [this](std::span<const std::uint8_t> bytes, const ChunkOutcome& outcome) {
-            trafficLog_.LogReceiveChunk(bytes, outcome.startsNewReply);
-        });
-    logView_.RequestRefresh();
-    waiter_.Wake();
+    // After each chunk (on the receive thread): show it and end a transaction's wait.
+    channel_ = std::make_unique<DeviceChannel>(trafficLog_, waiter_, record_, [this] {
+        logView_.RequestRefresh();
+        waiter_.Wake();
+    });
 }
 
 void CKelsunDlg::RunDeferred() {
@@ -200,7 +196,7 @@ void CKelsunDlg::RunDeferred() {
 }
 
 int CKelsunDlg::SendAndWait(std::span<const std::uint8_t> frame, int settleMs) {
-    const int received = link_.SendAndWait(frame, std::chrono::milliseconds(settleMs));
+    const int received = channel_->Link().SendAndWait(frame, std::chrono::milliseconds(settleMs));
     RefreshLog();
     return received;
 }

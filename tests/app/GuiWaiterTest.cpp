@@ -1,5 +1,5 @@
-#include "GuiTestSupport.h"
 #include "app/GuiWaiter.h"
+#include "GuiTestSupport.h"
 #include "serial/ReplyCollector.h"
 
 #include <QSignalSpy>

@@ -1,0 +1,87 @@
+// The main window as a serial terminal against the simulated device on a pseudo-terminal.
+#include "app/DemoDevice.h"
+#include "app/GuiTestSupport.h"
+#include "app/KelsunDlg.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kelsun {
+namespace {
+
+class TerminalOverSimulatorTest : public test::GuiTest {
+protected:
+    TerminalOverSimulatorTest() {
+        std::string error;
+        simulator = StartDemoDevice("kt320", error);
+        if (simulator == nullptr) {
+            ADD_FAILURE() << error;
+            return;
+        }
+        LaunchOptions options;
+        options.extraPorts = {simulator->PortPath()};
+        dialog = std::make_unique<CKelsunDlg>(test::Services(prompt), options);
+        dialog->show();
+    }
+
+    void Click(int id) { QTest::mouseClick(dialog->Control(id), Qt::LeftButton); }
+    QString LogText() {
+        return qobject_cast<QPlainTextEdit*>(dialog->Control(1003))->toPlainText();
+    }
+
+    test::RecordingPrompt prompt;
+    std::unique_ptr<DeviceSimulator> simulator;
+    std::unique_ptr<CKelsunDlg> dialog;
+};
+
+TEST_F(TerminalOverSimulatorTest, SendsTheCommandAndShowsTheDevicesReply) {
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(qobject_cast<QComboBox*>(dialog->Control(1002))->currentText(),
+              QString::fromStdString(simulator->PortPath()));
+    Click(1012);
+    ASSERT_TRUE(dialog->PortOpen()) << prompt.messages.join("|").toStdString();
+    simulator->ClearReceivedFrames();
+
+    // Broadcast read of the product code, with its description after the colon.
+    qobject_cast<QComboBox*>(dialog->Control(1013))
+        ->setEditText(QStringLiteral("FF 04 0000 0001 2414:产品型号"));
+    Click(1006);
+
+    const auto frames = simulator->ReceivedFrames();
+    ASSERT_EQ(frames.size(), 1U);
+    EXPECT_EQ(frames[0],
+              (std::vector<std::uint8_t>{0xFF, 0x04, 0x00, 0x00, 0x00, 0x01, 0x24, 0x14}));
+    // The reply is in the log when the send returns: product code 0xC2 (KT320).
+    const QString log = LogText();
+    const qsizetype sent = log.lastIndexOf(QStringLiteral("发→◇ FF04000000012414"));
+    ASSERT_GE(sent, 0);
+    EXPECT_TRUE(log.mid(sent).contains(QStringLiteral("收←◆ FF0402C2")));
+
+    Click(1012);
+    EXPECT_FALSE(dialog->PortOpen());
+    EXPECT_TRUE(prompt.messages.isEmpty());
+}
+
+TEST_F(TerminalOverSimulatorTest, TimedSendingStartsOnlyWithThePortOpen) {
+    ASSERT_NE(dialog, nullptr);
+    Click(1012);
+    ASSERT_TRUE(dialog->PortOpen());
+    qobject_cast<QComboBox*>(dialog->Control(1013))
+        ->setEditText(QStringLiteral("FF04000000012414"));
+    Click(1027);
+    EXPECT_TRUE(dialog->SendTimerActive());
+    EXPECT_EQ(dialog->SendTimerPeriod(), 6000);
+
+    // Closing the port does not stop the timer; its ticks wait for the next open.
+    Click(1012);
+    EXPECT_TRUE(dialog->SendTimerActive());
+    Click(1027);
+    EXPECT_FALSE(dialog->SendTimerActive());
+}
+
+} // namespace
+} // namespace kelsun
