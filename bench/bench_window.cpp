@@ -1,0 +1,150 @@
+// The window's side of the traffic, offscreen:
+//
+// 1. Log view: 10^5 receive records appended to the traffic log, the view refreshed after
+//    each one (the worst case: a refresh per chunk). The cost of an append + refresh must
+//    stay flat from the first to the last thousand, and the log's memory under its cap.
+//
+// 2. Event-loop stall: a 40-transaction read against the simulated device (9600 baud,
+//    5 ms latency) run from a slot, while a 1 ms timer measures the longest gap between
+//    its ticks. With the GUI waiter the window keeps running; a blocking waiter, as a
+//    design that sleeps on the GUI thread would, stalls it for the whole sequence.
+//    Goal: longest stall <= 50 ms.
+//
+//   QT_QPA_PLATFORM=offscreen bench_window
+
+#include "app/GuiWaiter.h"
+#include "app/LogView.h"
+#include "config/DeviceConfig.h"
+#include "monitor/TrafficLog.h"
+#include "protocol/BlockingWaiter.h"
+#include "protocol/DeviceChannel.h"
+#include "protocol/RegisterRows.h"
+#include "serial/ComboBoxOptions.h"
+#include "sim/DeviceSimulator.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using namespace kelsun;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRecords = 100'000;
+constexpr int kSample = 1000;
+constexpr int kTransactions = 40;
+
+double MedianMicroseconds(std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + static_cast<long>(values.size() / 2),
+                     values.end());
+    return values[values.size() / 2];
+}
+
+void BenchLogView() {
+    TrafficLog log(std::chrono::system_clock::now);
+    QPlainTextEdit edit;
+    edit.setReadOnly(true);
+    edit.resize(600, 300);
+    edit.show();
+    LogView view(log, edit);
+    std::array<std::uint8_t, 16> chunk{};
+    std::vector<double> first;
+    std::vector<double> last;
+    for (int i = 0; i < kRecords; ++i) {
+        chunk[0] = static_cast<std::uint8_t>(i);
+        const auto start = Clock::now();
+        log.LogReceiveChunk(chunk, true);
+        view.Refresh();
+        const double micros =
+            std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        if (i < kSample) {
+            first.push_back(micros);
+        } else if (i >= kRecords - kSample) {
+            last.push_back(micros);
+        }
+    }
+    const double firstMedian = MedianMicroseconds(first);
+    const double lastMedian = MedianMicroseconds(last);
+    std::printf("log view, %d receive records, refresh after each:\n", kRecords);
+    std::printf("  median append+refresh: first thousand %.1f us, last thousand %.1f us, ratio "
+                "%.2f (goal: flat)\n",
+                firstMedian, lastMedian, lastMedian / firstMedian);
+    std::printf("  log memory %.1f MiB of the %.0f MiB cap\n", log.MemoryHeld() / 1048576.0,
+                TrafficLog::kDefaultCapacityBytes / 1048576.0);
+}
+
+// Runs the read sequence from a slot and returns the longest gap between 1 ms ticks.
+double LongestStallMs(Waiter& waiter, DeviceChannel& channel) {
+    QElapsedTimer sinceTick;
+    double longest = 0;
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longest = std::max(longest, static_cast<double>(sinceTick.nsecsElapsed()) / 1e6);
+        sinceTick.restart();
+    });
+    int answered = 0;
+    QTimer::singleShot(20, [&] {
+        for (int i = 0; i < kTransactions; ++i) {
+            const std::size_t row = static_cast<std::size_t>(i) % (PortRow::SubscribeTopic + 1);
+            answered += channel.Link().ReadRegister(PortIndex::DevicePort1, row) > 0 ? 1 : 0;
+        }
+        waiter.Pause(std::chrono::milliseconds(20));
+        QCoreApplication::quit();
+    });
+    sinceTick.start();
+    ticker.start(1);
+    QCoreApplication::exec();
+    if (answered != kTransactions) {
+        std::fprintf(stderr, "only %d of %d transactions answered\n", answered, kTransactions);
+    }
+    return longest;
+}
+
+double StallWith(bool guiWaiter) {
+    SimulatorOptions options;
+    options.device.startInConfigMode = true;
+    options.shaping.latency = std::chrono::milliseconds(5);
+    std::string error;
+    auto simulator = DeviceSimulator::Start(options, error);
+    if (!simulator) {
+        std::fprintf(stderr, "simulator: %s\n", error.c_str());
+        std::exit(1);
+    }
+    TrafficLog log(std::chrono::system_clock::now);
+    DeviceConfig config;
+    config.SetModbus_Slave_Address(1);
+    GuiWaiter gui;
+    BlockingWaiter blocking;
+    Waiter& waiter = guiWaiter ? static_cast<Waiter&>(gui) : blocking;
+    DeviceChannel channel(log, waiter, config, [&gui] { gui.Wake(); });
+    ComboBoxOptions port = DefaultPortSettings();
+    port.sPort = simulator->PortPath();
+    if (!channel.Open(port).Ok()) {
+        std::fprintf(stderr, "cannot open %s\n", port.sPort.c_str());
+        std::exit(1);
+    }
+    return LongestStallMs(waiter, channel);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    BenchLogView();
+    const double gui = StallWith(true);
+    const double blocking = StallWith(false);
+    std::printf("event loop during %d transactions at 9600 baud:\n", kTransactions);
+    std::printf("  longest stall with the GUI waiter %.1f ms (goal <= 50 ms); blocking waits "
+                "%.1f ms\n",
+                gui, blocking);
+    return 0;
+}
