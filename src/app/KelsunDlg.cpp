@@ -121,11 +121,15 @@ void CKelsunDlg::CreatePages() {
     LogLine("\"写设备配置\" -> 把当前配置数据写入设备!\r\n\r\n");
 }
 
-void CKelsunDlg::LoadProfile() {
+QString CKelsunDlg::ProgramFile(const QString& name) const {
     const QString folder = services_.programDir.empty()
                                ? QCoreApplication::applicationDirPath()
                                : QString::fromStdString(services_.programDir);
-    profile_.SetPath(QDir(folder).filePath(QStringLiteral("default.ini")).toStdString());
+    return QDir(folder).filePath(name);
+}
+
+void CKelsunDlg::LoadProfile() {
+    profile_.SetPath(ProgramFile(QStringLiteral("default.ini")).toStdString());
     for (int page : {kPageBasic, kPageNetwork, kPageMqtt, kPageTransMode, kPagePollCmd, kPageJson,
                      kPageJsonTemplate}) {
         Page(page).LoadProfile(profile_);

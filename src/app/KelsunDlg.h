@@ -85,6 +85,8 @@ private:
     void InitPortControls();
     void CreatePages();
     void LoadProfile();
+    // The path of a file in the program's folder ("cmdlist.txt", "default.ini").
+    QString ProgramFile(const QString& name) const;
     void ShowToolButtonIfEnabled();
     void ConnectCommands();
 

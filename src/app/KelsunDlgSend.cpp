@@ -8,8 +8,6 @@
 #include "pages/GbkText.h"
 #include "ui_KelsunDlg.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 
 namespace kelsun {
@@ -35,11 +33,8 @@ void ApplyTimerCommand(QTimer& timer, const SendTimerCommand& command) {
 } // namespace
 
 void CKelsunDlg::LoadCommandList() {
-    const QString folder = services_.programDir.empty()
-                               ? QCoreApplication::applicationDirPath()
-                               : QString::fromStdString(services_.programDir);
-    QFile file(QDir(folder).filePath(
-        QString::fromUtf8(kCommandListFileName.data(), kCommandListFileName.size())));
+    QFile file(
+        ProgramFile(QString::fromUtf8(kCommandListFileName.data(), kCommandListFileName.size())));
     if (!file.open(QIODevice::ReadOnly)) {
         return; // optional: the box stays empty and the user may type commands
     }

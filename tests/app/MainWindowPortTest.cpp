@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSocketNotifier>
@@ -204,6 +205,23 @@ TEST_F(MainWindowPortTest, SendingPutsTheCommandOnTheLineAndLogsTheReply) {
     EXPECT_EQ(request, QByteArray::fromHex("010300000001840A"));
     EXPECT_TRUE(LogText().contains(QStringLiteral("[00:30:00.500]发→◇ 010300000001840A")));
     EXPECT_TRUE(LogText().contains(QStringLiteral("[00:30:00.500]收←◆ 010302002A385B")));
+}
+
+TEST_F(MainWindowPortTest, TimerTicksDuringASendNeverStartAnotherOne) {
+    OpenWindow();
+    Click(1012);
+    ASSERT_TRUE(dialog->PortOpen());
+    device.ReadAll();
+    List(1013)->setEditText(QStringLiteral("01030000 0001840A"));
+    qobject_cast<QLineEdit*>(dialog->Control(1031))->setText(QStringLiteral("101"));
+    Click(1027);
+    ASSERT_TRUE(dialog->SendTimerActive());
+
+    // The silent device keeps the send waiting for its reply while the timer falls due; the
+    // ticks are held back, so the line carries this one request only when the send returns.
+    Click(1006);
+    EXPECT_EQ(device.ReadAll(), QByteArray::fromHex("010300000001840A"));
+    Click(1027);
 }
 
 TEST_F(MainWindowPortTest, PortEventsRebuildTheListByTheRules) {

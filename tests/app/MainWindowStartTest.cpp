@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -184,6 +185,17 @@ TEST_F(MainWindowStartTest, BasicPageIsShownInThePageRectangle) {
     }
     EXPECT_GE(tabs->PageRect().top(), 25);
     EXPECT_EQ(tabs->PageRect().right(), tabs->contentsRect().right() - 8);
+}
+
+TEST_F(MainWindowStartTest, ClickingATabShowsItsPageOnly) {
+    dialog.show();
+    auto* bar = qobject_cast<PageTabControl*>(Control(1079))->TabBar();
+    const int network = dialog.Tabs().FindPageTab(kPageNetwork);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(network).center());
+    EXPECT_EQ(dialog.Tabs().SelectedTab(), network);
+    for (int page = 0; page < kPageCount; ++page) {
+        EXPECT_EQ(dialog.Page(page).isVisible(), page == kPageNetwork) << page;
+    }
 }
 
 TEST_F(MainWindowStartTest, LogStartsWithTheTwoHintLines) {
