@@ -26,7 +26,9 @@ int CKelsunApp::InitInstance() {
         return 2;
     }
     MessageBoxPrompt prompt;
-    CKelsunDlg dialog(prompt, *parsed.options);
+    WindowServices services;
+    services.prompt = &prompt;
+    CKelsunDlg dialog(services, *parsed.options);
     prompt.SetOwner(&dialog);
     dialog.exec();
     return 0;

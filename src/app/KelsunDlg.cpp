@@ -5,7 +5,9 @@
 #include "pages/DialogUnits.h"
 #include "ui_KelsunDlg.h"
 
-#include <QGroupBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QRegularExpressionValidator>
 
 namespace kelsun {
 
@@ -13,8 +15,18 @@ namespace {
 
 // The profile value of "ToolButton" that shows the Tools button.
 constexpr int kToolButtonEnabled = 3962;
+// Position of "ToolButton" and "WorkMode" in the Basic section's key table.
+constexpr std::size_t kToolButtonKey = 7;
+constexpr std::size_t kWorkModeKey = 6;
 // The product code that pages and tabs assume until a device is identified (KT320 gateway).
 constexpr std::uint8_t kDeviceTypeKt320 = 0xC2;
+// Controls on the pages that decide the tab set.
+constexpr int kWorkModeList = 1098;
+constexpr int kProtocolList = 1046;
+constexpr int kHeartbeatResponseList = 1078;
+constexpr int kTransDownstreamList = 1042;
+constexpr int kPollReportFormatList = 1111;
+constexpr int kPollDownstreamList = 1113;
 
 std::unique_ptr<Ui::KelsunDlg> SetUpUi(QDialog* dialog) {
     auto ui = std::make_unique<Ui::KelsunDlg>();
@@ -25,9 +37,10 @@ std::unique_ptr<Ui::KelsunDlg> SetUpUi(QDialog* dialog) {
 
 } // namespace
 
-CKelsunDlg::CKelsunDlg(Prompt& prompt, LaunchOptions options, QWidget* parent)
-    : QDialog(parent), prompt_(prompt), options_(std::move(options)), ui_(SetUpUi(this)),
-      tabHost_(ui_->tabPages) {
+CKelsunDlg::CKelsunDlg(WindowServices services, LaunchOptions options, QWidget* parent)
+    : QDialog(parent), services_(std::move(services)), prompt_(*services_.prompt),
+      options_(std::move(options)), ui_(SetUpUi(this)), tabHost_(ui_->tabPages),
+      trafficLog_(services_.clock), logView_(trafficLog_, *ui_->editLog) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -37,6 +50,9 @@ CKelsunDlg::CKelsunDlg(Prompt& prompt, LaunchOptions options, QWidget* parent)
             controls_.insert(id.toInt(), widget);
         }
     }
+    // "Digits only": typed and pasted text alike.
+    ui_->editPeriod->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
     ConnectCommands();
     OnInitDialog();
 }
@@ -54,8 +70,18 @@ ConfigPage& CKelsunDlg::Page(int pageIndex) const {
 void CKelsunDlg::OnInitDialog() {
     setWindowIcon(AppIcon());
     ui_->editPeriod->setText(QStringLiteral("6000"));
+    record_ = std::make_unique<DeviceConfig>();
+    profile_ = std::make_unique<CConfigProfile>();
+    record_->SetCOM_NO(0);
+    record_->SetWorkMode(0);
     ui_->checkRestartAfterWrite->setChecked(true);
+    InitPortControls();
     CreatePages();
+    ShowToolButtonIfEnabled();
+}
+
+void CKelsunDlg::InitPortControls() {
+    LoadCommandList();
 }
 
 void CKelsunDlg::CreatePages() {
@@ -69,19 +95,35 @@ void CKelsunDlg::CreatePages() {
     }
     deviceType_ = kDeviceTypeKt320;
     pageTable_ = byIndex;
+    for (int page : {kPagePollCmd, kPageJson, kPageJsonTemplate}) {
+        Page(page).AttachRecord(*record_);
+    }
     SelectPort(0);
     tabHost_.CreateTabs();
     LoadProfile();
-    LogLine(QStringLiteral("\"读设备配置\" -> 读取设备当前配置数据!\r\n"));
-    LogLine(QStringLiteral("\"写设备配置\" -> 把当前配置数据写入设备!\r\n\r\n"));
+    LogLine("\"读设备配置\" -> 读取设备当前配置数据!\r\n");
+    LogLine("\"写设备配置\" -> 把当前配置数据写入设备!\r\n\r\n");
 }
 
 void CKelsunDlg::LoadProfile() {
+    const QString folder = services_.programDir.empty()
+                               ? QCoreApplication::applicationDirPath()
+                               : QString::fromStdString(services_.programDir);
+    profile_->SetPath(QDir(folder).filePath(QStringLiteral("default.ini")).toStdString());
+    for (int page : {kPageBasic, kPageNetwork, kPageMqtt, kPageTransMode, kPagePollCmd, kPageJson,
+                     kPageJsonTemplate}) {
+        Page(page).LoadProfile(*profile_);
+    }
+    const std::int32_t workMode = profile_->ReadInt(ProfileSection::Basic, kWorkModeKey);
+    if (workMode != CConfigProfile::kMissing) {
+        basicPage_.SetComboIndex(kWorkModeList, workMode);
+        ApplyWorkModeChange();
+    }
     UpdatePageTabs();
 }
 
-void CKelsunDlg::ShowToolButtonIfEnabled(int toolButton) {
-    if (toolButton == kToolButtonEnabled) {
+void CKelsunDlg::ShowToolButtonIfEnabled() {
+    if (profile_->ReadInt(ProfileSection::Basic, kToolButtonKey) == kToolButtonEnabled) {
         ui_->buttonTools->show();
     }
 }
@@ -89,18 +131,24 @@ void CKelsunDlg::ShowToolButtonIfEnabled(int toolButton) {
 void CKelsunDlg::UpdatePageTabs() {
     TabSelections selections;
     selections.deviceType = deviceType_;
-    selections.workMode = Page(kPageBasic).ComboIndex(1098);
-    selections.networkProtocol = Page(kPageNetwork).ComboIndex(1046);
-    selections.heartbeatResponse = Page(kPageNetwork).ComboIndex(1078);
-    selections.transDownstream = Page(kPageTransMode).ComboIndex(1042);
-    selections.pollReportFormat = Page(kPagePollCmd).ComboIndex(1111);
-    selections.pollDownstream = Page(kPagePollCmd).ComboIndex(1113);
+    selections.workMode = basicPage_.ComboIndex(kWorkModeList);
+    selections.networkProtocol = networkPage_.ComboIndex(kProtocolList);
+    selections.heartbeatResponse = networkPage_.ComboIndex(kHeartbeatResponseList);
+    selections.transDownstream = transModePage_.ComboIndex(kTransDownstreamList);
+    selections.pollReportFormat = pollCmdPage_.ComboIndex(kPollReportFormatList);
+    selections.pollDownstream = pollCmdPage_.ComboIndex(kPollDownstreamList);
     tabHost_.UpdatePageTabs(selections);
 }
 
 void CKelsunDlg::ConnectCommands() {
     connect(ui_->tabPages, &PageTabControl::TabChosen, this,
             [this](int position) { tabHost_.ChooseTab(position); });
+    connect(ui_->buttonSend, &QPushButton::clicked, this, &CKelsunDlg::SendCommand);
+    connect(ui_->checkTimedSend, &QCheckBox::clicked, this, &CKelsunDlg::OnTimedSendClicked);
+    connect(ui_->editPeriod, &QLineEdit::textChanged, this, &CKelsunDlg::OnPeriodChanged);
+    ui_->editPeriod->installEventFilter(this);
+    connect(&sendTimer_, &QTimer::timeout, this, &CKelsunDlg::OnSendTimer);
+    connect(ui_->buttonClearLog, &QPushButton::clicked, this, &CKelsunDlg::ClearLog);
     connect(ui_->buttonRefresh, &QPushButton::clicked, this, &CKelsunDlg::RefreshReadings);
     connect(ui_->buttonFindDevice, &QPushButton::clicked, this, &CKelsunDlg::FindDevice);
     connect(ui_->buttonReadConfig, &QPushButton::clicked, this, &CKelsunDlg::ReadAll);
@@ -109,14 +157,32 @@ void CKelsunDlg::ConnectCommands() {
     connect(ui_->buttonTools, &QPushButton::clicked, this, &CKelsunDlg::OpenToolWindow);
 }
 
-void CKelsunDlg::LogLine(const QString& text) {
-    ui_->editLog->moveCursor(QTextCursor::End);
-    ui_->editLog->insertPlainText(QStringLiteral("\r\n") + text);
+bool CKelsunDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_->editPeriod && event->type() == QEvent::FocusOut) {
+        OnPeriodKillFocus();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CKelsunDlg::LogStatus(std::string_view text) {
+    trafficLog_.LogStatus(text);
+    RefreshLog();
+}
+
+void CKelsunDlg::LogLine(std::string_view text) {
+    trafficLog_.LogLine(text);
+    RefreshLog();
+}
+
+void CKelsunDlg::ClearLog() {
+    trafficLog_.ClearLog();
+    RefreshLog();
 }
 
 void CKelsunDlg::SelectPort(int index) {
-    if (index >= 0 && index <= 2) {
+    if (index >= 0 && index < static_cast<int>(DeviceConfig::kPortCount)) {
         ui_->comboDevicePort->setCurrentIndex(index);
+        record_->SetCOM_NO(static_cast<std::uint8_t>(index));
     }
 }
 

@@ -1,7 +1,12 @@
 #pragma once
 
 #include "app/LaunchOptions.h"
+#include "app/LogView.h"
 #include "app/TabHost.h"
+#include "app/WindowServices.h"
+#include "config/ConfigProfile.h"
+#include "config/DeviceConfig.h"
+#include "monitor/TrafficLog.h"
 #include "pages/ConfigBasic.h"
 #include "pages/ConfigJSONTemplate.h"
 #include "pages/ConfigJson.h"
@@ -15,10 +20,13 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QTimer>
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string_view>
 
 namespace Ui {
 class KelsunDlg;
@@ -36,7 +44,7 @@ class CKelsunDlg : public QDialog, private PageRequests {
 
 public:
     // Builds the window and runs its initialisation (OnInitDialog); the port is closed.
-    CKelsunDlg(Prompt& prompt, LaunchOptions options, QWidget* parent = nullptr);
+    CKelsunDlg(WindowServices services, LaunchOptions options, QWidget* parent = nullptr);
     ~CKelsunDlg() override;
 
     // The window's own control with the template id (not a page's), or nullptr.
@@ -44,18 +52,43 @@ public:
     ConfigPage& Page(int pageIndex) const;
     const TabHost& Tabs() const { return tabHost_; }
     std::uint8_t DeviceType() const { return deviceType_; }
+    TrafficLog& Log() { return trafficLog_; }
+    const DeviceConfig& Record() const { return *record_; }
+    // Whether timed sending's timer (id 1) runs, and its period.
+    bool SendTimerActive() const { return sendTimer_.isActive(); }
+    int SendTimerPeriod() const { return sendTimer_.interval(); }
 
     // Recomputes the tab set from the pages' current selections and the device type.
     void UpdatePageTabs();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Start-up, in this order.
     void OnInitDialog();
+    void InitPortControls();
     void CreatePages();
     void LoadProfile();
-    void ShowToolButtonIfEnabled(int toolButton);
+    void ShowToolButtonIfEnabled();
     void ConnectCommands();
 
-    void LogLine(const QString& text);
+    // Traffic log.
+    void LogStatus(std::string_view text);
+    void LogLine(std::string_view text);
+    void RefreshLog() { logView_.Refresh(); }
+    void ClearLog();
+
+    // Manual and timed sending.
+    void LoadCommandList();
+    void SendCommand();
+    void SendHexCommand();
+    void OnTimedSendClicked();
+    void OnPeriodChanged();
+    void OnPeriodKillFocus();
+    void OnSendTimer();
+    bool PortOpen() const;
+    int SendAndWait(std::span<const std::uint8_t> frame, int settleMs);
 
     // Device operations; they run on the GUI thread to completion.
     bool ConnectDevice();
@@ -89,12 +122,21 @@ private:
     CConfigKT310Threshold kt310ThresholdPage_;
     std::array<ConfigPage*, kPageCount> pageTable_{};
 
+    WindowServices services_;
     Prompt& prompt_;
     LaunchOptions options_;
     std::unique_ptr<Ui::KelsunDlg> ui_;
     QHash<int, QWidget*> controls_;
     TabHost tabHost_;
+
+    // Created once by OnInitDialog and kept until the window goes.
+    std::unique_ptr<DeviceConfig> record_;
+    std::unique_ptr<CConfigProfile> profile_;
     std::uint8_t deviceType_ = 0;
+
+    TrafficLog trafficLog_;
+    LogView logView_;
+    QTimer sendTimer_; // timed sending, the window's timer id 1
 };
 
 } // namespace kelsun

@@ -13,6 +13,10 @@ namespace kelsun {
 
 ConfigPage::ConfigPage(int pageIndex, QWidget* parent) : QWidget(parent), pageIndex_(pageIndex) {}
 
+void ConfigPage::AttachRecord(DeviceConfig& /*record*/) {}
+
+void ConfigPage::LoadProfile(const CConfigProfile& /*profile*/) {}
+
 int ConfigPage::TemplateId() const {
     return PageTemplateIds.at(static_cast<std::size_t>(pageIndex_));
 }

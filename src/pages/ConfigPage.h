@@ -7,6 +7,9 @@
 
 namespace kelsun {
 
+class CConfigProfile;
+class DeviceConfig;
+
 // Base of the nine configuration pages: a child window of the main window's tab control that
 // knows its page index and answers PageAccess by looking its controls up by the "controlId"
 // property that its .ui gives them. Requests go to the main window through PageRequests, which
@@ -20,6 +23,13 @@ public:
     int PageIndex() const { return pageIndex_; }
     int TemplateId() const;
     void SetRequests(PageRequests* requests) { requests_ = requests; }
+
+    // Pages that keep entries of the record (poll commands, JSON devices, JSON templates, the
+    // KT310 pages) take the main window's record here; it outlives the page. Others ignore it.
+    virtual void AttachRecord(DeviceConfig& record);
+    // Puts the profile's values for this page into its controls (or into the record); pages
+    // without profile keys ignore it.
+    virtual void LoadProfile(const CConfigProfile& profile);
 
     int ComboIndex(int controlId) const override;
     void SetComboIndex(int controlId, int index) override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Prompt.h"
+#include "app/WindowServices.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -48,5 +49,18 @@ public:
     QStringList questions;
     std::deque<bool> answers;
 };
+
+// Services for a window under test: the recording prompt, no cmdlist.txt or default.ini unless
+// the test puts them in `programDir`, and a fixed clock (16:30:00.500 UTC).
+inline WindowServices Services(Prompt& prompt, std::string programDir = "/nonexistent") {
+    WindowServices services;
+    services.prompt = &prompt;
+    services.programDir = std::move(programDir);
+    services.clock = [] {
+        using namespace std::chrono;
+        return system_clock::time_point(hours(16) + minutes(30) + milliseconds(500));
+    };
+    return services;
+}
 
 } // namespace kelsun::test

@@ -36,7 +36,7 @@ protected:
     }
 
     test::RecordingPrompt prompt;
-    CKelsunDlg dialog{prompt, LaunchOptions{}};
+    CKelsunDlg dialog{test::Services(prompt), LaunchOptions{}};
 };
 
 struct ControlCase {

@@ -1,0 +1,101 @@
+// Manual and timed sending: the command box, the send button and the window's timer id 1.
+#include "app/KelsunDlg.h"
+
+#include "monitor/CommandList.h"
+#include "monitor/HexCommand.h"
+#include "monitor/MonitorTexts.h"
+#include "monitor/TimedSend.h"
+#include "pages/GbkText.h"
+#include "ui_KelsunDlg.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+namespace kelsun {
+
+namespace {
+
+// Manual sends wait this long after the reply starts.
+constexpr int kManualSendSettleMs = 50;
+
+void ApplyTimerCommand(QTimer& timer, const SendTimerCommand& command) {
+    switch (command.change) {
+    case SendTimerCommand::Change::Keep:
+        break;
+    case SendTimerCommand::Change::Stop:
+        timer.stop();
+        break;
+    case SendTimerCommand::Change::Start:
+        timer.start(static_cast<int>(command.period.count())); // restarts a running timer
+        break;
+    }
+}
+
+} // namespace
+
+void CKelsunDlg::LoadCommandList() {
+    const QString folder = services_.programDir.empty()
+                               ? QCoreApplication::applicationDirPath()
+                               : QString::fromStdString(services_.programDir);
+    QFile file(QDir(folder).filePath(
+        QString::fromUtf8(kCommandListFileName.data(), kCommandListFileName.size())));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return; // optional: the box stays empty and the user may type commands
+    }
+    const QByteArray bytes = file.readAll();
+    for (const std::string& item : ParseCommandList(
+             std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
+        ui_->comboCommand->addItem(FromGbk(item));
+    }
+    if (ui_->comboCommand->count() > 0) {
+        ui_->comboCommand->setCurrentIndex(0);
+    }
+}
+
+void CKelsunDlg::SendCommand() {
+    if (!PortOpen()) {
+        LogStatus(kPortNotOpenStatus);
+        return;
+    }
+    SendHexCommand();
+}
+
+void CKelsunDlg::SendHexCommand() {
+    const auto frame = HexCommandFrame(ToGbk(ui_->comboCommand->currentText()));
+    if (frame) {
+        SendAndWait(*frame, kManualSendSettleMs);
+    }
+}
+
+void CKelsunDlg::OnTimedSendClicked() {
+    const TimedSendClick click = DecideTimedSendClick(ui_->checkTimedSend->isChecked(), PortOpen(),
+                                                      ui_->editPeriod->text().toStdString());
+    if (click.uncheck) {
+        ui_->checkTimedSend->setChecked(false);
+    }
+    ApplyTimerCommand(sendTimer_, click.timer);
+    if (!click.status.empty()) {
+        LogStatus(click.status);
+    }
+}
+
+void CKelsunDlg::OnPeriodChanged() {
+    ApplyTimerCommand(sendTimer_, DecidePeriodChange(ui_->checkTimedSend->isChecked(),
+                                                     ui_->editPeriod->text().toStdString()));
+}
+
+void CKelsunDlg::OnPeriodKillFocus() {
+    if (const auto text = CorrectedPeriodText(ui_->editPeriod->text().toStdString())) {
+        ui_->editPeriod->setText(QString::fromStdString(*text));
+    }
+}
+
+void CKelsunDlg::OnSendTimer() {
+    // A closed port does not stop the timer: its ticks wait for the next open.
+    if (PortOpen()) {
+        SendCommand();
+    }
+}
+
+} // namespace kelsun
