@@ -43,7 +43,7 @@ class NetworkConversionTest : public NetworkPageTest,
 TEST_P(NetworkConversionTest, BoxClickConvertsBothWays) {
     const ConversionCase& c = GetParam();
     for (const auto& [editId, boxId] : {std::pair{kHeartbeatEdit, kHeartbeatBox},
-                                       std::pair{kRegistrationEdit, kRegistrationBox}}) {
+                                        std::pair{kRegistrationEdit, kRegistrationBox}}) {
         Box(boxId).click(); // to plain form
         ASSERT_FALSE(page.Checked(boxId));
         page.SetText(editId, c.plain);
@@ -152,9 +152,12 @@ TEST_F(NetworkPageTest, BoxTickedByCodeFiltersWithoutConverting) {
 TEST_F(NetworkPageTest, ServerAddressReadsFourOctets) {
     using Octets = std::array<std::uint8_t, 4>;
     const std::pair<const char*, Octets> cases[] = {
-        {"192.168.1.20", {192, 168, 1, 20}}, {"300.1", {255, 1, 0, 0}},
-        {"", {0, 0, 0, 0}},                  {"a.b.c.d", {0, 0, 0, 0}},
-        {"1.2.3.4.5", {1, 2, 3, 4}},         {"10..7", {10, 0, 7, 0}},
+        {"192.168.1.20", {192, 168, 1, 20}},
+        {"300.1", {255, 1, 0, 0}},
+        {"", {0, 0, 0, 0}},
+        {"a.b.c.d", {0, 0, 0, 0}},
+        {"1.2.3.4.5", {1, 2, 3, 4}},
+        {"10..7", {10, 0, 7, 0}},
         {"08.0009.99999999999.1", {8, 9, 255, 1}},
     };
     for (const auto& [text, octets] : cases) {

@@ -40,9 +40,9 @@ std::unique_ptr<ConfigPage> MakePage(int pageIndex) {
 }
 
 enum class Kind {
-    Edit,   // typing "1a .2" into it keeps `typed` of it
-    Combo,      // drop-down with an edit field, nothing selected at first
-    List,       // drop-down list, nothing selected at first
+    Edit,  // typing "1a .2" into it keeps `typed` of it
+    Combo, // drop-down with an edit field, nothing selected at first
+    List,  // drop-down list, nothing selected at first
     Check,
     HiddenButton,
 };
@@ -77,7 +77,10 @@ const QStringList kDownstream = {QStringLiteral("不做处理"), QStringLiteral(
 const ControlCase kControls[] = {
     {kPageBasic, 1064, Kind::Edit, QStringLiteral("设备ID(8位数字)"), {}, kDigits},
     {kPageBasic, 1062, Kind::Edit, QStringLiteral("本模块Modbus从机地址"), {}, kDigits},
-    {kPageBasic, 1007, Kind::List, QStringLiteral("波特率"),
+    {kPageBasic,
+     1007,
+     Kind::List,
+     QStringLiteral("波特率"),
      {"2400", "4800", "9600", "19200", "38400", "57600", "115200"}},
     {kPageBasic, 1008, Kind::List, QStringLiteral("数据位"), {"8"}},
     {kPageBasic, 1009, Kind::List, QStringLiteral("停止位"), {"1"}},
@@ -87,7 +90,10 @@ const ControlCase kControls[] = {
     {kPageNetwork, 1046, Kind::Combo, QStringLiteral("网络传输协议"), {"TCP", "UDP", "MQTT"}},
     {kPageNetwork, 1044, Kind::Edit, QStringLiteral("服务器IP地址"), {}, QStringLiteral("1.2")},
     {kPageNetwork, 1045, Kind::Edit, QStringLiteral("端口号"), {}, kDigits},
-    {kPageNetwork, 1079, Kind::Combo, QStringLiteral("网络注册包设置"),
+    {kPageNetwork,
+     1079,
+     Kind::Combo,
+     QStringLiteral("网络注册包设置"),
      {QStringLiteral("自定义"), QStringLiteral("设备ID")}},
     {kPageNetwork, 1075, Kind::Edit, QStringLiteral("网络注册包内容(16进制)"), {}, kHexDigits},
     {kPageNetwork, 1096, Kind::Check, QStringLiteral("16进制")},
@@ -103,11 +109,17 @@ const ControlCase kControls[] = {
     {kPageMqtt, 1051, Kind::Edit, QStringLiteral("发布主题"), {}, kAnything},
     {kPageMqtt, 1052, Kind::Edit, QStringLiteral("订阅主题"), {}, kAnything},
     {kPageMqtt, 1053, Kind::Edit, QStringLiteral("保活时间"), {}, kDigits},
-    {kPageMqtt, 1047, Kind::Combo, QStringLiteral("清理会话"),
+    {kPageMqtt,
+     1047,
+     Kind::Combo,
+     QStringLiteral("清理会话"),
      {QStringLiteral("不清理"), QStringLiteral("清理")}},
     {kPageMqtt, 1, Kind::HiddenButton, kWrite},
     {kPageMqtt, 1103, Kind::HiddenButton, kRead},
-    {kPageTransMode, 1043, Kind::Combo, QStringLiteral("设备上报数据格式"),
+    {kPageTransMode,
+     1043,
+     Kind::Combo,
+     QStringLiteral("设备上报数据格式"),
      {QStringLiteral("数据透传"), QStringLiteral("Modbus RTU 转 TCP")}},
     {kPageTransMode, 1093, Kind::Check, QStringLiteral("设备号(8位数字)")},
     {kPageTransMode, 1094, Kind::Check, QStringLiteral("固件版本(2字节)")},
@@ -200,8 +212,8 @@ TEST_F(PageTemplateTest, SharedConventionsInDialogUnits) {
         int readButton;
         QSize size;
     } pages[] = {
-        {kPageBasic, 1080, 1100, {350, 176}},     {kPageNetwork, 1, 1103, {361, 174}},
-        {kPageMqtt, 1, 1103, {347, 160}},         {kPageTransMode, 1, 1101, {361, 174}},
+        {kPageBasic, 1080, 1100, {350, 176}},       {kPageNetwork, 1, 1103, {361, 174}},
+        {kPageMqtt, 1, 1103, {347, 160}},           {kPageTransMode, 1, 1101, {361, 174}},
         {kPageKt310Threshold, 1, 1157, {347, 160}},
     };
     for (const auto& expected : pages) {
