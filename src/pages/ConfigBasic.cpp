@@ -1,7 +1,7 @@
 #include "pages/ConfigBasic.h"
 
-#include "pages/DialogUnits.h"
 #include "pages/PageTable.h"
+#include "pages/PageTemplate.h"
 #include "pages/ProfileKeys.h"
 #include "pages/TypedTextFilter.h"
 #include "ui_ConfigBasic.h"
@@ -27,7 +27,7 @@ static_assert(kBasicKeys.size() + 2 == kBasicProfileKeys.size());
 CConfigBasic::CConfigBasic(QWidget* parent)
     : ConfigPage(kPageBasic, parent), ui_(std::make_unique<Ui::ConfigBasic>()) {
     ui_->setupUi(this);
-    ApplyDialogTemplate(this);
+    ApplyPageTemplate(*this);
     MakeDigitsOnly(*ui_->editDeviceId);
     MakeDigitsOnly(*ui_->editSlaveAddress);
     connect(ui_->comboWorkMode, &QComboBox::activated, this, [this](int index) {

@@ -2,8 +2,8 @@
 
 #include "common/DecimalText.h"
 #include "config/DeviceConfig.h"
-#include "pages/DialogUnits.h"
 #include "pages/PageTable.h"
+#include "pages/PageTemplate.h"
 #include "pages/TypedTextFilter.h"
 #include "ui_ConfigKT310Threshold.h"
 
@@ -27,7 +27,7 @@ using RegisterBytes = std::array<std::uint8_t, DeviceConfig::kRegisterSize>;
 CConfigKT310Threshold::CConfigKT310Threshold(QWidget* parent)
     : ConfigPage(kPageKt310Threshold, parent), ui_(std::make_unique<Ui::ConfigKT310Threshold>()) {
     ui_->setupUi(this);
-    ApplyDialogTemplate(this);
+    ApplyPageTemplate(*this);
     MakeDigitsOnly(*ui_->editTemperatureLower);
     MakeDigitsOnly(*ui_->editHumidityLower);
     connect(ui_->buttonWrite, &QPushButton::clicked, this, &CConfigKT310Threshold::WritePage);

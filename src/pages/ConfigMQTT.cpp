@@ -1,7 +1,7 @@
 #include "pages/ConfigMQTT.h"
 
-#include "pages/DialogUnits.h"
 #include "pages/PageTable.h"
+#include "pages/PageTemplate.h"
 #include "pages/ProfileKeys.h"
 #include "pages/TypedTextFilter.h"
 #include "ui_ConfigMQTT.h"
@@ -27,7 +27,7 @@ static_assert(kMqttKeys.size() == kMqttProfileKeys.size());
 CConfigMQTT::CConfigMQTT(QWidget* parent)
     : ConfigPage(kPageMqtt, parent), ui_(std::make_unique<Ui::ConfigMQTT>()) {
     ui_->setupUi(this);
-    ApplyDialogTemplate(this);
+    ApplyPageTemplate(*this);
     MakeDigitsOnly(*ui_->editKeepAlive);
     // A broker password on screen is read over the technician's shoulder: masked unless asked for.
     ui_->editPassword->setEchoMode(QLineEdit::Password);

@@ -1,9 +1,9 @@
 #include "pages/ConfigNetwork.h"
 
 #include "common/HexText.h"
-#include "pages/DialogUnits.h"
 #include "pages/GbkText.h"
 #include "pages/PageTable.h"
+#include "pages/PageTemplate.h"
 #include "pages/ProfileKeys.h"
 #include "pages/TypedTextFilter.h"
 #include "ui_ConfigNetwork.h"
@@ -56,7 +56,7 @@ std::uint8_t ReadOctet(std::string_view field) {
 CConfigNetwork::CConfigNetwork(QWidget* parent)
     : ConfigPage(kPageNetwork, parent), ui_(std::make_unique<Ui::ConfigNetwork>()) {
     ui_->setupUi(this);
-    ApplyDialogTemplate(this);
+    ApplyPageTemplate(*this);
     MakeDigitsOnly(*ui_->editServerPort);
     MakeDigitsOnly(*ui_->editHeartbeatPeriod);
     new TypedTextFilter(*ui_->editServerIp, &IsIpAddressCharacter);

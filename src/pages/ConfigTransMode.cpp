@@ -1,7 +1,7 @@
 #include "pages/ConfigTransMode.h"
 
-#include "pages/DialogUnits.h"
 #include "pages/PageTable.h"
+#include "pages/PageTemplate.h"
 #include "pages/ProfileKeys.h"
 #include "ui_ConfigTransMode.h"
 
@@ -24,7 +24,7 @@ static_assert(kTransModeKeys.size() == kTransModeProfileKeys.size());
 CConfigTransMode::CConfigTransMode(QWidget* parent)
     : ConfigPage(kPageTransMode, parent), ui_(std::make_unique<Ui::ConfigTransMode>()) {
     ui_->setupUi(this);
-    ApplyDialogTemplate(this);
+    ApplyPageTemplate(*this);
     connect(ui_->comboDownstream, &QComboBox::activated, this, [this](int index) {
         if (PageRequests* requests = Requests()) {
             requests->PageSelection(kSelectionTabSet, index);

@@ -14,7 +14,9 @@
 namespace kelsun::test {
 
 // The one QApplication of a page test executable, on the offscreen platform unless the
-// environment names another.
+// environment names another. It is never destroyed: destroyed among the exit handlers, after
+// Qt's own globals, it crashes once input events have been simulated (a static pointer keeps it
+// reachable, so leak checkers stay quiet).
 inline QApplication& PageTestApp() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -22,8 +24,8 @@ inline QApplication& PageTestApp() {
     static int argc = 1;
     static char name[] = "kelsun-page-test";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    static QApplication* const app = new QApplication(argc, argv);
+    return *app;
 }
 
 class PageTest : public ::testing::Test {
