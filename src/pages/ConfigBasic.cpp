@@ -27,9 +27,9 @@ static_assert(kBasicKeys.size() + 2 == kBasicProfileKeys.size());
 CConfigBasic::CConfigBasic(QWidget* parent)
     : ConfigPage(kPageBasic, parent), ui_(std::make_unique<Ui::ConfigBasic>()) {
     ui_->setupUi(this);
-    ApplyPageTemplate(*this);
-    MakeDigitsOnly(*ui_->editDeviceId);
-    MakeDigitsOnly(*ui_->editSlaveAddress);
+    ApplyPageTemplate(this);
+    new TypedTextFilter(*ui_->editDeviceId, &TypedTextFilter::IsDigit);
+    new TypedTextFilter(*ui_->editSlaveAddress, &TypedTextFilter::IsDigit);
     connect(ui_->comboWorkMode, &QComboBox::activated, this, [this](int index) {
         if (PageRequests* requests = Requests()) {
             requests->PageSelection(kSelectionWorkMode, index);

@@ -27,9 +27,9 @@ using RegisterBytes = std::array<std::uint8_t, DeviceConfig::kRegisterSize>;
 CConfigKT310Threshold::CConfigKT310Threshold(QWidget* parent)
     : ConfigPage(kPageKt310Threshold, parent), ui_(std::make_unique<Ui::ConfigKT310Threshold>()) {
     ui_->setupUi(this);
-    ApplyPageTemplate(*this);
-    MakeDigitsOnly(*ui_->editTemperatureLower);
-    MakeDigitsOnly(*ui_->editHumidityLower);
+    ApplyPageTemplate(this);
+    new TypedTextFilter(*ui_->editTemperatureLower, &TypedTextFilter::IsDigit);
+    new TypedTextFilter(*ui_->editHumidityLower, &TypedTextFilter::IsDigit);
     connect(ui_->buttonWrite, &QPushButton::clicked, this, &CConfigKT310Threshold::WritePage);
     // The read button (1157) has no action: the main window reads these registers with the
     // sensor's identity.

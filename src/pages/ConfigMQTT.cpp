@@ -27,8 +27,8 @@ static_assert(kMqttKeys.size() == kMqttProfileKeys.size());
 CConfigMQTT::CConfigMQTT(QWidget* parent)
     : ConfigPage(kPageMqtt, parent), ui_(std::make_unique<Ui::ConfigMQTT>()) {
     ui_->setupUi(this);
-    ApplyPageTemplate(*this);
-    MakeDigitsOnly(*ui_->editKeepAlive);
+    ApplyPageTemplate(this);
+    new TypedTextFilter(*ui_->editKeepAlive, &TypedTextFilter::IsDigit);
     // A broker password on screen is read over the technician's shoulder: masked unless asked for.
     ui_->editPassword->setEchoMode(QLineEdit::Password);
     connect(ui_->checkShowPassword, &QCheckBox::toggled, this, [this](bool shown) {

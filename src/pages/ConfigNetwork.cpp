@@ -56,9 +56,9 @@ std::uint8_t ReadOctet(std::string_view field) {
 CConfigNetwork::CConfigNetwork(QWidget* parent)
     : ConfigPage(kPageNetwork, parent), ui_(std::make_unique<Ui::ConfigNetwork>()) {
     ui_->setupUi(this);
-    ApplyPageTemplate(*this);
-    MakeDigitsOnly(*ui_->editServerPort);
-    MakeDigitsOnly(*ui_->editHeartbeatPeriod);
+    ApplyPageTemplate(this);
+    new TypedTextFilter(*ui_->editServerPort, &TypedTextFilter::IsDigit);
+    new TypedTextFilter(*ui_->editHeartbeatPeriod, &TypedTextFilter::IsDigit);
     new TypedTextFilter(*ui_->editServerIp, &IsIpAddressCharacter);
 
     // Each content field keeps to hex digits exactly while its box is ticked, however the box

@@ -24,7 +24,7 @@ static_assert(kTransModeKeys.size() == kTransModeProfileKeys.size());
 CConfigTransMode::CConfigTransMode(QWidget* parent)
     : ConfigPage(kPageTransMode, parent), ui_(std::make_unique<Ui::ConfigTransMode>()) {
     ui_->setupUi(this);
-    ApplyPageTemplate(*this);
+    ApplyPageTemplate(this);
     connect(ui_->comboDownstream, &QComboBox::activated, this, [this](int index) {
         if (PageRequests* requests = Requests()) {
             requests->PageSelection(kSelectionTabSet, index);

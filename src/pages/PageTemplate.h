@@ -4,10 +4,10 @@ class QWidget;
 
 namespace kelsun {
 
-// ApplyDialogTemplate for a page: the controls and the page's initial size come from the template
-// in dialog units, but a page is a child dialog that the main window moves and sizes to its page
-// rectangle (clipping what lies outside, as the original framework does), so unlike a top-level
-// dialog its size is not fixed.
-void ApplyPageTemplate(QWidget& page);
+// Converts a page's template geometry to pixels (ApplyDialogTemplate) and then lets the page be
+// sized from outside: the tab control that hosts a page gives it the page rectangle, whatever
+// the size of its template, and the controls stay where the template put them. Every list
+// starts with no selection.
+void ApplyPageTemplate(QWidget* page);
 
 } // namespace kelsun

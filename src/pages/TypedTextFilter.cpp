@@ -75,8 +75,4 @@ bool TypedTextFilter::IsHexDigit(QChar c) {
     return IsDigit(c) || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
 }
 
-TypedTextFilter* MakeDigitsOnly(QLineEdit& edit) {
-    return new TypedTextFilter(edit, &TypedTextFilter::IsDigit);
-}
-
 } // namespace kelsun

@@ -43,7 +43,4 @@ private:
     mutable QString lastText_;
 };
 
-// Makes a "digits only" edit: typed and pasted characters other than 0-9 are refused.
-TypedTextFilter* MakeDigitsOnly(QLineEdit& edit);
-
 } // namespace kelsun
