@@ -13,18 +13,34 @@
 
 namespace kelsun::test {
 
-// The one QApplication of a page test executable, on the offscreen platform unless the
-// environment names another. It is never destroyed: destroyed among the exit handlers, after
-// Qt's own globals, it crashes once input events have been simulated (a static pointer keeps it
-// reachable, so leak checkers stay quiet).
-inline QApplication& PageTestApp() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+// Ends the application when the tests end, before the exit handlers: destroyed among them, after
+// Qt's own globals, it crashes once input events have been simulated.
+class PageTestAppEnd : public ::testing::Environment {
+public:
+    explicit PageTestAppEnd(QApplication* app) : app_(app) {}
+    void TearDown() override {
+        delete app_;
+        app_ = nullptr;
     }
-    static int argc = 1;
-    static char name[] = "kelsun-page-test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* const app = new QApplication(argc, argv);
+
+private:
+    QApplication* app_;
+};
+
+// The one QApplication of a page test executable, made on first use, on the offscreen platform
+// unless the environment names another.
+inline QApplication& PageTestApp() {
+    static QApplication* const app = [] {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        static int argc = 1;
+        static char name[] = "kelsun-page-test";
+        static char* argv[] = {name, nullptr};
+        auto* made = new QApplication(argc, argv);
+        ::testing::AddGlobalTestEnvironment(new PageTestAppEnd(made));
+        return made;
+    }();
     return *app;
 }
 
