@@ -1,9 +1,143 @@
 #include "pages/ConfigNetwork.h"
 
+#include "common/HexText.h"
+#include "pages/GbkText.h"
 #include "pages/PageTable.h"
+#include "pages/PageTemplate.h"
+#include "pages/ProfileKeys.h"
+#include "pages/TypedTextFilter.h"
+#include "ui_ConfigNetwork.h"
+
+#include <algorithm>
 
 namespace kelsun {
 
-CConfigNetwork::CConfigNetwork(QWidget* parent) : ConfigPage(kPageNetwork, parent) {}
+namespace {
+
+// The address and port keys arrive as through a 50-character buffer.
+constexpr std::size_t kAddressTextLength = 49;
+
+// The Network section, in load order.
+constexpr std::array<ProfileKeyBinding, 8> kNetworkKeys{{
+    {0, ProfileKeyKind::Index, 1046},                       // Network_Protocol
+    {1, ProfileKeyKind::Text, 1044, 0, kAddressTextLength}, // Network_IP
+    {2, ProfileKeyKind::Text, 1045, 0, kAddressTextLength}, // Network_PORT
+    {3, ProfileKeyKind::Index, 1079},                       // NetRegPkgSetting
+    {4, ProfileKeyKind::HexContent, 1075, 1096},            // NetRegPkgContent
+    {5, ProfileKeyKind::Text, 1070},                        // HBPkgPeriod
+    {6, ProfileKeyKind::Index, 1078},                       // HBPkgResponseProcess
+    {7, ProfileKeyKind::HexContent, 1077, 1095},            // HBPkgContent
+}};
+static_assert(kNetworkKeys.size() == kNetworkProfileKeys.size());
+
+constexpr int kIpEdit = 1044;
+
+constexpr std::size_t kOctetCount = 4;
+constexpr int kOctetMax = 255;
+
+bool IsIpAddressCharacter(QChar c) {
+    return TypedTextFilter::IsDigit(c) || c == u'.';
+}
+
+// A field's leading decimal digits, at most kOctetMax.
+std::uint8_t ReadOctet(std::string_view field) {
+    int value = 0;
+    for (char c : field) {
+        if (c < '0' || c > '9') {
+            break;
+        }
+        value = std::min(kOctetMax, value * 10 + (c - '0'));
+    }
+    return static_cast<std::uint8_t>(value);
+}
+
+} // namespace
+
+CConfigNetwork::CConfigNetwork(QWidget* parent)
+    : ConfigPage(kPageNetwork, parent), ui_(std::make_unique<Ui::ConfigNetwork>()) {
+    ui_->setupUi(this);
+    ApplyPageTemplate(this);
+    new TypedTextFilter(*ui_->editServerPort, &TypedTextFilter::IsDigit);
+    new TypedTextFilter(*ui_->editHeartbeatPeriod, &TypedTextFilter::IsDigit);
+    new TypedTextFilter(*ui_->editServerIp, &IsIpAddressCharacter);
+
+    // Each content field keeps to hex digits exactly while its box is ticked, however the box
+    // came to be ticked (a click, the profile, the main window after a device read).
+    const std::pair<QLineEdit*, QCheckBox*> contents[] = {
+        {ui_->editRegistrationContent, ui_->checkRegistrationHex},
+        {ui_->editHeartbeatContent, ui_->checkHeartbeatHex},
+    };
+    for (const auto& [edit, box] : contents) {
+        auto* filter = new TypedTextFilter(*edit, &TypedTextFilter::IsHexDigit);
+        filter->SetActive(box->isChecked());
+        connect(box, &QCheckBox::toggled, filter, &TypedTextFilter::SetActive);
+        connect(box, &QCheckBox::clicked, this,
+                [edit = edit, box = box] { ConvertContent(*edit, *box); });
+    }
+
+    for (QComboBox* list : {ui_->comboProtocol, ui_->comboHeartbeatResponse}) {
+        connect(list, &QComboBox::activated, this, [this](int index) {
+            if (PageRequests* requests = Requests()) {
+                requests->PageSelection(kSelectionTabSet, index);
+            }
+        });
+    }
+    connect(ui_->buttonWrite, &QPushButton::clicked, this, [this] {
+        if (PageRequests* requests = Requests()) {
+            requests->WritePage(kWriteNetwork);
+        }
+    });
+    connect(ui_->buttonRead, &QPushButton::clicked, this, [this] {
+        if (PageRequests* requests = Requests()) {
+            requests->ReadPage(kReadNetwork, 0);
+        }
+    });
+    OnInitDialog();
+}
+
+CConfigNetwork::~CConfigNetwork() = default;
+
+void CConfigNetwork::OnInitDialog() {
+    ui_->checkHeartbeatHex->setChecked(true);
+    ui_->checkRegistrationHex->setChecked(true);
+}
+
+void CConfigNetwork::ConvertContent(QLineEdit& edit, QCheckBox& box) {
+    const std::string text = ToGbk(edit.text());
+    if (box.isChecked()) {
+        edit.setText(FromGbk(AsciiToHexText(text)));
+        return;
+    }
+    const std::string plain = HexTextToAscii(text);
+    const QString shown = FromGbk(plain);
+    if (ToGbk(shown) != plain) {
+        // Shown as text these bytes would come back different, and the next write would send
+        // that: keep the exact bytes in hex form.
+        box.setChecked(true);
+        return;
+    }
+    edit.setText(shown);
+}
+
+void CConfigNetwork::LoadProfile(const CConfigProfile& profile) {
+    ApplyProfileKeys(*this, profile, ProfileSection::Network, kNetworkKeys);
+}
+
+std::array<std::uint8_t, 4> CConfigNetwork::ServerAddress() const {
+    return IpAddressOctets(Text(kIpEdit));
+}
+
+std::array<std::uint8_t, 4> CConfigNetwork::IpAddressOctets(std::string_view text) {
+    std::array<std::uint8_t, kOctetCount> octets{};
+    for (std::uint8_t& octet : octets) {
+        const std::size_t dot = text.find('.');
+        octet = ReadOctet(text.substr(0, dot));
+        if (dot == std::string_view::npos) {
+            break;
+        }
+        text.remove_prefix(dot + 1);
+    }
+    return octets;
+}
 
 } // namespace kelsun

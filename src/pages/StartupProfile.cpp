@@ -1,0 +1,56 @@
+#include "pages/StartupProfile.h"
+
+#include "config/ConfigProfile.h"
+#include "pages/ConfigPage.h"
+#include "pages/PageRequests.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+namespace kelsun {
+
+namespace {
+
+constexpr const char* kProfileName = "default.ini";
+// Positions in the Basic section's key table.
+constexpr std::size_t kWorkModeKey = 6;
+constexpr std::size_t kToolButtonKey = 7;
+static_assert(kBasicProfileKeys[kWorkModeKey] == "WorkMode");
+static_assert(kBasicProfileKeys[kToolButtonKey] == "ToolButton");
+
+// The value of "ToolButton" that shows the Tools button.
+constexpr std::int32_t kToolButtonEnabled = 3962;
+constexpr int kWorkModeList = 1098;
+
+// The pages that take profile keys, in load order.
+constexpr std::array<PageIndex, 7> kLoadOrder = {
+    kPageBasic, kPageNetwork, kPageMqtt, kPageTransMode, kPagePollCmd, kPageJson, kPageJsonTemplate,
+};
+
+} // namespace
+
+StartupProfile LoadStartupProfile(CConfigProfile& profile,
+                                  const std::array<ConfigPage*, kPageCount>& pages,
+                                  PageRequests& requests, const QString& folder) {
+    const QDir dir(folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder);
+    profile.SetPath(
+        QFile::encodeName(dir.filePath(QString::fromLatin1(kProfileName))).toStdString());
+
+    for (PageIndex page : kLoadOrder) {
+        pages.at(page)->LoadProfile(profile);
+    }
+
+    StartupProfile result;
+    if (const std::int32_t workMode = profile.ReadInt(ProfileSection::Basic, kWorkModeKey);
+        workMode != CConfigProfile::kMissing) {
+        ConfigPage& basic = *pages.at(kPageBasic);
+        basic.SetComboIndex(kWorkModeList, workMode);
+        result.workMode = basic.ComboIndex(kWorkModeList);
+        requests.PageSelection(kSelectionWorkMode, *result.workMode);
+    }
+    result.showTools = profile.ReadInt(ProfileSection::Basic, kToolButtonKey) == kToolButtonEnabled;
+    return result;
+}
+
+} // namespace kelsun

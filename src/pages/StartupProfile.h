@@ -1,0 +1,40 @@
+#pragma once
+
+#include "pages/PageTable.h"
+
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace kelsun {
+
+class CConfigProfile;
+class ConfigPage;
+class PageRequests;
+
+// What the start-up profile leaves for the main window to do.
+struct StartupProfile {
+    // "ToolButton" held 3962: show the Tools button.
+    bool showTools = false;
+    // "WorkMode" was present: the work-mode list's selection after it was applied (-1 when the
+    // value named no work mode). The work-mode notice has already been sent.
+    std::optional<int> workMode;
+};
+
+// Loads the start-up profile "default.ini" from `folder` (the executable's folder when empty) into
+// the pages, once, after the pages were created and the record attached:
+//   1. points `profile` at the file: the folder, "/" and "default.ini" (Qt paths use "/" on every
+//      platform; the path goes to the INI reader in the local 8-bit encoding, as file names do);
+//   2. runs LoadProfile of the Basic, Network, MQTT, transfer mode, poll command, JSON device and
+//      JSON template pages, in that order;
+//   3. if "WorkMode" (section Basic) is present, selects it in the Basic page's work-mode list and
+//      sends `requests` the work-mode notice with the list's selection, as the user's choice would;
+//   4. reads "ToolButton" (section Basic).
+// A missing file or key changes nothing and shows nothing. `pages` is the page table by page
+// index; the caller then recomputes the tab set and shows the Tools button when asked.
+StartupProfile LoadStartupProfile(CConfigProfile& profile,
+                                  const std::array<ConfigPage*, kPageCount>& pages,
+                                  PageRequests& requests, const QString& folder = {});
+
+} // namespace kelsun

@@ -1,0 +1,130 @@
+// What the five pages ask of the main window: the write and read buttons, and the selection
+// notices that come from the user's choice only.
+#include "PageTestSupport.h"
+#include "config/DeviceConfig.h"
+#include "pages/ConfigBasic.h"
+#include "pages/ConfigKT310Threshold.h"
+#include "pages/ConfigMQTT.h"
+#include "pages/ConfigNetwork.h"
+#include "pages/ConfigTransMode.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest/QTest>
+
+#include <memory>
+
+namespace kelsun {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+class PageRequestsTest : public test::PageTest {
+protected:
+    // The page, wired to the recording requests as the main window wires it.
+    template <typename Page> std::unique_ptr<Page> Make() {
+        auto page = std::make_unique<Page>();
+        page->SetRequests(&requests);
+        return page;
+    }
+
+    // The user picks an item with the keyboard, as from the list.
+    static void Choose(ConfigPage& page, int listId, int index) {
+        auto* list = test::ControlOf<QComboBox>(page, listId);
+        ASSERT_NE(list, nullptr);
+        list->setCurrentIndex(index - 1);
+        QTest::keyClick(list, Qt::Key_Down);
+        ASSERT_EQ(list->currentIndex(), index);
+    }
+
+    static void Click(ConfigPage& page, int buttonId) {
+        auto* button = test::ControlOf<QPushButton>(page, buttonId);
+        ASSERT_NE(button, nullptr);
+        button->click();
+    }
+
+    test::RecordingRequests requests;
+};
+
+TEST_F(PageRequestsTest, WriteAndReadButtons) {
+    struct Case {
+        std::unique_ptr<ConfigPage> page;
+        int writeButton;
+        int readButton;
+        Calls calls;
+    };
+    Case cases[] = {
+        {Make<CConfigBasic>(), 1080, 1100, {"write 1", "read 17 0"}},
+        {Make<CConfigNetwork>(), 1, 1103, {"write 2", "read 18 0"}},
+        {Make<CConfigMQTT>(), 1, 1103, {"write 3", "read 19 0"}},
+        {Make<CConfigTransMode>(), 1, 1101, {"write 4", "read 20 0"}},
+    };
+    for (Case& c : cases) {
+        requests.calls.clear();
+        Click(*c.page, c.writeButton);
+        Click(*c.page, c.readButton);
+        EXPECT_EQ(requests.calls, c.calls) << c.page->PageIndex();
+    }
+}
+
+TEST_F(PageRequestsTest, ThresholdPageWritesOnlyWithARecordAndNeverReads) {
+    const auto page = Make<CConfigKT310Threshold>();
+    Click(*page, 1);
+    Click(*page, 1157);
+    EXPECT_TRUE(requests.calls.empty());
+
+    DeviceConfig record;
+    page->AttachRecord(record);
+    Click(*page, 1157);
+    Click(*page, 1);
+    EXPECT_EQ(requests.calls, (Calls{"write 9"}));
+}
+
+TEST_F(PageRequestsTest, UserChoicesOfTabDecidingListsNotifyTheMainWindow) {
+    const auto basic = Make<CConfigBasic>();
+    const auto network = Make<CConfigNetwork>();
+    const auto transMode = Make<CConfigTransMode>();
+    Choose(*basic, 1098, 2);
+    Choose(*network, 1046, 2);
+    Choose(*network, 1078, 3);
+    Choose(*transMode, 1042, 1);
+    EXPECT_EQ(requests.calls,
+              (Calls{"selection 2 2", "selection 3 2", "selection 3 3", "selection 3 1"}));
+}
+
+TEST_F(PageRequestsTest, OtherListsAndSelectionsByCodeNotifyNobody) {
+    const auto basic = Make<CConfigBasic>();
+    const auto network = Make<CConfigNetwork>();
+    const auto mqtt = Make<CConfigMQTT>();
+    const auto transMode = Make<CConfigTransMode>();
+    Choose(*basic, 1007, 3);
+    Choose(*network, 1079, 1);
+    Choose(*mqtt, 1047, 1);
+    Choose(*transMode, 1043, 1);
+    basic->SetComboIndex(1098, 1);
+    network->SetComboIndex(1046, 2);
+    transMode->SetComboIndex(1042, 3);
+    EXPECT_TRUE(requests.calls.empty());
+}
+
+TEST_F(PageRequestsTest, MqttPasswordIsMaskedUntilShown) {
+    const auto page = Make<CConfigMQTT>();
+    page->SetText(1050, "s3cret");
+    auto* password = test::ControlOf<QLineEdit>(*page, 1050);
+    ASSERT_NE(password, nullptr);
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    EXPECT_NE(password->displayText(), QStringLiteral("s3cret"));
+    EXPECT_EQ(page->Text(1050), "s3cret");
+
+    auto* show = page->findChild<QCheckBox*>(QStringLiteral("checkShowPassword"));
+    ASSERT_NE(show, nullptr);
+    show->click();
+    EXPECT_EQ(password->displayText(), QStringLiteral("s3cret"));
+    show->click();
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+}
+
+} // namespace
+} // namespace kelsun

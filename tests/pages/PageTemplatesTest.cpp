@@ -1,0 +1,273 @@
+// The five pages' templates: every control there with its id, class, text, items and state, its
+// label as its buddy, and the template conventions every page shares.
+#include "PageTestSupport.h"
+#include "pages/ConfigBasic.h"
+#include "pages/ConfigKT310Threshold.h"
+#include "pages/ConfigMQTT.h"
+#include "pages/ConfigNetwork.h"
+#include "pages/ConfigTransMode.h"
+#include "pages/DialogUnits.h"
+#include "pages/PageTable.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest/QTest>
+
+#include <memory>
+
+namespace kelsun {
+namespace {
+
+std::unique_ptr<ConfigPage> MakePage(int pageIndex) {
+    switch (pageIndex) {
+    case kPageBasic:
+        return std::make_unique<CConfigBasic>();
+    case kPageNetwork:
+        return std::make_unique<CConfigNetwork>();
+    case kPageMqtt:
+        return std::make_unique<CConfigMQTT>();
+    case kPageTransMode:
+        return std::make_unique<CConfigTransMode>();
+    case kPageKt310Threshold:
+        return std::make_unique<CConfigKT310Threshold>();
+    default:
+        return nullptr;
+    }
+}
+
+enum class Kind {
+    Edit,  // typing "1a .2" into it keeps `typed` of it
+    Combo, // drop-down with an edit field, nothing selected at first
+    List,  // drop-down list, nothing selected at first
+    Check,
+    HiddenButton,
+};
+
+struct ControlCase {
+    int page;
+    int id;
+    Kind kind;
+    QString label; // the buddy label's text (edits, lists) or the control's own text
+    QStringList items = {};
+    QString typed = {};
+};
+
+void PrintTo(const ControlCase& c, std::ostream* os) {
+    *os << "page " << c.page << " control " << c.id;
+}
+
+// What typing "1a .2" leaves in an edit.
+const QString kAnything = QStringLiteral("1a .2");
+const QString kDigits = QStringLiteral("12");
+const QString kHexDigits = QStringLiteral("1a2"); // the content fields start in hex form
+
+const QString kRead = QStringLiteral("读本页数据");
+const QString kWrite = QStringLiteral("写本页数据");
+const QStringList kHeartbeatResponses = {
+    QStringLiteral("不做处理"), QStringLiteral("透明转发到串口"),
+    QStringLiteral("Modbus TCP  转 RTU"), QStringLiteral("Modbus JSON 转 RTU")};
+const QStringList kDownstream = {QStringLiteral("不做处理"), QStringLiteral("数据透传"),
+                                 QStringLiteral("Modbus TCP  转 RTU"),
+                                 QStringLiteral("Modbus JSON 转 RTU")};
+
+const ControlCase kControls[] = {
+    {kPageBasic, 1064, Kind::Edit, QStringLiteral("设备ID(8位数字)"), {}, kDigits},
+    {kPageBasic, 1062, Kind::Edit, QStringLiteral("本模块Modbus从机地址"), {}, kDigits},
+    {kPageBasic,
+     1007,
+     Kind::List,
+     QStringLiteral("波特率"),
+     {"2400", "4800", "9600", "19200", "38400", "57600", "115200"}},
+    {kPageBasic, 1008, Kind::List, QStringLiteral("数据位"), {"8"}},
+    {kPageBasic, 1009, Kind::List, QStringLiteral("停止位"), {"1"}},
+    {kPageBasic, 1010, Kind::List, QStringLiteral("校验位"), {"None"}},
+    {kPageBasic, 1080, Kind::HiddenButton, kWrite},
+    {kPageBasic, 1100, Kind::HiddenButton, kRead},
+    {kPageNetwork, 1046, Kind::Combo, QStringLiteral("网络传输协议"), {"TCP", "UDP", "MQTT"}},
+    {kPageNetwork, 1044, Kind::Edit, QStringLiteral("服务器IP地址"), {}, QStringLiteral("1.2")},
+    {kPageNetwork, 1045, Kind::Edit, QStringLiteral("端口号"), {}, kDigits},
+    {kPageNetwork,
+     1079,
+     Kind::Combo,
+     QStringLiteral("网络注册包设置"),
+     {QStringLiteral("自定义"), QStringLiteral("设备ID")}},
+    {kPageNetwork, 1075, Kind::Edit, QStringLiteral("网络注册包内容(16进制)"), {}, kHexDigits},
+    {kPageNetwork, 1096, Kind::Check, QStringLiteral("16进制")},
+    {kPageNetwork, 1070, Kind::Edit, QStringLiteral("网络心跳包周期(秒)"), {}, kDigits},
+    {kPageNetwork, 1078, Kind::Combo, QStringLiteral("网络心跳包响应处理"), kHeartbeatResponses},
+    {kPageNetwork, 1077, Kind::Edit, QStringLiteral("网络心跳包内容"), {}, kHexDigits},
+    {kPageNetwork, 1095, Kind::Check, QStringLiteral("16进制")},
+    {kPageNetwork, 1, Kind::HiddenButton, kWrite},
+    {kPageNetwork, 1103, Kind::HiddenButton, kRead},
+    {kPageMqtt, 1048, Kind::Edit, QStringLiteral("客户端ID"), {}, kAnything},
+    {kPageMqtt, 1049, Kind::Edit, QStringLiteral("用户名"), {}, kAnything},
+    {kPageMqtt, 1050, Kind::Edit, QStringLiteral("用户密码"), {}, kAnything},
+    {kPageMqtt, 1051, Kind::Edit, QStringLiteral("发布主题"), {}, kAnything},
+    {kPageMqtt, 1052, Kind::Edit, QStringLiteral("订阅主题"), {}, kAnything},
+    {kPageMqtt, 1053, Kind::Edit, QStringLiteral("保活时间"), {}, kDigits},
+    {kPageMqtt,
+     1047,
+     Kind::Combo,
+     QStringLiteral("清理会话"),
+     {QStringLiteral("不清理"), QStringLiteral("清理")}},
+    {kPageMqtt, 1, Kind::HiddenButton, kWrite},
+    {kPageMqtt, 1103, Kind::HiddenButton, kRead},
+    {kPageTransMode,
+     1043,
+     Kind::Combo,
+     QStringLiteral("设备上报数据格式"),
+     {QStringLiteral("数据透传"), QStringLiteral("Modbus RTU 转 TCP")}},
+    {kPageTransMode, 1093, Kind::Check, QStringLiteral("设备号(8位数字)")},
+    {kPageTransMode, 1094, Kind::Check, QStringLiteral("固件版本(2字节)")},
+    {kPageTransMode, 1092, Kind::Check, QStringLiteral("时间戳(10位数字)")},
+    {kPageTransMode, 1042, Kind::Combo, QStringLiteral("服务器下发数据处理"), kDownstream},
+    {kPageTransMode, 1, Kind::HiddenButton, kWrite},
+    {kPageTransMode, 1101, Kind::HiddenButton, kRead},
+    {kPageKt310Threshold, 1156, Kind::Check, QStringLiteral("支持阈值上报")},
+    {kPageKt310Threshold, 1070, Kind::Edit, QStringLiteral("温度阈值下限(度)"), {}, kDigits},
+    {kPageKt310Threshold, 1075, Kind::Edit, QStringLiteral("温度阈值上限(度)"), {}, kAnything},
+    {kPageKt310Threshold, 1071, Kind::Edit, QStringLiteral("湿度阈值下限(%)"), {}, kDigits},
+    {kPageKt310Threshold, 1076, Kind::Edit, QStringLiteral("湿度阈值上限(%)"), {}, kAnything},
+    {kPageKt310Threshold, 1, Kind::HiddenButton, kWrite},
+    {kPageKt310Threshold, 1157, Kind::HiddenButton, kRead},
+};
+
+QLabel* BuddyLabelOf(QWidget& page, QWidget* control) {
+    for (QLabel* label : page.findChildren<QLabel*>()) {
+        if (label->buddy() == control) {
+            return label;
+        }
+    }
+    return nullptr;
+}
+
+class PageControlTest : public test::PageTest, public ::testing::WithParamInterface<ControlCase> {};
+
+TEST_P(PageControlTest, ControlMatchesTheTemplate) {
+    const ControlCase& c = GetParam();
+    const auto page = MakePage(c.page);
+    switch (c.kind) {
+    case Kind::Edit: {
+        auto* edit = test::ControlOf<QLineEdit>(*page, c.id);
+        ASSERT_NE(edit, nullptr);
+        QLabel* label = BuddyLabelOf(*page, edit);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), c.label);
+        EXPECT_TRUE(edit->text().isEmpty());
+        QTest::keyClicks(edit, QStringLiteral("1a .2"));
+        EXPECT_EQ(edit->text(), c.typed);
+        break;
+    }
+    case Kind::Combo:
+    case Kind::List: {
+        auto* combo = test::ControlOf<QComboBox>(*page, c.id);
+        ASSERT_NE(combo, nullptr);
+        QLabel* label = BuddyLabelOf(*page, combo);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), c.label);
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i) {
+            items << combo->itemText(i);
+        }
+        EXPECT_EQ(items, c.items);
+        EXPECT_EQ(combo->isEditable(), c.kind == Kind::Combo);
+        EXPECT_EQ(combo->currentIndex(), -1);
+        if (combo->property("sorted").toBool()) {
+            QStringList sorted = items;
+            sorted.sort();
+            EXPECT_EQ(items, sorted);
+        }
+        break;
+    }
+    case Kind::Check: {
+        auto* box = test::ControlOf<QCheckBox>(*page, c.id);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), c.label);
+        break;
+    }
+    case Kind::HiddenButton: {
+        auto* button = test::ControlOf<QPushButton>(*page, c.id);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), c.label);
+        EXPECT_FALSE(button->isVisibleTo(page.get()));
+        EXPECT_TRUE(button->isEnabled());
+        break;
+    }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FivePages, PageControlTest, ::testing::ValuesIn(kControls));
+
+class PageTemplateTest : public test::PageTest {};
+
+TEST_F(PageTemplateTest, SharedConventionsInDialogUnits) {
+    const DialogBaseUnits units = BaseUnitsOf(DialogFont());
+    const struct {
+        int page;
+        int writeButton;
+        int readButton;
+        QSize size;
+    } pages[] = {
+        {kPageBasic, 1080, 1100, {350, 176}},       {kPageNetwork, 1, 1103, {361, 174}},
+        {kPageMqtt, 1, 1103, {347, 160}},           {kPageTransMode, 1, 1101, {361, 174}},
+        {kPageKt310Threshold, 1, 1157, {347, 160}},
+    };
+    for (const auto& expected : pages) {
+        SCOPED_TRACE(expected.page);
+        const auto page = MakePage(expected.page);
+        EXPECT_EQ(page->size(), DluToPixels(QRect(QPoint(), expected.size), units).size());
+        EXPECT_EQ(page->font(), DialogFont());
+        auto* read = test::ControlOf<QPushButton>(*page, expected.readButton);
+        auto* write = test::ControlOf<QPushButton>(*page, expected.writeButton);
+        ASSERT_TRUE(read != nullptr && write != nullptr);
+        EXPECT_EQ(read->geometry(), DluToPixels(QRect(283, 10, 50, 14), units));
+        EXPECT_EQ(write->geometry(), DluToPixels(QRect(283, 28, 50, 14), units));
+        auto* outer = page->findChild<QGroupBox*>(QStringLiteral("groupOuter"));
+        ASSERT_NE(outer, nullptr);
+        EXPECT_EQ(outer->geometry(), DluToPixels(QRect(4, 0, 332, 147), units));
+        // Every visible control lies inside the outer frame.
+        for (QWidget* control : page->findChildren<QWidget*>()) {
+            const int id = control->property("controlId").toInt();
+            if (control->property("controlId").isValid() && id != expected.readButton &&
+                id != expected.writeButton && control->isVisibleTo(page.get())) {
+                EXPECT_TRUE(outer->geometry().contains(control->geometry()))
+                    << control->objectName().toStdString();
+            }
+        }
+        // Apart from Basic, the write button (IDOK) comes first in the template order, which is
+        // the focus chain's order.
+        if (expected.page != kPageBasic) {
+            EXPECT_EQ(page->nextInFocusChain(), write);
+        }
+    }
+}
+
+TEST_F(PageTemplateTest, InitialStateOfTheirOwnInitialisation) {
+    CConfigBasic basic;
+    auto* workMode = test::ControlOf<QComboBox>(basic, 1098);
+    ASSERT_NE(workMode, nullptr);
+    ASSERT_EQ(workMode->count(), 3);
+    EXPECT_EQ(workMode->itemText(0), QStringLiteral("配置模式"));
+    EXPECT_EQ(workMode->itemText(1), QStringLiteral("透传模式"));
+    EXPECT_EQ(workMode->itemText(2), QStringLiteral("主动指令"));
+    EXPECT_EQ(basic.ComboIndex(1098), 0);
+    EXPECT_EQ(basic.Text(1099), "\xB4\xAE\xBF\xDA\xB9\xA4\xD7\xF7\xC4\xA3\xCA\xBD\xC9\xE8\xD6\xC3");
+
+    CConfigNetwork network;
+    EXPECT_TRUE(network.Checked(1095));
+    EXPECT_TRUE(network.Checked(1096));
+
+    CConfigTransMode transMode;
+    for (int box : {1092, 1093, 1094}) {
+        EXPECT_FALSE(transMode.Checked(box)) << box;
+    }
+    CConfigKT310Threshold threshold;
+    EXPECT_FALSE(threshold.Checked(1156));
+}
+
+} // namespace
+} // namespace kelsun

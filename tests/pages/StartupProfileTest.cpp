@@ -1,0 +1,266 @@
+// Loading "default.ini" into the pages at start-up: every key of the Basic, Network, MQTT and
+// TransMode sections into its control (texts in code page 936), the page order, the work mode
+// and the Tools button, and nothing changed when the file or a key is missing.
+#include "pages/StartupProfile.h"
+#include "PageTestSupport.h"
+#include "config/ConfigProfile.h"
+#include "pages/ConfigBasic.h"
+#include "pages/ConfigKT310Threshold.h"
+#include "pages/ConfigMQTT.h"
+#include "pages/ConfigNetwork.h"
+#include "pages/ConfigTransMode.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <map>
+#include <memory>
+
+namespace kelsun {
+namespace {
+
+// A page of the other kinds: records when it is asked to load.
+class RecordingPage : public ConfigPage {
+public:
+    RecordingPage(int pageIndex, std::vector<std::string>& log)
+        : ConfigPage(pageIndex), log_(log) {}
+    void LoadProfile(const CConfigProfile& /*profile*/) override {
+        log_.push_back("load " + std::to_string(PageIndex()));
+    }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+class RecordingBasic : public CConfigBasic {
+public:
+    explicit RecordingBasic(std::vector<std::string>& log) : log_(log) {}
+    void LoadProfile(const CConfigProfile& profile) override {
+        log_.push_back("load 0");
+        CConfigBasic::LoadProfile(profile);
+    }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+// What every template control of a page holds (by control id), readable in a failure message.
+using PageState = std::map<int, std::string>;
+
+PageState StateOf(const ConfigPage& page) {
+    PageState state;
+    for (QWidget* widget : page.findChildren<QWidget*>()) {
+        const QVariant id = widget->property("controlId");
+        if (!id.isValid() || id.toInt() < 0) {
+            continue;
+        }
+        QString value;
+        if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+            value = edit->text();
+        } else if (auto* list = qobject_cast<QComboBox*>(widget)) {
+            value = QString::number(list->currentIndex()) + QLatin1Char(' ') + list->currentText();
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            value = button->isChecked() ? QStringLiteral("ticked") : QStringLiteral("clear");
+        } else {
+            continue;
+        }
+        state[id.toInt()] = value.toStdString();
+    }
+    return state;
+}
+
+class StartupProfileTest : public test::PageTest {
+protected:
+    StartupProfileTest() {
+        table = {&basic, &network,      &mqtt,  &transMode, &pollCmd,
+                 &json,  &jsonTemplate, &kt310, &threshold};
+    }
+
+    void WriteProfile(const QByteArray& bytes, const QString& folder = {}) {
+        QFile file(QDir(folder.isEmpty() ? dir.path() : folder).filePath("default.ini"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    StartupProfile Load(const QString& folder = {}) {
+        return LoadStartupProfile(profile, table, requests, folder.isEmpty() ? dir.path() : folder);
+    }
+
+    std::vector<PageState> States() const {
+        return {StateOf(basic), StateOf(network), StateOf(mqtt), StateOf(transMode)};
+    }
+
+    QTemporaryDir dir;
+    CConfigProfile profile;
+    test::RecordingRequests requests;
+    RecordingBasic basic{requests.calls};
+    CConfigNetwork network;
+    CConfigMQTT mqtt;
+    CConfigTransMode transMode;
+    RecordingPage pollCmd{kPagePollCmd, requests.calls};
+    RecordingPage json{kPageJson, requests.calls};
+    RecordingPage jsonTemplate{kPageJsonTemplate, requests.calls};
+    RecordingPage kt310{kPageKt310, requests.calls};
+    CConfigKT310Threshold threshold;
+    std::array<ConfigPage*, kPageCount> table{};
+};
+
+// Code page 936 bytes of the Chinese texts in the profile.
+constexpr char kClientGbk[] = "\xBF\xCD\xBB\xA7\xB6\xCB";         // 客户端
+constexpr char kTopicGbk[] = "\xD6\xF7\xCC\xE2/\xC9\xCF\xB1\xA8"; // 主题/上报
+
+const QByteArray kFullProfile = QByteArray("[Basic]\r\n"
+                                           "Modbus_Slave_Address=17\r\n"
+                                           "Device_ID=1234ABCD\r\n"
+                                           "Protocol_BaudRate=6\r\n"
+                                           "Protocol_DataBits=0\r\n"
+                                           "Protocol_StopBits=0\r\n"
+                                           "Protocol_ParityCheck=9\r\n"
+                                           "WorkMode=1\r\n"
+                                           "ToolButton=3962\r\n"
+                                           "[Network]\r\n"
+                                           "Network_Protocol=2\r\n"
+                                           "Network_IP=192.168.1.20\r\n"
+                                           "Network_PORT=8080\r\n"
+                                           "NetRegPkgSetting=1\r\n"
+                                           "NetRegPkgContent=AABB\r\n"
+                                           "HBPkgPeriod=60\r\n"
+                                           "HBPkgResponseProcess=3\r\n"
+                                           "HBPkgContent=7071 zz\r\n"
+                                           "[MQTT]\r\n"
+                                           "Client_ID=") +
+                                kClientGbk +
+                                "\r\n"
+                                "User=user1\r\n"
+                                "Password=pa;ss\r\n"
+                                "Publish_Topic=" +
+                                kTopicGbk +
+                                "\r\n"
+                                "Subscribe_Topic=down\r\n"
+                                "Keep_Alive_Time=120\r\n"
+                                "Clear_Session=1\r\n"
+                                "[TransMode]\r\n"
+                                "UpDataFormat=1\r\n"
+                                "UpDataTimeStamp=1\r\n"
+                                "UpDataDevID=0\r\n"
+                                "UpDataFWVer=1\r\n"
+                                "DownDataProcess=3\r\n";
+
+TEST_F(StartupProfileTest, EveryKeyReachesItsControl) {
+    network.SetChecked(1095, false);
+    network.SetChecked(1096, false);
+    transMode.SetChecked(1093, true);
+    WriteProfile(kFullProfile);
+    const StartupProfile result = Load();
+
+    EXPECT_EQ(basic.Text(1062), "17");
+    EXPECT_EQ(basic.Text(1064), "1234ABCD"); // shown although it could not be typed
+    EXPECT_EQ(basic.ComboIndex(1007), 6);
+    EXPECT_EQ(basic.ComboIndex(1008), 0);
+    EXPECT_EQ(basic.ComboIndex(1009), 0);
+    EXPECT_EQ(basic.ComboIndex(1010), -1); // no ninth parity
+    EXPECT_EQ(basic.ComboIndex(1098), 1);
+
+    EXPECT_EQ(network.ComboIndex(1046), 2);
+    EXPECT_EQ(network.Text(1044), "192.168.1.20");
+    EXPECT_EQ(network.ServerAddress(), (std::array<std::uint8_t, 4>{192, 168, 1, 20}));
+    EXPECT_EQ(network.Text(1045), "8080");
+    EXPECT_EQ(network.ComboIndex(1079), 1);
+    EXPECT_TRUE(network.Checked(1096));
+    EXPECT_EQ(network.Text(1075), "AABB");
+    EXPECT_EQ(network.Text(1070), "60");
+    EXPECT_EQ(network.ComboIndex(1078), 3);
+    EXPECT_TRUE(network.Checked(1095));
+    EXPECT_EQ(network.Text(1077), "7071 zz"); // taken as hex digits, shown as it is
+
+    EXPECT_EQ(mqtt.Text(1048), kClientGbk);
+    EXPECT_EQ(mqtt.Text(1049), "user1");
+    EXPECT_EQ(mqtt.Text(1050), "pa;ss");
+    EXPECT_EQ(mqtt.Text(1051), kTopicGbk);
+    EXPECT_EQ(mqtt.Text(1052), "down");
+    EXPECT_EQ(mqtt.Text(1053), "120");
+    EXPECT_EQ(mqtt.ComboIndex(1047), 1);
+
+    EXPECT_EQ(transMode.ComboIndex(1043), 1);
+    EXPECT_TRUE(transMode.Checked(1092));
+    EXPECT_FALSE(transMode.Checked(1093));
+    EXPECT_TRUE(transMode.Checked(1094));
+    EXPECT_EQ(transMode.ComboIndex(1042), 3);
+
+    EXPECT_TRUE(result.showTools);
+    EXPECT_EQ(result.workMode, 1);
+    EXPECT_EQ(profile.GetPath(), QDir(dir.path()).filePath("default.ini").toStdString());
+}
+
+TEST_F(StartupProfileTest, PagesLoadInOrderThenTheWorkModeIsNoticed) {
+    WriteProfile("[Basic]\nWorkMode=2\n");
+    Load();
+    EXPECT_EQ(requests.calls,
+              (std::vector<std::string>{"load 0", "load 4", "load 5", "load 6", "selection 2 2"}));
+}
+
+TEST_F(StartupProfileTest, WithoutTheFilePagesKeepTheirOwnState) {
+    const auto before = States();
+    const StartupProfile result = Load();
+    EXPECT_EQ(States(), before);
+    EXPECT_EQ(basic.ComboIndex(1098), 0);
+    EXPECT_FALSE(result.showTools);
+    EXPECT_FALSE(result.workMode.has_value());
+    EXPECT_EQ(requests.calls, (std::vector<std::string>{"load 0", "load 4", "load 5", "load 6"}));
+}
+
+TEST_F(StartupProfileTest, EmptyAndMissingKeysChangeNothing) {
+    basic.SetText(1062, "3");
+    mqtt.SetText(1048, "kept");
+    network.SetChecked(1095, false);
+    const auto before = States();
+    WriteProfile("[Basic]\nModbus_Slave_Address=\nToolButton=0\n"
+                 "[Network]\nHBPkgContent=\nNetwork_Protocol=\n"
+                 "[MQTT]\nClient_ID=\n"
+                 "[TransMode]\nUpDataTimeStamp=\n");
+    const StartupProfile result = Load();
+    EXPECT_EQ(States(), before);
+    EXPECT_FALSE(result.showTools);
+    EXPECT_FALSE(result.workMode.has_value());
+}
+
+TEST_F(StartupProfileTest, OneKeyChangesOnlyItsControl) {
+    auto expected = States();
+    WriteProfile("[TransMode]\nDownDataProcess=2\n");
+    Load();
+    expected[3][1042] = "2 Modbus TCP  转 RTU";
+    EXPECT_EQ(States(), expected);
+}
+
+TEST_F(StartupProfileTest, WorkModeNamingNoModeLeavesTheListEmptyAndSaysSo) {
+    WriteProfile("[Basic]\nWorkMode=7\n");
+    const StartupProfile result = Load();
+    EXPECT_EQ(basic.ComboIndex(1098), -1);
+    EXPECT_EQ(result.workMode, -1);
+    EXPECT_EQ(requests.calls.back(), "selection 2 -1");
+}
+
+TEST_F(StartupProfileTest, TextsArriveCutLikeTheirBuffers) {
+    const QByteArray longAddress(60, '1');
+    const QByteArray longTopic(120, 't');
+    WriteProfile("[Network]\nNetwork_IP=" + longAddress + "\n[MQTT]\nPublish_Topic=" + longTopic +
+                 "\n");
+    Load();
+    EXPECT_EQ(network.Text(1044), std::string(49, '1'));
+    EXPECT_EQ(mqtt.Text(1051), std::string(99, 't'));
+}
+
+TEST_F(StartupProfileTest, FolderWithChineseNameIsFound) {
+    const QString folder = QDir(dir.path()).filePath(QStringLiteral("配置工具"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    WriteProfile("[MQTT]\nUser=u2\n", folder);
+    Load(folder);
+    EXPECT_EQ(mqtt.Text(1049), "u2");
+}
+
+} // namespace
+} // namespace kelsun
