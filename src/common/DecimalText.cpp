@@ -1,12 +1,12 @@
 #include "common/DecimalText.h"
 
-#include <cctype>
+#include "common/AsciiText.h"
 
 namespace kelsun {
 
 std::int32_t ReadDecimalText(std::string_view text) {
     std::size_t pos = 0;
-    while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos])) != 0) {
+    while (pos < text.size() && IsAsciiBlank(text[pos])) {
         ++pos;
     }
     bool negative = false;

@@ -1,6 +1,6 @@
 #include "common/HexText.h"
 
-#include <cctype>
+#include "common/AsciiText.h"
 
 namespace kelsun {
 namespace {
@@ -24,14 +24,10 @@ bool IsHexDigit(char c) {
     return DigitValue(c) != kNonHexDigitValue;
 }
 
-bool IsSpace(char c) {
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
-
 // Reads like strtoul(piece, nullptr, 16) for a piece of at most two characters.
 unsigned ReadHexPiece(std::string_view piece) {
     std::size_t pos = 0;
-    while (pos < piece.size() && IsSpace(piece[pos])) {
+    while (pos < piece.size() && IsAsciiBlank(piece[pos])) {
         ++pos;
     }
     unsigned value = 0;

@@ -1,7 +1,7 @@
 #include "config/DecimalCode.h"
 
+#include "common/AsciiText.h"
 #include "common/DecimalText.h"
-#include "config/AsciiText.h"
 
 #include <array>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "config/PrivateProfile.h"
 
-#include "config/AsciiText.h"
+#include "common/AsciiText.h"
 
 #include <fstream>
 

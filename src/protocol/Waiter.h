@@ -1,0 +1,28 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+namespace kelsun {
+
+class ReplyCollector;
+
+// How a device operation passes time while it waits for the line. The GUI's waiter keeps
+// the window painting (user input held back) during the wait; BlockingWaiter simply
+// blocks the calling thread; tests use a waiter that advances a simulated clock.
+class Waiter {
+public:
+    using TimePoint = std::chrono::steady_clock::time_point;
+
+    virtual ~Waiter() = default;
+
+    virtual TimePoint Now() const = 0;
+    // Returns once the collector's change count differs from `lastSeen` or `deadline`
+    // has passed; returns the change count then.
+    virtual std::uint64_t WaitForChange(const ReplyCollector& collector, std::uint64_t lastSeen,
+                                        TimePoint deadline) = 0;
+    // Lets `duration` pass, for the pauses a device needs between commands.
+    virtual void Pause(std::chrono::milliseconds duration) = 0;
+};
+
+} // namespace kelsun

@@ -1,0 +1,49 @@
+#include "serial/PortList.h"
+
+#include <algorithm>
+
+namespace kelsun {
+
+PortList::PortList(PortEnumerator& enumerator, std::vector<std::string> extraPaths)
+    : enumerator_(enumerator), extraPaths_(std::move(extraPaths)) {}
+
+bool PortList::Rebuild() {
+    entries_.clear();
+    for (const std::string& path : extraPaths_) {
+        entries_.push_back({path, path});
+    }
+    const auto found = enumerator_.EnumeratePorts();
+    if (found) {
+        for (const PortEntry& entry : *found) {
+            const bool listed =
+                std::any_of(entries_.begin(), entries_.end(),
+                            [&](const PortEntry& e) { return e.path == entry.path; });
+            if (!listed) {
+                entries_.push_back(entry);
+            }
+        }
+    }
+    selected_ = entries_.empty() ? -1 : 0;
+    return found.has_value();
+}
+
+PortListChange PortList::OnPortEvent(const PortEvent& event, bool portOpen) {
+    if (event.kind == PortEvent::Kind::Removal && portOpen && event.name == ShownText()) {
+        return PortListChange::Unchanged;
+    }
+    return Rebuild() ? PortListChange::Rebuilt : PortListChange::RebuildFailed;
+}
+
+void PortList::Select(int index) {
+    selected_ = index >= 0 && static_cast<std::size_t>(index) < entries_.size() ? index : -1;
+}
+
+std::string PortList::ShownText() const {
+    return selected_ >= 0 ? entries_[static_cast<std::size_t>(selected_)].name : std::string();
+}
+
+std::string PortList::SelectedPath() const {
+    return selected_ >= 0 ? entries_[static_cast<std::size_t>(selected_)].path : std::string();
+}
+
+} // namespace kelsun

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "serial/PortEnumerator.h"
+
+namespace kelsun {
+
+// Message box text when the system cannot list its ports (UTF-8).
+inline constexpr std::string_view kPortListFailedMessage = "获取系统设备列表失败";
+
+// What a hot-plug event did to the list.
+enum class PortListChange : std::uint8_t {
+    Unchanged,
+    Rebuilt,       // refill the port list and show the selection (index 0)
+    RebuildFailed, // as Rebuilt, and show kPortListFailedMessage
+};
+
+// The port list of the main window as a plain model, with its rebuild rules.
+//
+// Entries: the extra ports given by path (pseudo-terminals of a simulator, socat or
+// network-bridge links; their name is their path) first, in the order given, then the
+// ports the enumerator finds, in its order, leaving out a path already listed.
+// The list grows as needed; there is no cap on the number of ports.
+//
+// Threads: GUI thread only.
+class PortList {
+public:
+    explicit PortList(PortEnumerator& enumerator, std::vector<std::string> extraPaths = {});
+
+    // Lists the ports again and selects index 0 (-1 when the list is empty). False when
+    // the enumeration failed: the list then holds the extra ports alone.
+    bool Rebuild();
+
+    // The rules for a port arriving or leaving, given whether a port is open:
+    // - an arrival rebuilds the list (the selection moves to index 0);
+    // - the removal of the port shown as selected while a port is open changes nothing,
+    //   so the open port's entry stays (it stays open; the user closes it);
+    // - every other removal rebuilds the list, also while a port is open; the open port
+    //   stays open even when the selection now shows another entry.
+    PortListChange OnPortEvent(const PortEvent& event, bool portOpen);
+
+    const std::vector<PortEntry>& Entries() const { return entries_; }
+    int SelectedIndex() const { return selected_; }
+    // The user's choice; an index outside the list selects nothing (-1).
+    void Select(int index);
+    // The selected entry's name, empty when nothing is selected.
+    std::string ShownText() const;
+    // The selected entry's path, empty when nothing is selected.
+    std::string SelectedPath() const;
+
+private:
+    PortEnumerator& enumerator_;
+    std::vector<std::string> extraPaths_;
+    std::vector<PortEntry> entries_;
+    int selected_ = -1;
+};
+
+} // namespace kelsun

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "serial/SerialPort.h"
+
+namespace kelsun {
+
+// SerialPort on a POSIX terminal device (a USB or on-board serial port, a pseudo-
+// terminal, a socat or network-bridge link).
+//
+// Exclusive use: the device is opened non-blocking, locked with flock(LOCK_EX|LOCK_NB)
+// and switched to TIOCEXCL. TIOCEXCL makes other programs' opens fail but does not hold
+// against root; the advisory lock does for every program that locks serial ports the
+// same way, and it also stops a second open within this process. A port that is held
+// fails our open at the Open step with EBUSY (16), whichever of the two refused it.
+//
+// DTR and RTS are cleared after the settings are applied. Pseudo-terminals have no
+// modem lines and answer ENOTTY or EINVAL; that alone does not fail the open.
+//
+// Write completion: the bytes are written to the non-blocking descriptor, waiting for
+// room with poll(POLLOUT), then the call waits until the driver's output queue
+// (TIOCOUTQ) is empty, sleeping each time for about the transmission time of what is
+// still queued at the port's baud rate; the whole is bounded by the time-out. tcdrain()
+// is not used because it cannot be bounded. A driver that cannot report its output
+// queue is taken as drained once the bytes are written.
+class PosixSerialPort final : public SerialPort {
+public:
+    PosixSerialPort() = default;
+    ~PosixSerialPort() override;
+    PosixSerialPort(const PosixSerialPort&) = delete;
+    PosixSerialPort& operator=(const PosixSerialPort&) = delete;
+
+    SerialStatus Open(const std::string& path, const LineSettings& settings) override;
+    void Close() override;
+    bool IsOpen() const override { return fd_ >= 0; }
+    IoResult InputQueueCount() const override;
+    SerialStatus Purge(PurgeDirection direction) override;
+    IoResult Write(std::span<const std::uint8_t> bytes,
+                   std::chrono::milliseconds timeout = kWriteCompletionTimeout) override;
+    IoResult Read(std::span<std::uint8_t> buffer) override;
+    int PollDescriptor() const override { return fd_; }
+
+private:
+    SerialStatus OpenExclusive(const std::string& path);
+    SerialStatus Configure(const LineSettings& settings);
+    SerialStatus WaitForDrain(std::chrono::steady_clock::time_point deadline);
+
+    int fd_ = -1;
+};
+
+} // namespace kelsun

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kelsun {
+
+// The operation of the serial layer that failed. The open sequence runs the steps in
+// this order; each step names the POSIX call that does the job the port driver setup
+// needs at that point:
+//   Open             open() of the device path, then flock() so that no other program
+//                    (root included) holds the port at the same time
+//   Exclusive        ioctl(TIOCEXCL): the terminal refuses further opens (the driver
+//                    preparation step; also where a path that is no terminal fails)
+//   GetLineSettings  ioctl(TCGETS2): read the driver's line settings
+//   SetLineSettings  ioctl(TCSETS2) with the chosen settings, read back and checked
+//   ModemLines       ioctl(TIOCMBIC): hold DTR and RTS off
+//   QueryStatus      ioctl(FIONREAD): the input-queue count (the status query)
+//   Purge            ioctl(TCFLSH)
+//   Write, Read      write(), read() and the bounded wait for a write's completion
+enum class SerialStep : std::uint8_t {
+    None,
+    Open,
+    Exclusive,
+    GetLineSettings,
+    SetLineSettings,
+    ModemLines,
+    QueryStatus,
+    Purge,
+    Write,
+    Read,
+};
+
+// Outcome of a serial operation: success, or the failed step with the system error
+// code (errno). Every text shown to the user about a serial failure comes from here.
+class SerialStatus {
+public:
+    SerialStatus() = default;
+    static SerialStatus Failure(SerialStep step, int systemError) {
+        return SerialStatus(step, systemError);
+    }
+
+    bool Ok() const { return step_ == SerialStep::None; }
+    SerialStep Step() const { return step_; }
+    int SystemError() const { return systemError_; }
+
+    // The message box text. A failed open shows the bare system error code in decimal
+    // (for example "16" for a port held by another program, "2" for a missing one);
+    // every later step shows the call that failed, such as "ioctl(TCSETS2) failed".
+    // Empty on success.
+    std::string Message() const;
+    // The system's description of the error code ("Device or resource busy"), for a
+    // second line under Message(). Empty on success.
+    std::string SystemErrorText() const;
+
+private:
+    SerialStatus(SerialStep step, int systemError) : step_(step), systemError_(systemError) {}
+
+    SerialStep step_ = SerialStep::None;
+    int systemError_ = 0;
+};
+
+} // namespace kelsun

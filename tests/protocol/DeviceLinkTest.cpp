@@ -1,0 +1,179 @@
+#include "FakeLine.h"
+
+#include "common/HexText.h"
+#include "config/DeviceConfig.h"
+#include "protocol/DeviceLink.h"
+#include "protocol/RegisterRows.h"
+
+#include <gtest/gtest.h>
+
+namespace kelsun::testing {
+namespace {
+
+const std::string kStamp = "[08:00:00.000]";
+const std::string kTx = "\r\n\r\n" + kStamp + "发→◇ ";
+const std::string kRx = "\r\n" + kStamp + "收←◆ ";
+const std::string kStatus = "\r\n\r\n" + kStamp + "收←◆ ";
+
+// The read of port 1, row 0 from slave 1.
+const Bytes kReadRow0{0x01, 0x03, 0x10, 0x00, 0x00, 0x02, 0xC0, 0xCB};
+
+// A read reply from `address` carrying `count` data bytes 0, 1, 2, ...
+Bytes ReadReply(std::uint8_t count, std::uint8_t address = 1) {
+    Bytes reply{address, 3, count};
+    for (std::uint8_t i = 0; i < count; ++i) {
+        reply.push_back(i);
+    }
+    return WithCrc(reply);
+}
+
+std::string Hex(const Bytes& bytes) {
+    return BytesToHexText(bytes);
+}
+
+// `reply` cut into `pieces` chunks, the first after `first`, the others `apart` each.
+std::vector<Chunk> InPieces(const Bytes& reply, std::size_t pieces, milliseconds first,
+                            milliseconds apart) {
+    std::vector<Chunk> chunks;
+    const std::size_t size = (reply.size() + pieces - 1) / pieces;
+    for (std::size_t at = 0; at < reply.size(); at += size) {
+        const auto end = std::min(reply.size(), at + size);
+        chunks.push_back(
+            {first + apart * static_cast<int>(chunks.size()),
+             Bytes(reply.begin() + static_cast<long>(at), reply.begin() + static_cast<long>(end))});
+    }
+    return chunks;
+}
+
+class DeviceLinkTest : public ::testing::Test {
+protected:
+    DeviceLinkTest()
+        : link_(line_.Port(), line_.Collector(), line_.Log(), line_.WaiterForLine(), config_) {
+        config_.SetModbus_Slave_Address(1);
+    }
+
+    // The device answers every frame with `chunks`.
+    void Answer(std::vector<Chunk> chunks) {
+        line_.SetResponder([chunks](const Bytes&) { return chunks; });
+    }
+
+    FakeLine line_;
+    DeviceConfig config_;
+    DeviceLink link_;
+};
+
+TEST_F(DeviceLinkTest, ReadEndsAsSoonAsTheReplyIsWholeAndLogsBothDirections) {
+    Answer({{milliseconds(5), ReadReply(4)}});
+
+    EXPECT_EQ(link_.ReadRegister(PortIndex::DevicePort1, PortRow::SerialParameters), 9);
+
+    EXPECT_EQ(line_.Written(), std::vector<Bytes>{kReadRow0});
+    EXPECT_EQ(Bytes(link_.ReplyData().begin(), link_.ReplyData().end()), (Bytes{0, 1, 2, 3}));
+    EXPECT_EQ(line_.Elapsed(), milliseconds(5)) << "no settle sleep once the frame is whole";
+    EXPECT_EQ(line_.Log().Text(), kTx +
+                                      "01031000000"
+                                      "2C0CB" +
+                                      kRx + Hex(ReadReply(4)));
+}
+
+TEST_F(DeviceLinkTest, SilentDeviceGivesNothingAfterTheNoReplyBoundAndSettleTime) {
+    EXPECT_EQ(link_.ReadRegister(PortIndex::DevicePort1, PortRow::ClientId), 0);
+    EXPECT_EQ(line_.Elapsed(), DeviceLink::kFirstByteBound + milliseconds(110));
+
+    const auto before = line_.Elapsed();
+    EXPECT_EQ(link_.WriteRegister(PortRow::WorkMode, Bytes{2, 0}), 0);
+    EXPECT_EQ(line_.Elapsed() - before, DeviceLink::kFirstByteBound + DeviceLink::kWriteSettle);
+    EXPECT_EQ(line_.Written().back(), (Bytes{0x01, 0x06, 0x10, 0x02, 0x02, 0x00, 0x2D, 0xAA}));
+}
+
+TEST_F(DeviceLinkTest, ChunksOfOneReplyAreJoinedOnOneLogLine) {
+    // A 60-byte MQTT text in two chunks 30 ms apart.
+    const Bytes reply = ReadReply(60);
+    Answer(InPieces(reply, 2, milliseconds(8), milliseconds(30)));
+
+    EXPECT_EQ(link_.ReadRegister(PortIndex::DevicePort1, PortRow::ClientId), 65);
+    EXPECT_EQ(link_.ReplyData().size(), 60U);
+    EXPECT_EQ(line_.Log().Text().substr(line_.Log().Text().find(kRx)), kRx + Hex(reply));
+}
+
+TEST_F(DeviceLinkTest, SlowReplyIsCollectedWhileBytesKeepComing) {
+    // 50 registers at 4800 baud: 105 bytes take about 240 ms on the wire, far past the
+    // row's 110 ms settle time; the reply trickles in as 21 chunks 12 ms apart.
+    link_.SetBaudRate(4800);
+    const Bytes reply = ReadReply(100);
+    Answer(InPieces(reply, 21, milliseconds(3), milliseconds(12)));
+
+    EXPECT_EQ(link_.ReadRegister(PortIndex::DevicePort1, PortRow::PublishTopic), 105);
+    EXPECT_EQ(line_.Elapsed(), milliseconds(3 + 20 * 12));
+}
+
+TEST_F(DeviceLinkTest, BroadcastRequestsAreAnsweredFromTheBroadcastAddress) {
+    Answer({{milliseconds(4), WithCrc({0xFF, 0x04, 0x02, 0xC2, 0x11})}});
+
+    EXPECT_EQ(link_.ReadBroadcast(BroadcastRow::Identification), 7);
+    EXPECT_EQ(line_.Written(),
+              (std::vector<Bytes>{{0xFF, 0x04, 0x00, 0x00, 0x00, 0x01, 0x24, 0x14}}));
+    EXPECT_EQ(Bytes(link_.ReplyData().begin(), link_.ReplyData().end()), (Bytes{0xC2, 0x11}));
+}
+
+TEST_F(DeviceLinkTest, RepliesThatAreNoValidAnswerGiveNothingAndSayWhy) {
+    Bytes badCrc = ReadReply(4);
+    badCrc.back() ^= 0x01;
+    Bytes truncated = ReadReply(4);
+    truncated.resize(6);
+    const struct {
+        const char* name;
+        Bytes reply;
+        std::string_view status;
+    } cases[] = {
+        {"exception", WithCrc({0x01, 0x83, 0x02}), "设备拒绝了请求，异常码 2"},
+        {"corrupt CRC", badCrc, "应答校验错误（CRC），已丢弃"},
+        {"another device", ReadReply(4, 7), "应答来自其他地址的设备，已丢弃"},
+        {"wrong byte count", ReadReply(2), "应答字节数不符，已丢弃"},
+        {"cut short", truncated, "应答不完整，已丢弃"},
+    };
+    for (const auto& c : cases) {
+        FakeLine line;
+        DeviceLink link(line.Port(), line.Collector(), line.Log(), line.WaiterForLine(), config_);
+        line.SetResponder([&c](const Bytes&) {
+            return std::vector<Chunk>{{milliseconds(5), c.reply}};
+        });
+
+        EXPECT_EQ(link.ReadRegister(PortIndex::DevicePort1, PortRow::SerialParameters), 0)
+            << c.name;
+        const std::string log = line.Log().Text();
+        EXPECT_EQ(log.substr(log.size() - c.status.size() - kStatus.size()),
+                  kStatus + std::string(c.status))
+            << c.name;
+    }
+}
+
+TEST_F(DeviceLinkTest, RawFramesTakeWhateverComesBackUntilTheLineIsQuiet) {
+    const Bytes exception = WithCrc({0x01, 0x83, 0x02});
+    Answer({{milliseconds(5), exception}});
+
+    EXPECT_EQ(link_.SendAndWait(kReadRow0, DeviceLink::kRawFrameSettle), 5);
+    EXPECT_EQ(line_.Elapsed(), milliseconds(5) + DeviceLink::kRawFrameSettle);
+    EXPECT_EQ(line_.Log().Text(), kTx + Hex(kReadRow0) + kRx + Hex(exception));
+}
+
+TEST_F(DeviceLinkTest, RefusedFramesAreNeverSent) {
+    EXPECT_EQ(link_.WriteRegister(PortRow::WorkMode, Bytes{}), 0);
+    EXPECT_EQ(link_.WriteRegister(PortRow::WorkMode, Bytes{1, 2, 3}), 0);
+    EXPECT_EQ(link_.ReadRegister(PortIndex::DevicePort1, 44), 0);
+    EXPECT_EQ(link_.WriteBroadcast(BroadcastRow::Identification, Bytes{0, 0}), 0);
+    EXPECT_TRUE(line_.Written().empty());
+    EXPECT_EQ(line_.Log().Text(), "");
+}
+
+TEST_F(DeviceLinkTest, NoiseAfterAWholeFrameIsNotPartOfTheReply) {
+    Bytes reply = ReadReply(4);
+    reply.insert(reply.end(), {0x00, 0x55});
+    Answer({{milliseconds(5), reply}});
+
+    EXPECT_EQ(link_.ReadRegister(PortIndex::DevicePort1, PortRow::SerialParameters), 9);
+    EXPECT_EQ(link_.ReplyData().size(), 4U);
+}
+
+} // namespace
+} // namespace kelsun::testing

@@ -1,0 +1,130 @@
+#include "FakeLine.h"
+
+#include "config/DeviceConfig.h"
+#include "protocol/DeviceLink.h"
+#include "protocol/DeviceMaintenance.h"
+
+#include <gtest/gtest.h>
+
+namespace kelsun::testing {
+namespace {
+
+const std::string kStamp = "[08:00:00.000]";
+const std::string kStatus = "\r\n\r\n" + kStamp + "收←◆ ";
+
+const Bytes kConfigModeOn{0xFF, 0x06, 0xFF, 0xFF, 0x01, 0x01, 0x5C, 0x60};
+const Bytes kIdentify{0xFF, 0x04, 0x00, 0x00, 0x00, 0x01, 0x24, 0x14};
+const Bytes kIdentity = WithCrc({0xFF, 0x04, 0x02, 0xC2, 0x11});
+
+// Removes the transmit and receive records, leaving what the operations themselves wrote.
+std::string WithoutTraffic(std::string log) {
+    for (const std::string& marker : {"\r\n\r\n" + kStamp + "发→◇ ", "\r\n" + kStamp + "收←◆ "}) {
+        for (auto at = log.find(marker); at != std::string::npos; at = log.find(marker, at)) {
+            const auto hexEnd = log.find_first_not_of("0123456789ABCDEF", at + marker.size());
+            if (hexEnd == at + marker.size()) {
+                ++at; // a status line, not a record
+                continue;
+            }
+            log.erase(at, hexEnd - at);
+        }
+    }
+    return log;
+}
+
+class DeviceMaintenanceTest : public ::testing::Test {
+protected:
+    DeviceMaintenanceTest()
+        : link_(line_.Port(), line_.Collector(), line_.Log(), line_.WaiterForLine(), config_),
+          maintenance_(link_, line_.Log(), line_.WaiterForLine(), config_) {}
+
+    // The device echoes writes and answers identification from the `answerFrom`-th
+    // identification request on (counting from 1); 0: never.
+    void Device(int answerFrom) {
+        line_.SetResponder([this, answerFrom](const Bytes& frame) -> std::vector<Chunk> {
+            if (frame == kIdentify) {
+                return ++identifications_ >= answerFrom && answerFrom > 0
+                           ? std::vector<Chunk>{{milliseconds(5), kIdentity}}
+                           : std::vector<Chunk>{};
+            }
+            return {{milliseconds(5), frame}};
+        });
+    }
+
+    int CountWritten(const Bytes& frame) const {
+        return static_cast<int>(std::count(line_.Written().begin(), line_.Written().end(), frame));
+    }
+
+    FakeLine line_;
+    DeviceConfig config_;
+    DeviceLink link_;
+    DeviceMaintenance maintenance_;
+    int identifications_ = 0;
+};
+
+TEST_F(DeviceMaintenanceTest, ConfigModeIsRepeatedOnceForASilentDevice) {
+    maintenance_.EnterConfigMode();
+
+    EXPECT_EQ(line_.Written(), (std::vector<Bytes>{kConfigModeOn, kConfigModeOn}));
+    EXPECT_EQ(line_.Elapsed(),
+              2 * (DeviceLink::kFirstByteBound + DeviceLink::kWriteSettle) + milliseconds(20));
+    EXPECT_EQ(WithoutTraffic(line_.Log().Text()), kStatus + "进入配置模式 ... ....");
+}
+
+TEST_F(DeviceMaintenanceTest, ConfigModeIsSentOnceWhenTheDeviceAnswers) {
+    Device(0);
+    maintenance_.EnterConfigMode();
+    maintenance_.LeaveConfigMode();
+
+    EXPECT_EQ(
+        line_.Written(),
+        (std::vector<Bytes>{kConfigModeOn, {0xFF, 0x06, 0xFF, 0xFF, 0x01, 0x00, 0x9D, 0xA0}}));
+}
+
+TEST_F(DeviceMaintenanceTest, FactoryResetWaitsForTheDeviceToComeBack) {
+    Device(2);
+    int asked = 0;
+
+    EXPECT_EQ(maintenance_.FactoryReset([&] { return ++asked > 0; }),
+              MaintenanceOutcome::DeviceBack);
+
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(line_.Written().front(), (Bytes{0xFF, 0x06, 0x00, 0x01, 0x00, 0x00, 0xCD, 0xD4}));
+    EXPECT_EQ(CountWritten(kIdentify), 2);
+    EXPECT_EQ(WithoutTraffic(line_.Log().Text()), "\r\n" + kStatus + "正在恢复出厂设置 ... ...." +
+                                                      "\r\n" + "\r\n... ..." + "\r\n... ..." +
+                                                      "\r\n\r\nOK\r\n");
+    EXPECT_EQ(config_.GetProduct(), 0xC2);
+    EXPECT_EQ(config_.GetFirmware(), 0x11);
+}
+
+TEST_F(DeviceMaintenanceTest, CancelledResetSendsAndLogsNothing) {
+    EXPECT_EQ(maintenance_.FactoryReset([] { return false; }), MaintenanceOutcome::Cancelled);
+    EXPECT_TRUE(line_.Written().empty());
+    EXPECT_EQ(line_.Log().Text(), "");
+}
+
+TEST_F(DeviceMaintenanceTest, RestartOfASilentDeviceEndsInNok) {
+    EXPECT_EQ(maintenance_.Restart(), MaintenanceOutcome::DeviceSilent);
+
+    EXPECT_EQ(CountWritten(kIdentify), DeviceMaintenance::kWaitAttempts);
+    EXPECT_EQ(WithoutTraffic(line_.Log().Text()), kStatus + "正在重启 ... ...." + "\r\n" +
+                                                      "\r\n... ...\r\n... ...\r\n... ..." +
+                                                      "\r\n... ...\r\n... ..." + "\r\n\r\nNOK\r\n");
+}
+
+TEST_F(DeviceMaintenanceTest, ClosedPortRefusesWithoutAsking) {
+    line_.SetOpen(false);
+    bool asked = false;
+
+    EXPECT_EQ(maintenance_.FactoryReset([&] { return asked = true; }),
+              MaintenanceOutcome::PortClosed);
+    EXPECT_EQ(maintenance_.Restart(), MaintenanceOutcome::PortClosed);
+
+    EXPECT_FALSE(asked);
+    EXPECT_TRUE(line_.Written().empty());
+    EXPECT_EQ(line_.Log().Text(),
+              kStatus + "串口尚未打开，请先打开串口！" + kStatus + "串口尚未打开，请先打开串口！");
+}
+
+} // namespace
+} // namespace kelsun::testing

@@ -1,0 +1,82 @@
+#include "FakeLine.h"
+
+#include "protocol/Crc16.h"
+
+namespace kelsun::testing {
+
+class FakeLine::FakePort final : public SerialPort {
+public:
+    explicit FakePort(FakeLine& line) : line_(line) {}
+    SerialStatus Open(const std::string&, const LineSettings&) override { return {}; }
+    void Close() override { line_.open_ = false; }
+    bool IsOpen() const override { return line_.open_; }
+    IoResult InputQueueCount() const override { return {}; }
+    SerialStatus Purge(PurgeDirection) override { return {}; }
+    IoResult Write(std::span<const std::uint8_t> bytes, std::chrono::milliseconds) override {
+        line_.OnWrite(bytes);
+        return {{}, bytes.size()};
+    }
+    IoResult Read(std::span<std::uint8_t>) override { return {}; }
+    int PollDescriptor() const override { return -1; }
+
+private:
+    FakeLine& line_;
+};
+
+class FakeLine::FakeWaiter final : public kelsun::Waiter {
+public:
+    explicit FakeWaiter(FakeLine& line) : line_(line) {}
+    TimePoint Now() const override { return line_.now_; }
+    std::uint64_t WaitForChange(const ReplyCollector& collector, std::uint64_t lastSeen,
+                                TimePoint deadline) override {
+        if (collector.State().changeCount == lastSeen) {
+            line_.AdvanceTo(deadline, true);
+        }
+        return collector.State().changeCount;
+    }
+    void Pause(std::chrono::milliseconds duration) override {
+        line_.AdvanceTo(line_.now_ + duration, false);
+    }
+
+private:
+    FakeLine& line_;
+};
+
+FakeLine::FakeLine()
+    : collector_([this] { return now_; }),
+      // A fixed wall clock: every stamp reads [08:00:00.000].
+      log_([] { return std::chrono::system_clock::time_point{}; }),
+      port_(std::make_unique<FakePort>(*this)), waiter_(std::make_unique<FakeWaiter>(*this)) {}
+
+void FakeLine::AdvanceTo(TimePoint until, bool stopAtDelivery) {
+    while (!pending_.empty() && pending_.begin()->first <= until) {
+        auto next = pending_.extract(pending_.begin());
+        now_ = std::max(now_, next.key());
+        collector_.OnReceiveChunk(next.mapped(), [this](auto chunk, const ChunkOutcome& outcome) {
+            log_.LogReceiveChunk(chunk, outcome.startsNewReply);
+        });
+        if (stopAtDelivery) {
+            return;
+        }
+    }
+    now_ = std::max(now_, until);
+}
+
+void FakeLine::OnWrite(std::span<const std::uint8_t> frame) {
+    written_.emplace_back(frame.begin(), frame.end());
+    if (!responder_) {
+        return;
+    }
+    for (auto& chunk : responder_(written_.back())) {
+        pending_.emplace(now_ + chunk.delay, std::move(chunk.bytes));
+    }
+}
+
+Bytes WithCrc(Bytes frame) {
+    const std::uint16_t crc = Crc16(frame);
+    frame.push_back(static_cast<std::uint8_t>(crc & 0xFF));
+    frame.push_back(static_cast<std::uint8_t>(crc >> 8));
+    return frame;
+}
+
+} // namespace kelsun::testing

@@ -1,0 +1,75 @@
+#pragma once
+
+// A simulated serial line for transaction tests: a port whose "device" answers each
+// written frame with scripted chunks at scripted delays, and a waiter that advances a
+// simulated clock to the next event instead of sleeping. Everything runs on the test's
+// thread, so every outcome is exact and instant.
+
+#include "monitor/TrafficLog.h"
+#include "protocol/Waiter.h"
+#include "serial/ReplyCollector.h"
+#include "serial/SerialPort.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace kelsun::testing {
+
+using Bytes = std::vector<std::uint8_t>;
+using std::chrono::milliseconds;
+
+struct Chunk {
+    milliseconds delay; // after the frame was written
+    Bytes bytes;
+};
+// The device: given the frame written, the chunks it answers with (none: silent).
+using Responder = std::function<std::vector<Chunk>(const Bytes& frame)>;
+
+class FakeLine {
+public:
+    using TimePoint = std::chrono::steady_clock::time_point;
+
+    FakeLine();
+
+    TimePoint Now() const { return now_; }
+    milliseconds Elapsed() const {
+        return std::chrono::duration_cast<milliseconds>(now_ - TimePoint{});
+    }
+    // Advances to `until`, delivering every chunk due by then; stops early after a
+    // delivery when `stopAtDelivery` is set.
+    void AdvanceTo(TimePoint until, bool stopAtDelivery);
+
+    void SetResponder(Responder responder) { responder_ = std::move(responder); }
+    void SetOpen(bool open) { open_ = open; }
+    const std::vector<Bytes>& Written() const { return written_; }
+
+    SerialPort& Port() { return *port_; }
+    Waiter& WaiterForLine() { return *waiter_; }
+    ReplyCollector& Collector() { return collector_; }
+    TrafficLog& Log() { return log_; }
+
+private:
+    class FakePort;
+    class FakeWaiter;
+    void OnWrite(std::span<const std::uint8_t> frame);
+
+    TimePoint now_{};
+    bool open_ = true;
+    Responder responder_;
+    std::vector<Bytes> written_;
+    std::multimap<TimePoint, Bytes> pending_;
+    ReplyCollector collector_;
+    TrafficLog log_;
+    std::unique_ptr<SerialPort> port_;
+    std::unique_ptr<kelsun::Waiter> waiter_;
+};
+
+// A frame with its CRC appended.
+Bytes WithCrc(Bytes frame);
+
+} // namespace kelsun::testing

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "serial/PortList.h"
+
+namespace kelsun {
+namespace {
+
+class FakeEnumerator final : public PortEnumerator {
+public:
+    std::optional<std::vector<PortEntry>> EnumeratePorts() override { return ports; }
+    std::optional<std::vector<PortEntry>> ports = std::vector<PortEntry>{};
+};
+
+const PortEntry kUsb0{"ttyUSB0", "/dev/ttyUSB0"};
+const PortEntry kUsb1{"ttyUSB1", "/dev/ttyUSB1"};
+const PortEntry kAcm0{"ttyACM0", "/dev/ttyACM0"};
+
+TEST(PortListTest, ListsExtraPathsFirstThenTheSystemsPortsInItsOrder) {
+    FakeEnumerator enumerator;
+    enumerator.ports = {{kUsb1, kUsb0, {"ttyS0", "/dev/pts/7"}}};
+    PortList list(enumerator, {"/dev/pts/7", "/tmp/ttyV0"});
+    EXPECT_TRUE(list.Rebuild());
+    EXPECT_EQ(list.Entries(),
+              (std::vector<PortEntry>{
+                  {"/dev/pts/7", "/dev/pts/7"}, {"/tmp/ttyV0", "/tmp/ttyV0"}, kUsb1, kUsb0}));
+    EXPECT_EQ(list.SelectedIndex(), 0);
+    EXPECT_EQ(list.SelectedPath(), "/dev/pts/7");
+}
+
+TEST(PortListTest, AnEmptyListSelectsNothing) {
+    FakeEnumerator enumerator;
+    PortList list(enumerator);
+    EXPECT_TRUE(list.Rebuild());
+    EXPECT_EQ(list.SelectedIndex(), -1);
+    EXPECT_EQ(list.ShownText(), "");
+    EXPECT_EQ(list.SelectedPath(), "");
+    list.Select(0);
+    EXPECT_EQ(list.SelectedIndex(), -1);
+}
+
+TEST(PortListTest, AFailedEnumerationKeepsOnlyTheExtraPorts) {
+    FakeEnumerator enumerator;
+    enumerator.ports = {{kUsb0}};
+    PortList list(enumerator, {"/dev/pts/3"});
+    list.Rebuild();
+    enumerator.ports.reset();
+    EXPECT_EQ(list.OnPortEvent({PortEvent::Kind::Arrival, "ttyUSB1"}, false),
+              PortListChange::RebuildFailed);
+    EXPECT_EQ(list.Entries(), (std::vector<PortEntry>{{"/dev/pts/3", "/dev/pts/3"}}));
+    EXPECT_EQ(list.SelectedIndex(), 0);
+}
+
+struct EventCase {
+    const char* what;
+    PortEvent event;
+    bool portOpen;
+    PortListChange change;
+    std::vector<PortEntry> entriesAfter;
+    int selectedAfter;
+};
+
+// Before each event: ttyUSB0, ttyUSB1, ttyACM0 listed, ttyUSB1 shown; the event has
+// already happened in the system, which now lists `now`.
+class PortEventTest : public ::testing::TestWithParam<EventCase> {};
+
+TEST_P(PortEventTest, FollowsTheRebuildRules) {
+    const EventCase& c = GetParam();
+    FakeEnumerator enumerator;
+    enumerator.ports = {{kUsb0, kUsb1, kAcm0}};
+    PortList list(enumerator);
+    list.Rebuild();
+    list.Select(1);
+
+    if (c.event.kind == PortEvent::Kind::Removal) {
+        auto& ports = *enumerator.ports;
+        std::erase_if(ports, [&](const PortEntry& e) { return e.name == c.event.name; });
+    } else {
+        enumerator.ports->push_back({c.event.name, "/dev/" + c.event.name});
+    }
+
+    EXPECT_EQ(list.OnPortEvent(c.event, c.portOpen), c.change) << c.what;
+    EXPECT_EQ(list.Entries(), c.entriesAfter) << c.what;
+    EXPECT_EQ(list.SelectedIndex(), c.selectedAfter) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, PortEventTest,
+    ::testing::Values(EventCase{"arrival adds the port and selects the first entry",
+                                {PortEvent::Kind::Arrival, "ttyUSB2"},
+                                true,
+                                PortListChange::Rebuilt,
+                                {kUsb0, kUsb1, kAcm0, {"ttyUSB2", "/dev/ttyUSB2"}},
+                                0},
+                      EventCase{"the open port's own removal leaves its entry",
+                                {PortEvent::Kind::Removal, "ttyUSB1"},
+                                true,
+                                PortListChange::Unchanged,
+                                {kUsb0, kUsb1, kAcm0},
+                                1},
+                      EventCase{"the shown port's removal while closed rebuilds",
+                                {PortEvent::Kind::Removal, "ttyUSB1"},
+                                false,
+                                PortListChange::Rebuilt,
+                                {kUsb0, kAcm0},
+                                0},
+                      EventCase{"another port's removal while open rebuilds",
+                                {PortEvent::Kind::Removal, "ttyACM0"},
+                                true,
+                                PortListChange::Rebuilt,
+                                {kUsb0, kUsb1},
+                                0},
+                      EventCase{"names are compared case-sensitively",
+                                {PortEvent::Kind::Removal, "ttyusb1"},
+                                true,
+                                PortListChange::Rebuilt,
+                                {kUsb0, kUsb1, kAcm0},
+                                0}));
+
+} // namespace
+} // namespace kelsun
