@@ -4,10 +4,10 @@
 #include "config/ConfigProfile.h"
 #include "config/DecimalCode.h"
 #include "config/DeviceConfig.h"
-#include "pages/DialogUnits.h"
 #include "pages/EditLimits.h"
 #include "pages/GbkText.h"
 #include "pages/PageTable.h"
+#include "pages/PageTemplate.h"
 #include "pages/TextFields.h"
 #include "ui_ConfigJSONTemplate.h"
 
@@ -49,7 +49,7 @@ constexpr int kFloat32 = 6;
 CConfigJSONTemplate::CConfigJSONTemplate(QWidget* parent)
     : ConfigPage(kPageJsonTemplate, parent), ui_(std::make_unique<Ui::ConfigJSONTemplate>()) {
     ui_->setupUi(this);
-    ApplyDialogTemplate(this);
+    ApplyPageTemplate(this);
     LimitGbkBytes(ui_->editKey, static_cast<int>(JSONTemplate::kMaxKeyLength));
     connect(ui_->comboTemplateIndex, &QComboBox::activated, this,
             &CConfigJSONTemplate::OnIndexChosen);

@@ -3,8 +3,8 @@
 #include "common/HexText.h"
 #include "config/ConfigProfile.h"
 #include "config/DeviceConfig.h"
-#include "pages/DialogUnits.h"
 #include "pages/PageTable.h"
+#include "pages/PageTemplate.h"
 #include "ui_ConfigJson.h"
 
 #include <QCheckBox>
@@ -26,7 +26,7 @@ constexpr int kAddressDigits = 2;
 CConfigJson::CConfigJson(QWidget* parent)
     : ConfigPage(kPageJson, parent), ui_(std::make_unique<Ui::ConfigJson>()) {
     ui_->setupUi(this);
-    ApplyDialogTemplate(this);
+    ApplyPageTemplate(this);
     ui_->editDeviceAddress->setMaxLength(kAddressDigits);
     ui_->editDeviceAddress->installEventFilter(this);
     connect(ui_->comboDeviceIndex, &QComboBox::activated, this, &CConfigJson::OnIndexChosen);

@@ -2,11 +2,11 @@
 
 #include "common/DecimalText.h"
 #include "config/DeviceConfig.h"
-#include "pages/DialogUnits.h"
 #include "pages/EditLimits.h"
 #include "pages/GbkText.h"
 #include "pages/Kt310Sample.h"
 #include "pages/PageTable.h"
+#include "pages/PageTemplate.h"
 #include "pages/TextFields.h"
 #include "ui_ConfigKT310.h"
 
@@ -88,7 +88,7 @@ std::string Utf8(std::string_view gbk) {
 CConfigKT310::CConfigKT310(QWidget* parent)
     : ConfigPage(kPageKt310, parent), ui_(std::make_unique<Ui::ConfigKT310>()) {
     ui_->setupUi(this);
-    ApplyDialogTemplate(this);
+    ApplyPageTemplate(this);
     MakeDigitsOnly(ui_->editCollectPeriod);
     LimitGbkBytes(ui_->editAttributeName, static_cast<int>(KT310OnlineTH::kAttributeNameSize));
     LimitGbkBytes(ui_->editAttributeValue, static_cast<int>(kValueTextSize));

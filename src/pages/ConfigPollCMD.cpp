@@ -4,11 +4,11 @@
 #include "common/HexText.h"
 #include "config/ConfigProfile.h"
 #include "config/DeviceConfig.h"
-#include "pages/DialogUnits.h"
 #include "pages/EditLimits.h"
 #include "pages/GbkText.h"
 #include "pages/ModbusRequestText.h"
 #include "pages/PageTable.h"
+#include "pages/PageTemplate.h"
 #include "pages/PollExample.h"
 #include "pages/TextFields.h"
 #include "ui_ConfigPollCMD.h"
@@ -53,7 +53,7 @@ constexpr std::uint8_t kDelayMinutes = 0x80;
 CConfigPollCMD::CConfigPollCMD(QWidget* parent)
     : ConfigPage(kPagePollCmd, parent), ui_(std::make_unique<Ui::ConfigPollCMD>()) {
     ui_->setupUi(this);
-    ApplyDialogTemplate(this);
+    ApplyPageTemplate(this);
     MakeDigitsOnly(ui_->editRegisterCount);
     MakeDigitsOnly(ui_->editSendPeriod);
     MakeDigitsOnly(ui_->editTimingDelay);

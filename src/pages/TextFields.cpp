@@ -18,12 +18,12 @@ std::string_view FitGbkText(std::string_view text, std::size_t maxBytes) {
     while (end < text.size()) {
         const auto lead = static_cast<unsigned char>(text[end]);
         const std::size_t width = lead >= 0x81 && lead <= 0xFE ? 2 : 1;
-        if (end + width > maxBytes) {
-            break;
+        if (end + width > maxBytes || end + width > text.size()) {
+            break; // no room, or a lead byte whose second byte is missing
         }
         end += width;
     }
-    return text.substr(0, std::min(end, text.size()));
+    return text.substr(0, end);
 }
 
 bool DecimalTextExceedsU16(std::string_view text) {

@@ -14,7 +14,8 @@ namespace kelsun {
 std::string LastCharacters(std::string_view text, std::size_t count);
 
 // The longest start of a code-page-936 text that fits in `maxBytes` bytes without cutting a
-// double-byte character in two (a lead byte is 0x81..0xFE and takes the byte after it along).
+// double-byte character in two (a lead byte is 0x81..0xFE and takes the byte after it along;
+// a lead byte at the very end has lost its second byte and is dropped).
 std::string_view FitGbkText(std::string_view text, std::size_t maxBytes);
 
 // Whether the decimal reading of `text` (blanks, sign, digits up to the first other character)
