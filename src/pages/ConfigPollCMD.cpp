@@ -75,7 +75,7 @@ CConfigPollCMD::CConfigPollCMD(QWidget* parent)
         connect(box, &QCheckBox::clicked, this, &CConfigPollCMD::RefreshSample);
     }
     connect(ui_->comboReportFormat, &QComboBox::activated, this,
-            &CConfigPollCMD::OnReportFormatChosen);
+            &CConfigPollCMD::HandleReportFormat);
     connect(ui_->comboDownstream, &QComboBox::activated, this, &CConfigPollCMD::OnDownstreamChosen);
     connect(ui_->buttonWritePage, &QPushButton::clicked, this, &CConfigPollCMD::OnWritePage);
     connect(ui_->buttonReadPage, &QPushButton::clicked, this, &CConfigPollCMD::OnReadPage);
@@ -94,12 +94,9 @@ void CConfigPollCMD::ShowItem(int index) {
     if (record_ == nullptr || index < 0 || index >= static_cast<int>(PollCommand::kEntryCount)) {
         return;
     }
-    ShowEntry(index, record_->GetPollCommand().GetFormatFlags(static_cast<std::uint8_t>(index)));
-}
-
-void CConfigPollCMD::ShowEntry(int index, std::uint8_t formatFlags) {
     const auto i = static_cast<std::uint8_t>(index);
     const PollCommand list = record_->GetPollCommand();
+    const std::uint8_t formatFlags = list.GetFormatFlags(i);
     std::array<std::uint8_t, PollCommand::kMaxCommandLength> command{};
     const std::size_t length = list.CopyCommand(i, command);
     SetText(kCommandEdit, BytesToHexText(std::span(command).first(length)));
@@ -205,10 +202,6 @@ void CConfigPollCMD::OnCommandChosen(int index) {
         ShowItem(index);
     }
     shownIndex_ = static_cast<std::uint8_t>(index);
-    HandleReportFormat();
-}
-
-void CConfigPollCMD::OnReportFormatChosen() {
     HandleReportFormat();
 }
 

@@ -59,11 +59,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void ShowEntry(int index, std::uint8_t formatFlags);
     void OnCommandChosen(int index);
-    void OnReportFormatChosen();
     void OnDownstreamChosen(int index);
     void OnModbusCommandClicked(bool checked);
+    // Report format chosen, or a command chosen: sample, caption, JSON device reminder, and the
+    // main window decides the tabs again.
     void HandleReportFormat();
     // BuildModbusCommand into the command field; nothing without a function code.
     void RunRequestBuilder();
