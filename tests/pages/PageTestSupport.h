@@ -24,16 +24,34 @@
 namespace kelsun::test {
 
 // The one QApplication of a GUI test executable, on the offscreen platform unless the
-// environment names another.
-inline QApplication& GuiApp() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+// environment names another. It goes when the tests end, before the program's exit handlers:
+// at that point Qt's input devices (made by QTest's key clicks) can still be torn down.
+class GuiAppEnvironment : public ::testing::Environment {
+public:
+    static QApplication& App() {
+        if (app_ == nullptr) {
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            }
+            static int argc = 1;
+            static char name[] = "kelsun-pages-test";
+            static char* argv[] = {name, nullptr};
+            app_ = new QApplication(argc, argv);
+            ::testing::AddGlobalTestEnvironment(new GuiAppEnvironment);
+        }
+        return *app_;
     }
-    static int argc = 1;
-    static char name[] = "kelsun-pages-test";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    void TearDown() override {
+        delete app_;
+        app_ = nullptr;
+    }
+
+private:
+    static inline QApplication* app_ = nullptr;
+};
+
+inline QApplication& GuiApp() {
+    return GuiAppEnvironment::App();
 }
 
 // Records every request a page makes of the main window, with the write images' bytes.
