@@ -1,15 +1,85 @@
 #pragma once
 
 #include "pages/ConfigPage.h"
+#include "pages/PageMessage.h"
+#include "pages/PollCommandImage.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Ui {
+class ConfigPollCMD;
+}
 
 namespace kelsun {
 
-// Active poll commands: the list of commands the device sends on its own.
+class CConfigProfile;
+class DeviceConfig;
+
+// Active poll commands: the six commands of the record's PollCommand list that the device sends
+// on its serial side, one at a time, chosen in the index list 1098, with a small Modbus read
+// request builder and a sample of the report the settings produce.
 class CConfigPollCMD : public ConfigPage {
     Q_OBJECT
 
 public:
     explicit CConfigPollCMD(QWidget* parent = nullptr);
+    ~CConfigPollCMD() override;
+
+    // Where the page's message boxes go (the JSON device reminder, refused commands); see
+    // PageMessage.
+    void SetMessage(PageMessage message) { message_ = std::move(message); }
+
+    // Keeps the record (owned by the main window, which outlives the page), clears "Modbus指令",
+    // disables the builder fields and shows command 0.
+    void AttachRecord(DeviceConfig* record);
+    // Fills the controls from command `index` of the record and selects it in the index list;
+    // the current command index stays as it is. An index outside the list shows nothing.
+    void ShowItem(int index);
+    // Section PollCommand: hex texts copied over the start of their entry (an odd-length text
+    // changes nothing), then shows the selected command again.
+    void LoadProfile(const CConfigProfile& profile);
+
+    // The 29-byte write image of the controls; see kelsun::BuildCommandImage.
+    PollCommandBuild BuildCommandImage() const;
+    // FindJsonDevice: the first JSON device entry whose address is the builder's device address
+    // (its last two hex digits), or -1.
+    int FindJsonDevice() const;
+
+    // Write button 1: sends the image of the controls. A command the entry cannot hold is
+    // refused with a message and nothing is sent. The main window writes the command and
+    // stores it in the record.
+    void OnWritePage();
+    // Read button 1103: asks the main window to read the six commands.
+    void OnReadPage();
+
+    int ShownIndex() const { return shownIndex_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void OnCommandChosen(int index);
+    void OnDownstreamChosen(int index);
+    void OnModbusCommandClicked(bool checked);
+    // Report format chosen, or a command chosen: sample, caption, JSON device reminder, and the
+    // main window decides the tabs again.
+    void HandleReportFormat();
+    // BuildModbusCommand into the command field; nothing without a function code.
+    void RunRequestBuilder();
+    // A typed request read back into the builder, which then rebuilds it with its CRC.
+    void ParseCommandIntoBuilder();
+    void RemindJsonDevice();
+    void LimitReportCount();
+    void LimitTimingDelay();
+    void RefreshSample();
+    // Tells the technician why the image cannot be built; false when it can.
+    bool RefuseFault(PollCommandFault fault);
+
+    std::unique_ptr<Ui::ConfigPollCMD> ui_;
+    DeviceConfig* record_ = nullptr;
+    std::uint8_t shownIndex_ = 0;
+    PageMessage message_;
 };
 
 } // namespace kelsun

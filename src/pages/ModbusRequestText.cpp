@@ -1,0 +1,66 @@
+#include "pages/ModbusRequestText.h"
+
+#include "common/DecimalText.h"
+#include "common/HexText.h"
+#include "pages/TextFields.h"
+#include "protocol/Crc16.h"
+
+#include <algorithm>
+
+namespace kelsun {
+
+namespace {
+
+constexpr std::array<std::string_view, 4> kFunctionCodes{"01", "02", "03", "04"};
+constexpr std::size_t kMinParsedLength = 2 * kModbusRequestHeadSize; // 12 hex digits
+constexpr std::size_t kMaxParsedLength = 50;                         // 25 bytes
+
+int FunctionIndexOf(std::uint8_t code) {
+    return code >= 1 && static_cast<std::size_t>(code) <= kFunctionCodes.size() ? code - 1 : 0;
+}
+
+} // namespace
+
+std::optional<std::string> BuildModbusCommand(const ModbusRequestFields& fields) {
+    if (fields.functionIndex < 0 ||
+        static_cast<std::size_t>(fields.functionIndex) >= kFunctionCodes.size()) {
+        return std::nullopt;
+    }
+    const std::uint16_t count = DecimalTextToU16(fields.registerCount);
+    const std::array<std::uint8_t, 2> countBytes{static_cast<std::uint8_t>(count >> 8),
+                                                 static_cast<std::uint8_t>(count & 0xFF)};
+    std::string command = LastCharacters(fields.address, 2);
+    command += kFunctionCodes[static_cast<std::size_t>(fields.functionIndex)];
+    command += LastCharacters(fields.registerAddress, 4);
+    command += BytesToHexText(countBytes);
+
+    std::array<std::uint8_t, kModbusRequestHeadSize> head{};
+    HexTextToBytes(command, head.data()); // exactly 12 characters
+    const std::uint16_t crc = Crc16(head);
+    const std::array<std::uint8_t, 2> crcBytes{static_cast<std::uint8_t>(crc & 0xFF),
+                                               static_cast<std::uint8_t>(crc >> 8)};
+    command += BytesToHexText(crcBytes);
+    return command;
+}
+
+ModbusRequestFields RequestFieldsOf(const std::array<std::uint8_t, kModbusRequestHeadSize>& head) {
+    ModbusRequestFields fields;
+    fields.address = BytesToHexText(std::span(head).first(1));
+    fields.functionIndex = FunctionIndexOf(head[1]);
+    fields.registerAddress = BytesToHexText(std::span(head).subspan(2, 2));
+    fields.registerCount = DecimalText(head[4] * 256 + head[5]);
+    return fields;
+}
+
+std::optional<ModbusRequestFields> ParseModbusCommand(std::string_view text) {
+    if (text.size() % 2 != 0 || text.size() < kMinParsedLength || text.size() > kMaxParsedLength) {
+        return std::nullopt;
+    }
+    std::array<std::uint8_t, kMaxParsedLength / 2> bytes{};
+    HexTextToBytes(text, bytes.data());
+    std::array<std::uint8_t, kModbusRequestHeadSize> head{};
+    std::copy_n(bytes.begin(), head.size(), head.begin());
+    return RequestFieldsOf(head);
+}
+
+} // namespace kelsun

@@ -1,0 +1,59 @@
+#include "pages/TemplateImage.h"
+
+#include "common/BigEndian.h"
+#include "common/HexText.h"
+#include "config/DecimalCode.h"
+#include "pages/TextFields.h"
+
+#include <algorithm>
+
+namespace kelsun {
+
+namespace {
+
+constexpr std::size_t kKeyLengthOffset = 0;
+constexpr std::size_t kRegisterOffset = 11;
+constexpr std::size_t kTypeOffset = 13;
+constexpr std::size_t kOrderOffset = 14;
+constexpr std::size_t kFirstValueOffset = 15;
+constexpr std::size_t kIndexOffset = JSONTemplate::kEntrySize;
+static_assert(JSONTemplate::kKeyOffset + JSONTemplate::kMaxKeyLength == kRegisterOffset);
+static_assert(kFirstValueOffset + 2 * kValueCount + 1 == JSONTemplate::kEntrySize);
+
+constexpr std::uint8_t kDataTypeMask = 0x0F;
+constexpr unsigned kPlacesShift = 6;
+
+std::uint8_t TypeByte(const TemplateFields& fields, std::uint8_t stored) {
+    const int type = fields.dataType >= 0 ? fields.dataType : stored & kDataTypeMask;
+    const int places = fields.decimalPlaces >= 0 ? fields.decimalPlaces : stored >> kPlacesShift;
+    return static_cast<std::uint8_t>((places << kPlacesShift) + type);
+}
+
+} // namespace
+
+TemplateBuild BuildTemplateImage(const TemplateFields& fields, const JSONTemplate::Entry& stored) {
+    TemplateBuild build;
+    TemplateImage& image = build.image;
+
+    const std::string_view key = FitGbkText(fields.key, JSONTemplate::kMaxKeyLength);
+    image[kKeyLengthOffset] = static_cast<std::uint8_t>(key.size());
+    std::copy(key.begin(), key.end(), &image[JSONTemplate::kKeyOffset]);
+
+    HexTextToBytes(LastCharacters(fields.registerAddress, 4), &image[kRegisterOffset]);
+    image[kTypeOffset] = TypeByte(fields, stored[kTypeOffset]);
+    image[kOrderOffset] =
+        fields.dataOrder >= 0 ? static_cast<std::uint8_t>(fields.dataOrder) : stored[kOrderOffset];
+
+    for (std::size_t v = 0; v < kValueCount; ++v) {
+        const std::optional<std::uint16_t> code = EncodeDecimal(fields.values[v]);
+        if (!code) {
+            build.valueOutOfRange = static_cast<TemplateValue>(v);
+            return build;
+        }
+        WriteU16BE(&image[kFirstValueOffset + 2 * v], *code);
+    }
+    image[kIndexOffset] = static_cast<std::uint8_t>(fields.templateIndex);
+    return build;
+}
+
+} // namespace kelsun

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "config/JSONTemplate.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace kelsun {
+
+// The four scaled values of a JSON template, in their byte order in the entry.
+enum TemplateValue : std::size_t { kRatioA, kOffsetB, kLowerLimit, kUpperLimit, kValueCount };
+
+// What the JSON template page's controls hold. Texts are code-page-936 bytes; list indexes
+// are -1 when nothing is selected.
+struct TemplateFields {
+    std::string key;
+    std::string registerAddress;                 // hex
+    int dataType = -1;                           // 0 uint16 ... 6 float32
+    int decimalPlaces = -1;                      // 0..3
+    int dataOrder = -1;                          // 0 ABCD ... 3 DCBA
+    std::array<std::string, kValueCount> values; // decimal texts of A, B, TL, TH
+    int templateIndex = 0;
+};
+
+// The write image: one template as the record stores it, then the template's index.
+inline constexpr std::size_t kTemplateImageSize = JSONTemplate::kEntrySize + 1; // 25
+using TemplateImage = std::array<std::uint8_t, kTemplateImageSize>;
+
+struct TemplateBuild {
+    TemplateImage image{};
+    // The first value whose digits exceed what a DecimalCode holds; the image is meaningless
+    // while it is set, since that value has no code.
+    std::optional<TemplateValue> valueOutOfRange;
+};
+
+// BuildTemplateImage: key length and key (at most 10 bytes, never half a double-byte
+// character), the register address from the last four characters of its text (short texts
+// with leading zeros), 64 x decimal places + data type, the data order, A, B, TL and TH as
+// big-endian DecimalCodes, a zero byte and the template index. A list without a selection
+// keeps the bits that `stored` (the template as the record holds it) has for it.
+TemplateBuild BuildTemplateImage(const TemplateFields& fields, const JSONTemplate::Entry& stored);
+
+} // namespace kelsun

@@ -1,0 +1,184 @@
+#include "pages/ConfigJSONTemplate.h"
+#include "ListPageTestSupport.h"
+#include "common/HexText.h"
+#include "config/DeviceConfig.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kelsun {
+namespace {
+
+constexpr int kIndexList = 1082;
+constexpr int kKey = 1084;
+constexpr int kRegister = 1085;
+constexpr int kDataType = 1086;
+constexpr int kDataOrder = 1087;
+constexpr int kPlaces = 1092;
+constexpr int kPlacesLabel = 1146;
+constexpr int kA = 1088;
+constexpr int kTh = 1091;
+
+// Template 1 as this page builds it: key "temp", register 0x0010, float32 with two places,
+// order BADC, A 1.25, B -0.5, TL 7, TH 35.5.
+const std::string kTemplateHex = "0474656D7000000000000000108601407DA005000721630";
+
+JSONTemplate::Entry EntryOf(const std::string& hex) {
+    JSONTemplate::Entry entry{};
+    HexTextToBytes(hex, entry.data());
+    return entry;
+}
+
+class ConfigJSONTemplateTest : public test::PageTest {
+protected:
+    ConfigJSONTemplateTest() {
+        record.SetJSONTemplate(1, EntryOf(kTemplateHex + "0"));
+        page.SetRequests(&requests);
+        page.SetMessage(messages.Sink());
+        page.AttachRecord(&record);
+    }
+
+    JSONTemplate::Entry Entry(std::uint8_t i) const { return record.GetJSONTemplate().GetEntry(i); }
+
+    DeviceConfig record;
+    test::RecordingRequests requests;
+    test::RecordedMessages messages;
+    CConfigJSONTemplate page;
+};
+
+TEST_F(ConfigJSONTemplateTest, ShowItemFillsEveryControl) {
+    test::Choose(page, kIndexList, 1);
+    EXPECT_EQ(page.Text(kKey), "temp");
+    EXPECT_EQ(page.Text(kRegister), "0010");
+    EXPECT_EQ(page.ComboIndex(kDataType), 6);
+    EXPECT_EQ(page.ComboIndex(kPlaces), 2);
+    EXPECT_EQ(page.ComboIndex(kDataOrder), 1);
+    EXPECT_EQ(page.Text(kA), "1.25");
+    EXPECT_EQ(page.Text(1089), "-0.5");
+    EXPECT_EQ(page.Text(1090), "7");
+    EXPECT_EQ(page.Text(kTh), "35.5");
+    EXPECT_TRUE(page.ControlVisible(kPlaces));
+    EXPECT_TRUE(page.ControlVisible(kPlacesLabel));
+}
+
+TEST_F(ConfigJSONTemplateTest, DecimalPlacesShowOnlyForFloatTypes) {
+    for (int type = 0; type < 7; ++type) {
+        test::Choose(page, kDataType, type);
+        const bool isFloat = type == 5 || type == 6;
+        EXPECT_EQ(page.ControlVisible(kPlaces), isFloat) << type;
+        EXPECT_EQ(page.ControlVisible(kPlacesLabel), isFloat) << type;
+    }
+    test::Choose(page, kIndexList, 1); // shown float32 template
+    EXPECT_TRUE(page.ControlVisible(kPlaces));
+    test::Choose(page, kIndexList, 2); // uint16
+    EXPECT_FALSE(page.ControlVisible(kPlaces));
+}
+
+TEST_F(ConfigJSONTemplateTest, AnUntouchedTemplateIsLeftAsItWas) {
+    test::Choose(page, kIndexList, 1);
+    const DeviceConfig before = record;
+    test::Choose(page, kIndexList, 4);
+    EXPECT_EQ(record, before);
+}
+
+TEST_F(ConfigJSONTemplateTest, SwitchingStoresAChangedTemplateFirst) {
+    test::Choose(page, kIndexList, 1);
+    test::Choose(page, kDataType, 0);
+    test::Choose(page, kPlaces, 3); // hidden for uint16, still part of byte 13
+    page.SetText(kTh, "-12.5");
+    test::Choose(page, kIndexList, 2);
+    const JSONTemplate::Entry stored = Entry(1);
+    EXPECT_EQ(stored[13], 0xC0);
+    EXPECT_EQ(stored[21], 0xA0);
+    EXPECT_EQ(stored[22], 0x7D);
+    test::Choose(page, kIndexList, 1);
+    EXPECT_EQ(page.Text(kTh), "-12.5");
+    EXPECT_EQ(page.ComboIndex(kPlaces), 3);
+}
+
+TEST_F(ConfigJSONTemplateTest, ChoosingTheShownTemplateAgainStoresAndShowsNothing) {
+    page.SetText(kKey, "x");
+    test::Choose(page, kIndexList, 0);
+    EXPECT_EQ(page.Text(kKey), "x");
+    EXPECT_EQ(Entry(0), JSONTemplate::Entry{});
+}
+
+TEST_F(ConfigJSONTemplateTest, WriteSendsTheImageAndStoresNothing) {
+    test::Choose(page, kIndexList, 1);
+    page.SetText(1090, "7");
+    page.SetText(kTh, "35.5");
+    test::Click(page, 1);
+    ASSERT_EQ(requests.calls.size(), 1U);
+    EXPECT_EQ(requests.calls[0].what, "JsonTemplate");
+    std::vector<std::uint8_t> expected(25);
+    HexTextToBytes(kTemplateHex + "001", expected.data());
+    EXPECT_EQ(requests.calls[0].image, expected);
+}
+
+TEST_F(ConfigJSONTemplateTest, AValueWithoutCodeIsRefusedWithAMessage) {
+    test::Choose(page, kIndexList, 1);
+    page.SetText(kA, "1000.5");
+    test::Click(page, 1);
+    EXPECT_TRUE(requests.calls.empty());
+    ASSERT_EQ(messages.shown.size(), 1U);
+    EXPECT_TRUE(messages.shown[0].first.startsWith(QStringLiteral("结果比例(A)超出范围")));
+    EXPECT_EQ(messages.shown[0].second, QStringLiteral("JSON模板"));
+
+    // Switching away keeps the template and the typed value until it is fixed.
+    test::Choose(page, kIndexList, 5);
+    EXPECT_EQ(messages.shown.size(), 2U);
+    EXPECT_EQ(page.ComboIndex(kIndexList), 1);
+    EXPECT_EQ(page.ShownIndex(), 1);
+    EXPECT_EQ(page.Text(kA), "1000.5");
+    EXPECT_EQ(Entry(1), EntryOf(kTemplateHex + "0"));
+
+    page.SetText(kA, "100.5");
+    test::Choose(page, kIndexList, 5);
+    EXPECT_EQ(page.ShownIndex(), 5);
+    EXPECT_EQ(Entry(1)[15], 0x23); // 100.5: one place, digits 1005 = 0x23ED
+    EXPECT_EQ(Entry(1)[16], 0xED);
+}
+
+TEST_F(ConfigJSONTemplateTest, KeyTakesTenBytesAtMost) {
+    auto* edit = page.findChild<QLineEdit*>("editKey");
+    edit->clear();
+    QTest::keyClicks(edit, "abcdefghijkl");
+    EXPECT_EQ(edit->text(), QStringLiteral("abcdefghij"));
+    edit->clear();
+    edit->insert(QStringLiteral("温度温度温度")); // 12 bytes
+    EXPECT_TRUE(edit->text().isEmpty());
+    edit->insert(QStringLiteral("温度温度温"));
+    EXPECT_EQ(edit->text(), QStringLiteral("温度温度温"));
+}
+
+TEST_F(ConfigJSONTemplateTest, ReadAsksForTheListWithTheShownIndex) {
+    test::Choose(page, kIndexList, 7);
+    test::Click(page, 1103);
+    ASSERT_EQ(requests.calls.size(), 1U);
+    EXPECT_EQ(requests.calls[0].code, kReadJsonTemplate);
+    EXPECT_EQ(requests.calls[0].index, 7);
+}
+
+TEST_F(ConfigJSONTemplateTest, ProfileReplacesTheStartOfItsTemplateOnly) {
+    const std::string whole = kTemplateHex + "0";
+    const CConfigProfile profile = ProfileWith("[JSONTemplate]\nPoll_JSON_Template1=" + whole +
+                                               "\nPoll_JSON_Template2=" + whole.substr(0, 47) +
+                                               "\nPoll_JSON_Template3=" + whole.substr(0, 20) +
+                                               "\nPoll_JSON_Template4=" + whole + "AABBCCDD\n");
+    record.SetJSONTemplate(2, EntryOf(std::string(48, 'F')));
+    page.LoadProfile(profile);
+    EXPECT_EQ(Entry(0), EntryOf(whole));
+    EXPECT_EQ(Entry(1), EntryOf(whole)); // 47 digits change nothing
+    EXPECT_EQ(Entry(2), EntryOf(whole.substr(0, 20) + std::string(28, 'F')));
+    EXPECT_EQ(Entry(3), EntryOf(whole)); // longer: only its own template
+    EXPECT_EQ(Entry(4), JSONTemplate::Entry{});
+    EXPECT_EQ(page.Text(kKey), "temp"); // template 0 shown again
+}
+
+} // namespace
+} // namespace kelsun

@@ -1,0 +1,122 @@
+#include "pages/ConfigJson.h"
+#include "ListPageTestSupport.h"
+#include "config/DeviceConfig.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kelsun {
+namespace {
+
+constexpr int kIndexList = 1086;
+constexpr int kAddress = 1094;
+constexpr int kBox1 = 1103;
+
+class ConfigJsonTest : public test::PageTest {
+protected:
+    ConfigJsonTest() {
+        const std::uint8_t entry3[] = {0x21, 0x80};
+        record.SetDeviceJson(3, entry3);
+        page.SetRequests(&requests);
+        page.AttachRecord(&record);
+    }
+
+    DeviceJson::Entry Entry(std::uint8_t i) const { return record.GetDeviceJson().GetEntry(i); }
+
+    DeviceConfig record;
+    test::RecordingRequests requests;
+    CConfigJson page;
+};
+
+TEST_F(ConfigJsonTest, AttachShowsEntryZero) {
+    EXPECT_EQ(page.ComboIndex(kIndexList), 0);
+    EXPECT_EQ(page.Text(kAddress), "00");
+    for (int n = 0; n < 8; ++n) {
+        EXPECT_FALSE(page.Checked(kBox1 + n));
+    }
+}
+
+TEST_F(ConfigJsonTest, WriteSendsAddressMaskAndIndex) {
+    test::Choose(page, kIndexList, 2);
+    page.SetText(kAddress, "1A");
+    page.SetChecked(kBox1, true);
+    page.SetChecked(kBox1 + 2, true);
+    test::Click(page, 1);
+    ASSERT_EQ(requests.calls.size(), 1U);
+    EXPECT_EQ(requests.calls[0].what, "DeviceJson");
+    EXPECT_EQ(requests.calls[0].image, (std::vector<std::uint8_t>{0x1A, 0x05, 0x02}));
+    EXPECT_EQ(Entry(2), (DeviceJson::Entry{0, 0})); // the main window stores what it wrote
+}
+
+TEST_F(ConfigJsonTest, OneDigitOrNoDigitIsAddressZero) {
+    for (const char* text : {"5", ""}) {
+        page.SetText(kAddress, text);
+        requests.calls.clear();
+        page.OnWritePage();
+        ASSERT_EQ(requests.calls.size(), 1U);
+        EXPECT_EQ(requests.calls[0].image[0], 0) << text;
+    }
+}
+
+TEST_F(ConfigJsonTest, AddressTakesTwoDigitsAtMost) {
+    auto* edit = page.findChild<QLineEdit*>("editDeviceAddress");
+    edit->clear();
+    QTest::keyClicks(edit, "1A2B");
+    EXPECT_EQ(page.Text(kAddress), "1A");
+}
+
+TEST_F(ConfigJsonTest, SwitchingStoresTheShownEntryFirst) {
+    test::Choose(page, kIndexList, 3);
+    EXPECT_EQ(page.Text(kAddress), "21");
+    EXPECT_TRUE(page.Checked(kBox1 + 7));
+    page.SetText(kAddress, "7f");
+    page.SetChecked(kBox1 + 1, true);
+    test::Choose(page, kIndexList, 5);
+    EXPECT_EQ(Entry(3), (DeviceJson::Entry{0x7F, 0x82}));
+    EXPECT_EQ(page.ShownIndex(), 5);
+    test::Choose(page, kIndexList, 3);
+    EXPECT_EQ(page.Text(kAddress), "7F");
+    EXPECT_TRUE(page.Checked(kBox1 + 1));
+}
+
+TEST_F(ConfigJsonTest, ChoosingTheShownEntryAgainStoresAndShowsNothing) {
+    test::Choose(page, kIndexList, 3);
+    page.SetText(kAddress, "44");
+    test::Choose(page, kIndexList, 3);
+    EXPECT_EQ(page.Text(kAddress), "44"); // not shown anew
+    EXPECT_EQ(Entry(3), (DeviceJson::Entry{0x21, 0x80}));
+}
+
+TEST_F(ConfigJsonTest, LeavingTheAddressStoresTheEntry) {
+    page.SetText(kAddress, "09");
+    page.SetChecked(kBox1 + 3, true);
+    test::LeaveField(page, kAddress);
+    EXPECT_EQ(Entry(0), (DeviceJson::Entry{0x09, 0x08}));
+}
+
+TEST_F(ConfigJsonTest, ReadAsksForTheListWithTheShownIndex) {
+    test::Choose(page, kIndexList, 6);
+    test::Click(page, 1111);
+    ASSERT_EQ(requests.calls.size(), 1U);
+    EXPECT_EQ(requests.calls[0].what, "ReadPage");
+    EXPECT_EQ(requests.calls[0].code, kReadJson);
+    EXPECT_EQ(requests.calls[0].index, 6);
+}
+
+TEST_F(ConfigJsonTest, ProfileSetsAddressAndMaskUnlessMissingOr65535) {
+    test::Choose(page, kIndexList, 2);
+    const CConfigProfile profile =
+        ProfileWith("[DeviceJSON]\nDEVICE_JSON1=259\nDEVICE_JSON3=513\nDEVICE_JSON4=65535\n");
+    page.LoadProfile(profile);
+    EXPECT_EQ(Entry(0), (DeviceJson::Entry{0x01, 0x03}));
+    EXPECT_EQ(Entry(2), (DeviceJson::Entry{0x02, 0x01}));
+    EXPECT_EQ(Entry(3), (DeviceJson::Entry{0x21, 0x80})); // 65535
+    EXPECT_EQ(Entry(5), (DeviceJson::Entry{0, 0}));       // missing
+    EXPECT_EQ(page.Text(kAddress), "02");                 // the selected entry shown again
+    EXPECT_TRUE(page.Checked(kBox1));
+}
+
+} // namespace
+} // namespace kelsun

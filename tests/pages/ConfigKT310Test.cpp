@@ -1,0 +1,235 @@
+#include "pages/ConfigKT310.h"
+#include "ListPageTestSupport.h"
+#include "config/DeviceConfig.h"
+
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+namespace kelsun {
+namespace {
+
+constexpr int kDataFormat = 1093;
+constexpr int kPeriod = 1070;
+constexpr int kCount = 1113;
+constexpr int kAttributeList = 1114;
+constexpr int kTypeList = 1118;
+constexpr int kName = 1116;
+constexpr int kValue = 1120;
+constexpr std::array<int, 4> kKeyEdits{1129, 1123, 1122, 1121};
+
+constexpr std::array<int, 8> kHexControls{1100, 1101, 1102, 1103, 1104, 1142, 1143, 1097};
+constexpr std::array<int, 14> kJsonControls{1114, 1115, 1118, 1119, 1129, 1130, 1123,
+                                            1125, 1122, 1126, 1121, 1127, 1131, 1133};
+constexpr std::array<int, 2> kNameControls{1116, 1117};
+constexpr std::array<int, 2> kValueControls{1120, 1124};
+
+template <std::size_t N>
+std::array<std::uint8_t, N> Field(std::string_view text, std::size_t offset = 0) {
+    std::array<std::uint8_t, N> field{};
+    std::copy(text.begin(), text.end(), field.begin() + static_cast<std::ptrdiff_t>(offset));
+    return field;
+}
+
+std::array<std::uint8_t, 32> Value(std::uint8_t type, std::string_view text) {
+    auto value = Field<32>(text, 2);
+    value[0] = type;
+    return value;
+}
+
+class ConfigKT310Test : public test::PageTest {
+protected:
+    ConfigKT310Test() {
+        const std::uint8_t head[] = {0x00, 0x78, 0x05, 0x00, 0x11, 0x01};
+        record.SetKT310Head(head);
+        record.SetAttributeName(0, Field<20>("devid"));
+        record.SetAttributeValue(0, Value(2, ""));
+        record.SetAttributeName(2, Field<20>("site"));
+        record.SetAttributeValue(2, Value(1, "lab"));
+        const std::array<std::string_view, 4> keys{"data", "time", "temp", "humi"};
+        for (std::uint8_t i = 0; i < keys.size(); ++i) {
+            record.SetKeyName(i, Field<10>(keys[i]));
+        }
+        page.SetRequests(&requests);
+        page.SetMessage(messages.Sink());
+        page.AttachRecord(&record);
+    }
+
+    QString Sample() const { return page.findChild<QLabel*>("labelSample")->text(); }
+    KT310OnlineTH Block() const { return record.GetKT310OnlineTH(); }
+
+    DeviceConfig record;
+    test::RecordingRequests requests;
+    test::RecordedMessages messages;
+    CConfigKT310 page;
+};
+
+TEST_F(ConfigKT310Test, AttachShowsFormatPeriodAndCount) {
+    EXPECT_EQ(page.ComboIndex(kDataFormat), 1);
+    EXPECT_EQ(page.Text(kPeriod), "120");
+    EXPECT_EQ(page.Text(kCount), "5");
+    EXPECT_EQ(page.ComboIndex(kAttributeList), 0);
+    EXPECT_TRUE(page.Checked(1142));
+    EXPECT_TRUE(page.Checked(1143));
+    EXPECT_FALSE(page.Checked(1100)); // the boxes wait for a read
+    EXPECT_EQ(page.Text(kKeyEdits[0]), "");
+}
+
+TEST_F(ConfigKT310Test, ShowBlockFillsEveryControl) {
+    page.ShowBlock();
+    EXPECT_TRUE(page.Checked(1100));
+    EXPECT_FALSE(page.Checked(1101));
+    EXPECT_FALSE(page.Checked(1102));
+    EXPECT_TRUE(page.Checked(1103));
+    EXPECT_FALSE(page.Checked(1104));
+    EXPECT_EQ(page.Text(kKeyEdits[0]), "data");
+    EXPECT_EQ(page.Text(kKeyEdits[3]), "humi");
+    EXPECT_EQ(page.Text(kName), "devid");
+    EXPECT_EQ(page.ComboIndex(kTypeList), 2);
+    EXPECT_EQ(Sample(), QStringLiteral("{\"devid\":\"93312190\"; \"site\":\"lab\"; \"data\": "
+                                       "{[\"time\":\"1673082950\", \"temp\":23.5, "
+                                       "\"humi\":40.8], [\"time\":\"1673082950\", "
+                                       "\"temp\":23.5, \"humi\":40.8], ...}}"));
+}
+
+struct VisibilityCase {
+    int format;
+    int type;
+    bool hex, json, name, value;
+};
+
+class KT310VisibilityTest : public ConfigKT310Test,
+                            public testing::WithParamInterface<VisibilityCase> {};
+
+TEST_P(KT310VisibilityTest, ControlsFollowFormatAndType) {
+    const VisibilityCase& c = GetParam();
+    page.SetComboIndex(kDataFormat, c.format);
+    test::Choose(page, kTypeList, c.type);
+    const auto expect = [this](auto ids, bool visible) {
+        for (int id : ids) {
+            EXPECT_EQ(page.ControlVisible(id), visible) << id;
+        }
+    };
+    expect(kHexControls, c.hex);
+    expect(kJsonControls, c.json);
+    expect(kNameControls, c.name);
+    expect(kValueControls, c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, KT310VisibilityTest,
+                         testing::Values(VisibilityCase{0, 1, true, false, false, false},
+                                         VisibilityCase{1, 0, false, true, false, false},
+                                         VisibilityCase{1, 1, false, true, true, true},
+                                         VisibilityCase{1, 2, false, true, true, false},
+                                         VisibilityCase{1, 5, false, true, true, false},
+                                         VisibilityCase{-1, 1, false, false, false, false}));
+
+TEST_F(ConfigKT310Test, SwitchingAttributesStoresTheShownOneFirst) {
+    page.ShowBlock();
+    page.SetText(kName, "alpha");
+    test::Choose(page, kTypeList, 1);
+    page.SetText(kValue, "v1");
+    test::Choose(page, kAttributeList, 2);
+    EXPECT_EQ(Block().GetAttributeName(0), Field<20>("alpha"));
+    EXPECT_EQ(Block().GetAttributeValue(0), Value(1, "v1"));
+    EXPECT_EQ(page.Text(kName), "site");
+    EXPECT_EQ(page.Text(kValue), "lab");
+    EXPECT_EQ(page.ComboIndex(kTypeList), 1);
+    test::Choose(page, kAttributeList, 0);
+    EXPECT_EQ(page.Text(kName), "alpha");
+    EXPECT_EQ(page.Text(kValue), "v1");
+    EXPECT_EQ(page.CurrentAttribute(), 0);
+}
+
+TEST_F(ConfigKT310Test, ReportCountIsCheckedAsItIsTyped) {
+    const auto error = std::make_pair(QStringLiteral("正确范围大于0，小于等于255"),
+                                      QStringLiteral("上报频次错误！"));
+    page.SetText(kCount, "300");
+    EXPECT_EQ(page.Text(kCount), "255");
+    page.SetText(kCount, "-1");
+    EXPECT_EQ(page.Text(kCount), "0");
+    EXPECT_EQ(messages.shown, (std::vector{error, error}));
+    page.SetText(kCount, "0");
+    EXPECT_EQ(messages.shown.size(), 2U);
+    page.OnWritePage();
+    EXPECT_EQ(Block().GetReportFrequency(), 0);
+}
+
+TEST_F(ConfigKT310Test, CollectionPeriodOutOfRangeRefusesTheWrite) {
+    const DeviceConfig before = record;
+    for (const char* period : {"119", "", "65656"}) {
+        page.SetText(kPeriod, period);
+        test::Click(page, 1);
+        EXPECT_EQ(record, before) << period;
+    }
+    EXPECT_TRUE(requests.calls.empty());
+    ASSERT_EQ(messages.shown.size(), 3U);
+    EXPECT_EQ(messages.shown[0],
+              std::make_pair(QStringLiteral("上报周期最小值为120秒, 请重新设置！"),
+                             QStringLiteral("无线传感器设置！")));
+    EXPECT_EQ(messages.shown[1], messages.shown[0]);
+    EXPECT_EQ(messages.shown[2].second, QStringLiteral("无线传感器设置！"));
+}
+
+TEST_F(ConfigKT310Test, WriteStoresThePageThenAsksForTheWrite) {
+    page.ShowBlock();
+    page.SetText(kPeriod, "600");
+    page.SetText(kCount, "7");
+    test::Choose(page, kDataFormat, 0);
+    for (int box : {1101, 1102, 1104}) {
+        test::Click(page, box);
+    }
+    page.SetText(kKeyEdits[0], "abcdefghijkl"); // set from outside the field's own limit
+    page.SetText(kName, "id2");
+    test::Click(page, 1);
+
+    ASSERT_EQ(requests.calls.size(), 1U);
+    EXPECT_EQ(requests.calls[0].what, "WritePage");
+    EXPECT_EQ(requests.calls[0].code, kWriteKt310Format);
+    EXPECT_EQ(Block().GetCollectPeriod(), 600);
+    EXPECT_EQ(Block().GetReportFrequency(), 7);
+    EXPECT_EQ(Block().GetReportFormat(), 0x70);
+    EXPECT_EQ(Block().GetReportExtras(), 0x03);
+    EXPECT_EQ(Block().GetKeyName(0), Field<10>("abcdefghij"));
+    EXPECT_EQ(Block().GetKeyName(1), Field<10>("time"));
+    EXPECT_EQ(Block().GetAttributeName(0), Field<20>("id2"));
+    EXPECT_EQ(Block().GetAttributeValue(0), Value(2, ""));
+}
+
+TEST_F(ConfigKT310Test, HexSampleFollowsTheBoxes) {
+    test::Choose(page, kDataFormat, 0);
+    page.SetText(kCount, "2");
+    for (int box : {1100, 1101, 1102, 1103, 1104}) {
+        page.SetChecked(box, false);
+        test::Click(page, box);
+    }
+    EXPECT_EQ(Sample(),
+              QStringLiteral("设备ID + 固件版本 + IMEI + IMSI + 时间戳1 + 温度1 + 湿度1 + "
+                             "时间戳2 + 温度2 + 湿度2"));
+}
+
+TEST_F(ConfigKT310Test, AFormatWithoutListItemIsWrittenBackAsItWas) {
+    const std::uint8_t head[] = {0x00, 0x78, 0x05, 0x00, 0x12, 0x00};
+    record.SetKT310Head(head);
+    page.ShowBlock();
+    EXPECT_EQ(page.ComboIndex(kDataFormat), -1);
+    EXPECT_EQ(Sample(), QStringLiteral("{"));
+    for (int id : kJsonControls) {
+        EXPECT_FALSE(page.ControlVisible(id)) << id;
+    }
+    page.OnWritePage();
+    EXPECT_EQ(Block().GetReportFormat(), 0x12);
+}
+
+TEST_F(ConfigKT310Test, ReadAsksForTheBlock) {
+    test::Click(page, 1132);
+    ASSERT_EQ(requests.calls.size(), 1U);
+    EXPECT_EQ(requests.calls[0].code, kReadKt310Format);
+    EXPECT_EQ(requests.calls[0].index, 0);
+}
+
+} // namespace
+} // namespace kelsun

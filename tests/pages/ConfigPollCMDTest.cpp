@@ -1,0 +1,305 @@
+#include "pages/ConfigPollCMD.h"
+#include "ListPageTestSupport.h"
+#include "common/HexText.h"
+#include "config/DeviceConfig.h"
+
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kelsun {
+namespace {
+
+constexpr int kIndexList = 1098;
+constexpr int kModbusBox = 1149;
+constexpr int kCommand = 1056;
+constexpr int kAddress = 1094;
+constexpr int kFunction = 1097;
+constexpr int kRegister = 1095;
+constexpr int kCount = 1096;
+constexpr int kSendPeriod = 1055;
+constexpr int kReportCount = 1165;
+constexpr int kDelay = 1099;
+constexpr int kDelayUnit = 1171;
+constexpr int kReportFormat = 1111;
+constexpr int kDownstream = 1113;
+
+// Command 1: every 60 s, 3 readings, 5 s delay, JSON format 1 with time stamp, device ID and
+// firmware version, a read of two holding registers of device 1.
+const std::string kEntryHex = "003C0305710008"
+                              "010300000002C40B" +
+                              std::string(26, '0');
+
+std::vector<std::uint8_t> BytesOf(const std::string& hex) {
+    std::vector<std::uint8_t> bytes(hex.size() / 2);
+    HexTextToBytes(hex, bytes.data());
+    return bytes;
+}
+
+class ConfigPollCMDTest : public test::PageTest {
+protected:
+    ConfigPollCMDTest() {
+        record.SetFirmware(24);
+        record.SetPollCommand(0, BytesOf(kEntryHex));
+        const std::uint8_t device[] = {0x01, 0x05};
+        for (std::uint8_t i = 0; i < DeviceJson::kEntryCount; ++i) {
+            const std::uint8_t other[] = {static_cast<std::uint8_t>(0x40 + i), 0};
+            record.SetDeviceJson(i, other);
+        }
+        record.SetDeviceJson(0, device);
+        page.SetRequests(&requests);
+        page.SetMessage(messages.Sink());
+        page.AttachRecord(&record);
+    }
+
+    std::vector<std::uint8_t> Entry(std::uint8_t i) const {
+        const PollCommand::Entry entry = record.GetPollCommand().GetEntry(i);
+        return {entry.begin(), entry.end()};
+    }
+    QString Sample() const { return page.findChild<QLabel*>("labelSample")->text(); }
+    QString Caption() const { return page.findChild<QLabel*>("labelCommandCaption")->text(); }
+    bool Enabled(int id) const {
+        for (QWidget* widget : page.findChildren<QWidget*>()) {
+            if (widget->property("controlId").toInt() == id) {
+                return widget->isEnabled();
+            }
+        }
+        return false;
+    }
+    void TickModbusBox() {
+        if (!page.Checked(kModbusBox)) {
+            test::Click(page, kModbusBox);
+        }
+    }
+
+    DeviceConfig record;
+    test::RecordingRequests requests;
+    test::RecordedMessages messages;
+    CConfigPollCMD page;
+};
+
+TEST_F(ConfigPollCMDTest, AttachShowsCommandOneWithTheBuilderOff) {
+    EXPECT_EQ(page.ComboIndex(kIndexList), 0);
+    EXPECT_EQ(page.Text(kCommand), "010300000002C40B");
+    EXPECT_EQ(page.ComboIndex(kReportFormat), 1);
+    EXPECT_EQ(page.ComboIndex(kDownstream), 0);
+    EXPECT_EQ(page.Text(kSendPeriod), "60");
+    EXPECT_EQ(page.ComboIndex(kDelayUnit), 0);
+    EXPECT_EQ(page.Text(kDelay), "5");
+    EXPECT_EQ(page.Text(kReportCount), "3");
+    EXPECT_TRUE(page.Checked(1100) && page.Checked(1101) && page.Checked(1102));
+    EXPECT_FALSE(page.Checked(kModbusBox));
+    for (int id : {kAddress, kFunction, kRegister, kCount}) {
+        EXPECT_FALSE(Enabled(id)) << id;
+    }
+    EXPECT_EQ(Sample(), QStringLiteral("{\"devid\":93312190,\"fw\":\"C1.2\",\"data\":{[\"time\":"
+                                       "1638865162, \"a\":23.5, \"b\":46.8], ... ,[\"time\":"
+                                       "1639045181, \"a\":26.0, \"b\":38.9]}}"));
+    EXPECT_EQ(Caption(), QStringLiteral("主动指令内容(16进制)输入:")); // until a format choice
+}
+
+TEST_F(ConfigPollCMDTest, WriteSendsTheEntryAndItsIndex) {
+    test::Click(page, 1);
+    ASSERT_EQ(requests.calls.size(), 1U);
+    EXPECT_EQ(requests.calls[0].what, "PollCommand");
+    EXPECT_EQ(requests.calls[0].image, BytesOf(kEntryHex + "00"));
+}
+
+TEST_F(ConfigPollCMDTest, SwitchingWithoutChangesLeavesTheRecord) {
+    const DeviceConfig before = record;
+    test::Choose(page, kIndexList, 1);
+    EXPECT_EQ(record, before);
+    EXPECT_EQ(page.ShownIndex(), 1);
+    EXPECT_EQ(page.Text(kCommand), "");
+}
+
+TEST_F(ConfigPollCMDTest, SwitchingStoresTheChangedCommandFirst) {
+    page.SetText(kSendPeriod, "120");
+    page.SetText(kDelay, "5");
+    page.SetComboIndex(kDelayUnit, 1);
+    test::Choose(page, kIndexList, 1);
+    std::vector<std::uint8_t> expected = BytesOf(kEntryHex);
+    expected[0] = 0x00;
+    expected[1] = 0x78;
+    expected[3] = 133;
+    EXPECT_EQ(Entry(0), expected);
+    test::Choose(page, kIndexList, 0);
+    EXPECT_EQ(page.Text(kSendPeriod), "120");
+    EXPECT_EQ(page.ComboIndex(kDelayUnit), 1);
+}
+
+TEST_F(ConfigPollCMDTest, ReportFormatChangeKeepsWhatWasTyped) {
+    page.SetText(kCommand, "0104000A0001");
+    test::Choose(page, kReportFormat, 0);
+    EXPECT_EQ(page.Text(kCommand), "0104000A0001");
+    ASSERT_FALSE(requests.calls.empty());
+    EXPECT_EQ(requests.calls.back().what, "Selection");
+    EXPECT_EQ(requests.calls.back().code, kSelectionTabSet);
+    EXPECT_EQ(requests.calls.back().index, 0);
+}
+
+TEST_F(ConfigPollCMDTest, ACommandLongerThanTheEntryIsRefused) {
+    const std::string tooLong(44, 'A');
+    page.SetText(kCommand, tooLong);
+    test::Click(page, 1);
+    EXPECT_TRUE(requests.calls.empty());
+    ASSERT_EQ(messages.shown.size(), 1U);
+    EXPECT_EQ(messages.shown[0].second, QStringLiteral("主动指令"));
+
+    test::Choose(page, kIndexList, 2);
+    EXPECT_EQ(messages.shown.size(), 2U);
+    EXPECT_EQ(page.ComboIndex(kIndexList), 0);
+    EXPECT_EQ(page.ShownIndex(), 0);
+    EXPECT_EQ(page.Text(kCommand), tooLong);
+    EXPECT_EQ(Entry(0), BytesOf(kEntryHex));
+}
+
+TEST_F(ConfigPollCMDTest, ModbusBoxEnablesTheBuilderAndReadsTheCommandIntoIt) {
+    test::Click(page, kModbusBox);
+    for (int id : {kAddress, kFunction, kRegister, kCount}) {
+        EXPECT_TRUE(Enabled(id)) << id;
+    }
+    EXPECT_EQ(page.Text(kAddress), "01");
+    EXPECT_EQ(page.ComboIndex(kFunction), 2);
+    EXPECT_EQ(page.Text(kRegister), "0000");
+    EXPECT_EQ(page.Text(kCount), "2");
+    test::Click(page, kModbusBox);
+    EXPECT_FALSE(Enabled(kAddress));
+}
+
+TEST_F(ConfigPollCMDTest, BuilderWritesTheRequestOnEveryChange) {
+    TickModbusBox();
+    page.SetText(kAddress, "1F3");
+    EXPECT_EQ(page.Text(kCommand).substr(0, 12), "F30300000002");
+    page.SetText(kAddress, "1");
+    page.SetText(kRegister, "0");
+    page.SetText(kCount, "2");
+    EXPECT_EQ(page.Text(kCommand), "010300000002C40B");
+    test::Choose(page, kFunction, 3);
+    EXPECT_EQ(page.Text(kCommand).substr(0, 12), "010400000002");
+}
+
+TEST_F(ConfigPollCMDTest, LeavingTheCommandRebuildsItOnlyWithTheBoxTicked) {
+    page.SetText(kCommand, "0103000000020000");
+    test::LeaveField(page, kCommand);
+    EXPECT_EQ(page.Text(kCommand), "0103000000020000");
+    TickModbusBox();
+    page.SetText(kCommand, "0103000000020000");
+    test::LeaveField(page, kCommand);
+    EXPECT_EQ(page.Text(kCommand), "010300000002C40B");
+    page.SetText(kCommand, "0103000000"); // too short to be a request: left alone
+    test::LeaveField(page, kCommand);
+    EXPECT_EQ(page.Text(kCommand), "0103000000");
+}
+
+TEST_F(ConfigPollCMDTest, RemindsOfAMissingJsonDevice) {
+    TickModbusBox();
+    page.SetText(kAddress, "2b");
+    const auto reminder = std::make_pair(
+        QStringLiteral("请在\"JSON设备\"页面设置地址为0x2b的设备!"), QStringLiteral("提醒"));
+    test::Choose(page, kReportFormat, 1);
+    test::LeaveField(page, kAddress);
+    test::Choose(page, kDownstream, 1);
+    EXPECT_EQ(messages.shown, (std::vector{reminder, reminder, reminder}));
+    EXPECT_EQ(requests.calls.back().what, "Selection");
+    EXPECT_EQ(requests.calls.back().index, 1);
+
+    messages.shown.clear();
+    test::Choose(page, kReportFormat, 0);
+    test::LeaveField(page, kAddress);
+    EXPECT_TRUE(messages.shown.empty()); // pass-through needs no device entry
+    test::Choose(page, kDownstream, 3);  // Modbus JSON to RTU does
+    EXPECT_EQ(messages.shown.size(), 1U);
+
+    messages.shown.clear();
+    page.SetText(kAddress, "01");
+    test::LeaveField(page, kAddress);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(ConfigPollCMDTest, TemplateSelectionComesFromTheDeviceEntryWithTheAddress) {
+    TickModbusBox();
+    page.OnWritePage();
+    EXPECT_EQ(requests.calls.back().image[5], 0x05);
+    page.SetText(kAddress, "77");
+    page.OnWritePage();
+    EXPECT_EQ(requests.calls.back().image[5], 0);
+    EXPECT_EQ(page.FindJsonDevice(), -1);
+    page.SetText(kAddress, "43");
+    EXPECT_EQ(page.FindJsonDevice(), 3);
+}
+
+TEST_F(ConfigPollCMDTest, CaptionFollowsTheReportFormat) {
+    test::Choose(page, kReportFormat, 0);
+    EXPECT_EQ(Caption(), QStringLiteral("指令内容(16进制)输入:"));
+    EXPECT_FALSE(page.Checked(1083));
+    test::Choose(page, kReportFormat, 1);
+    EXPECT_EQ(Caption(), QStringLiteral("指令内容(16进制)显示:"));
+    EXPECT_TRUE(page.Checked(1083));
+}
+
+TEST_F(ConfigPollCMDTest, InputLimitsWhileTyping) {
+    page.SetText(kReportCount, "25");
+    EXPECT_EQ(page.Text(kReportCount), "10");
+    page.SetText(kDelay, "200");
+    EXPECT_EQ(page.Text(kDelay), "127");
+    page.SetText(kReportCount, "-3"); // not clamped: stored as its low eight bits
+    page.OnWritePage();
+    EXPECT_EQ(requests.calls.back().image[2], 253);
+    page.SetText(kReportCount, "");
+    page.OnWritePage();
+    EXPECT_EQ(requests.calls.back().image[2], 1);
+    record.SetFirmware(23);
+    page.OnWritePage();
+    EXPECT_EQ(requests.calls.back().image[2], 0);
+}
+
+TEST_F(ConfigPollCMDTest, SampleFollowsTheBoxesAndTheCount) {
+    test::Choose(page, kReportFormat, 0);
+    page.SetText(kReportCount, "2");
+    EXPECT_EQ(Sample(), QStringLiteral("设备ID + 固件版本 + 时间戳1 + 温度1 + 湿度1 + 时间戳2 + "
+                                       "温度2 + 湿度2"));
+    for (int box : {1100, 1101, 1102}) {
+        test::Click(page, box);
+    }
+    EXPECT_EQ(Sample(), QStringLiteral("温度1 + 湿度1 + 温度2 + 湿度2"));
+}
+
+TEST_F(ConfigPollCMDTest, AFormatWithoutListItemIsWrittenBackAsItWas) {
+    std::vector<std::uint8_t> entry = BytesOf(kEntryHex);
+    entry[4] = 0x7A; // format 2, downstream 2
+    record.SetPollCommand(3, entry);
+    test::Choose(page, kIndexList, 3);
+    EXPECT_EQ(page.ComboIndex(kReportFormat), -1);
+    EXPECT_EQ(Sample(), QString());
+    page.OnWritePage();
+    EXPECT_EQ(requests.calls.back().image[4], 0x7A);
+}
+
+TEST_F(ConfigPollCMDTest, ReadAsksForTheCommands) {
+    test::Click(page, 1103);
+    ASSERT_EQ(requests.calls.size(), 1U);
+    EXPECT_EQ(requests.calls[0].code, kReadPollCmd);
+    EXPECT_EQ(requests.calls[0].index, 0);
+}
+
+TEST_F(ConfigPollCMDTest, ProfileReplacesTheStartOfItsEntryOnly) {
+    const std::string whole = "000A010205000601040000000A" + std::string(30, '0'); // 56 digits
+    const CConfigProfile profile =
+        ProfileWith("[PollCommand]\nPoll_Command1=003C0\nPoll_Command2=" + whole +
+                    "\nPoll_Command3=" + whole + "ABCD\nPoll_Command5=0078\n");
+    record.SetPollCommand(3, BytesOf(kEntryHex));
+    page.LoadProfile(profile);
+    EXPECT_EQ(Entry(0), BytesOf(kEntryHex)); // odd length: nothing
+    EXPECT_EQ(Entry(1), BytesOf(whole));
+    EXPECT_EQ(Entry(2), BytesOf(whole));     // 60 digits: its own 28 bytes only
+    EXPECT_EQ(Entry(3), BytesOf(kEntryHex)); // untouched by its neighbour
+    EXPECT_EQ(Entry(4)[1], 0x78);
+    EXPECT_EQ(page.Text(kCommand), "010300000002C40B"); // command 1 shown again
+}
+
+} // namespace
+} // namespace kelsun

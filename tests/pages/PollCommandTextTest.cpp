@@ -1,0 +1,214 @@
+#include "common/HexText.h"
+#include "pages/ModbusRequestText.h"
+#include "pages/PollCommandImage.h"
+#include "pages/PollExample.h"
+#include "protocol/Crc16.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kelsun {
+namespace {
+
+std::vector<std::uint8_t> BytesOf(const std::string& hex) {
+    std::vector<std::uint8_t> bytes(hex.size() / 2);
+    HexTextToBytes(hex, bytes.data());
+    return bytes;
+}
+
+TEST(BuildModbusCommand, ReadHoldingRegistersExample) {
+    EXPECT_EQ(BuildModbusCommand({"1", 2, "0", "2"}), "010300000002C40B");
+}
+
+struct BuilderCase {
+    ModbusRequestFields fields;
+    std::string head; // the request before its CRC
+};
+
+class BuilderTest : public testing::TestWithParam<BuilderCase> {};
+
+TEST_P(BuilderTest, BuildsTheHeadAndAValidCrc) {
+    const std::optional<std::string> command = BuildModbusCommand(GetParam().fields);
+    ASSERT_TRUE(command);
+    ASSERT_EQ(command->size(), 16U);
+    EXPECT_EQ(command->substr(0, 12), GetParam().head);
+    EXPECT_TRUE(EndsWithValidCrc16(BytesOf(*command)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, BuilderTest,
+    testing::Values(BuilderCase{{"1F3", 2, "0", "2"}, "F30300000002"},  // last two address digits
+                    BuilderCase{{"1a", 3, "ff", "10"}, "1a0400ff000A"}, // typed case is kept
+                    BuilderCase{{"", 0, "12345", "0"}, "000123450000"}, // last four register digits
+                    BuilderCase{{"05", 1, "0010", "65537"}, "050200100001"})); // count wraps
+
+TEST(BuildModbusCommand, NothingWithoutAFunctionCode) {
+    EXPECT_FALSE(BuildModbusCommand({"1", -1, "0", "2"}));
+    EXPECT_FALSE(BuildModbusCommand({"1", 4, "0", "2"}));
+}
+
+TEST(ParseModbusCommand, TakesTheFirstSixBytesOfAnEvenTextOf12To50Digits) {
+    const ModbusRequestFields expected{"01", 2, "0000", "2"};
+    EXPECT_EQ(ParseModbusCommand("0103000000020000"), expected);
+    EXPECT_EQ(ParseModbusCommand("010300000002"), expected);
+    EXPECT_EQ(ParseModbusCommand("010300000002" + std::string(38, '0')), expected);
+    EXPECT_FALSE(ParseModbusCommand("0103000000"));
+    EXPECT_FALSE(ParseModbusCommand("0103000000020"));
+    EXPECT_FALSE(ParseModbusCommand("010300000002" + std::string(40, '0')));
+}
+
+TEST(ParseModbusCommand, UnknownFunctionCodeShowsTheFirstItem) {
+    const std::optional<ModbusRequestFields> fields = ParseModbusCommand("0A10012C0100");
+    ASSERT_TRUE(fields);
+    EXPECT_EQ(*fields, (ModbusRequestFields{"0A", 0, "012C", "256"}));
+}
+
+struct ExampleCase {
+    int format;
+    std::int32_t readings;
+    PollReportParts parts;
+    const char* text;
+};
+
+class ExampleStringTest : public testing::TestWithParam<ExampleCase> {};
+
+TEST_P(ExampleStringTest, MatchesTheSample) {
+    const ExampleCase& c = GetParam();
+    EXPECT_EQ(ExampleString(c.format, c.readings, c.parts), c.text);
+}
+
+constexpr PollReportParts kAll{true, true, true};
+constexpr PollReportParts kNone{};
+
+INSTANTIATE_TEST_SUITE_P(
+    Samples, ExampleStringTest,
+    testing::Values(
+        ExampleCase{0, 1, kAll, "设备ID + 固件版本 + 时间戳1 + 温度1 + 湿度1"},
+        ExampleCase{0, 2, kAll,
+                    "设备ID + 固件版本 + 时间戳1 + 温度1 + 湿度1 + 时间戳2 + 温度2 + 湿度2"},
+        ExampleCase{0, 5, kAll,
+                    "设备ID + 固件版本 + 时间戳1 + 温度1 + 湿度1 + ... + 时间戳5 + 温度5 + 湿度5"},
+        ExampleCase{0, 1, kNone, "温度1 + 湿度1"},
+        ExampleCase{0, 0, kNone, "温度1 + 湿度1"}, // 0 counts as one reading
+        ExampleCase{0, 3, {false, true, false}, "固件版本 + 温度1 + 湿度1 + ... + 温度3 + 湿度3"},
+        ExampleCase{1, 2, kAll,
+                    "{\"devid\":93312190,\"fw\":\"C1.2\",\"data\":{[\"time\":1638865162, "
+                    "\"a\":23.5, \"b\":46.8],[\"time\":1639045181, \"a\":26.0, \"b\":38.9]}}"},
+        ExampleCase{1, 1, kNone, "{\"data\":{[\"a\":23.5, \"b\":46.8]}}"},
+        ExampleCase{1, 3, kNone,
+                    "{\"data\":{[\"a\":23.5, \"b\":46.8], ... ,[\"a\":26.0, \"b\":38.9]}}"},
+        ExampleCase{1,
+                    9,
+                    {false, false, true},
+                    "{\"data\":{[\"time\":1638865162, \"a\":23.5, \"b\":46.8], ... ,"
+                    "[\"time\":1639045181, \"a\":26.0, \"b\":38.9]}}"},
+        ExampleCase{-1, 2, kAll, ""}, // no format selected
+        ExampleCase{2, 2, kAll, ""}));
+
+// A command page state and the image it gives, byte by byte.
+class CommandImageTest : public testing::Test {
+protected:
+    CommandImageTest() {
+        fields.sendPeriod = "60";
+        fields.reportCount = "3";
+        fields.timingDelay = "5";
+        fields.delayUnit = 0;
+        fields.reportFormat = 1;
+        fields.downstream = 2;
+        fields.timeStamp = fields.deviceId = fields.firmwareVersion = true;
+        fields.command = "010300000002C40B";
+        fields.commandIndex = 4;
+        context.firmware = 24;
+        context.templateSelection = 0x05;
+    }
+
+    PollCommandImage Image() const {
+        const PollCommandBuild build = BuildCommandImage(fields, context);
+        EXPECT_EQ(build.fault, PollCommandFault::None);
+        return build.image;
+    }
+
+    PollCommandFields fields;
+    PollCommandContext context;
+};
+
+TEST_F(CommandImageTest, LaysOutTheEntryThenTheIndex) {
+    const PollCommandImage expected{0x00, 0x3C, 3,    5,    0x79, 0x05, 8, 0x01, 0x03, 0x00,
+                                    0x00, 0x00, 0x02, 0xC4, 0x0B, 0,    0, 0,    0,    0,
+                                    0,    0,    0,    0,    0,    0,    0, 0,    4};
+    EXPECT_EQ(Image(), expected);
+}
+
+TEST_F(CommandImageTest, ReportCount) {
+    const struct {
+        const char* text;
+        std::uint8_t firmware;
+        std::uint8_t stored;
+    } cases[] = {{"", 24, 1}, {"0", 24, 1}, {"-3", 24, 253}, {"9", 23, 0}, {"", 0, 0}};
+    for (const auto& c : cases) {
+        fields.reportCount = c.text;
+        context.firmware = c.firmware;
+        EXPECT_EQ(Image()[2], c.stored) << c.text << " firmware " << int(c.firmware);
+    }
+}
+
+TEST_F(CommandImageTest, TimingDelay) {
+    const struct {
+        const char* text;
+        int unit;
+        std::uint8_t stored;
+    } cases[] = {{"0", 0, 1}, {"", 0, 1}, {"5", 1, 133}, {"127", 0, 127}, {"128", 0, 1}};
+    for (const auto& c : cases) {
+        fields.timingDelay = c.text;
+        fields.delayUnit = c.unit;
+        EXPECT_EQ(Image()[3], c.stored) << c.text;
+    }
+}
+
+TEST_F(CommandImageTest, ListsWithoutSelectionKeepTheStoredBits) {
+    context.stored[3] = 0x85; // 5 minutes
+    context.stored[4] = 0x0E; // format 2 (no list item), downstream 3
+    fields.reportFormat = -1;
+    fields.downstream = -1;
+    fields.delayUnit = -1;
+    fields.timeStamp = fields.deviceId = fields.firmwareVersion = false;
+    EXPECT_EQ(Image()[4], 0x0E);
+    EXPECT_EQ(Image()[3], 0x85);
+}
+
+TEST_F(CommandImageTest, OddCommandTextGivesNoBytes) {
+    fields.command = "0103000000020";
+    const PollCommandImage image = Image();
+    EXPECT_EQ(image[6], 0);
+    EXPECT_TRUE(std::all_of(image.begin() + 7, image.begin() + 28, [](auto b) { return b == 0; }));
+}
+
+TEST_F(CommandImageTest, CommandFillsTheAreaButNeverSpills) {
+    fields.command = std::string(42, 'A');
+    const PollCommandImage image = Image();
+    EXPECT_EQ(image[6], 21);
+    EXPECT_EQ(image[27], 0xAA);
+    EXPECT_EQ(image[28], 4); // the index is intact
+
+    fields.command = std::string(44, 'A');
+    EXPECT_EQ(BuildCommandImage(fields, context).fault, PollCommandFault::CommandTooLong);
+}
+
+TEST_F(CommandImageTest, SendPeriodBeyond16BitsIsAFaultNotAWrap) {
+    fields.sendPeriod = "65535";
+    EXPECT_EQ(Image()[0], 0xFF);
+    EXPECT_EQ(Image()[1], 0xFF);
+    for (const char* text : {"65536", "70000", "0000099999", "123456789012"}) {
+        fields.sendPeriod = text;
+        EXPECT_EQ(BuildCommandImage(fields, context).fault, PollCommandFault::SendPeriodTooLarge)
+            << text;
+    }
+    fields.sendPeriod = "";
+    EXPECT_EQ(Image()[0], 0);
+    EXPECT_EQ(Image()[1], 0);
+}
+
+} // namespace
+} // namespace kelsun
