@@ -11,6 +11,8 @@ function(kelsun_add_test name)
     set_target_properties(${name} PROPERTIES AUTOMOC ON AUTOUIC ON)
     list(APPEND environment "QT_QPA_PLATFORM=offscreen")
   endif()
+  # The list must reach the test properties as one value: escape its separators.
+  string(REPLACE ";" "\\;" environment "${environment}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 30
