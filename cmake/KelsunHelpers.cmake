@@ -3,20 +3,20 @@
 # GUI tests run on Qt's offscreen platform so they need no display.
 function(kelsun_add_test name)
   cmake_parse_arguments(arg "GUI" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${arg_SOURCES})
+  add_executable(${name} ${arg_SOURCES} ${PROJECT_SOURCE_DIR}/tests/SanitizerDefaults.cpp)
   target_link_libraries(${name} PRIVATE ${arg_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  set(environment "ASAN_OPTIONS=detect_leaks=1" "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1")
+  # Sanitizer settings are built into the executables (tests/SanitizerDefaults.cpp): a test
+  # property can carry only one environment variable through test discovery.
+  set(properties TIMEOUT 120)
   if(arg_GUI)
     set_target_properties(${name} PROPERTIES AUTOMOC ON AUTOUIC ON)
-    list(APPEND environment "QT_QPA_PLATFORM=offscreen")
+    list(APPEND properties ENVIRONMENT QT_QPA_PLATFORM=offscreen)
   endif()
-  # The list must reach the test properties as one value: escape its separators.
-  string(REPLACE ";" "\\;" environment "${environment}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 30
-    PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 120)
+    PROPERTIES ${properties})
 endfunction()
 
 # kelsun_add_library(<name> SOURCES <files...> LIBS <targets...> [QT])
