@@ -81,8 +81,39 @@ void BenchLogView() {
                 TrafficLog::kDefaultCapacityBytes / 1048576.0);
 }
 
+// The same with the whole text set again at every refresh, over fewer records: its cost grows
+// with the log.
+void BenchFullReset() {
+    constexpr int kResetRecords = 3000;
+    constexpr int kResetSample = 100;
+    TrafficLog log(std::chrono::system_clock::now);
+    QPlainTextEdit edit;
+    edit.resize(600, 300);
+    edit.show();
+    std::array<std::uint8_t, 16> chunk{};
+    std::vector<double> first;
+    std::vector<double> last;
+    for (int i = 0; i < kResetRecords; ++i) {
+        const auto start = Clock::now();
+        log.LogReceiveChunk(chunk, true);
+        edit.setPlainText(QString::fromStdString(log.Text()));
+        const double micros =
+            std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        if (i < kResetSample) {
+            first.push_back(micros);
+        } else if (i >= kResetRecords - kResetSample) {
+            last.push_back(micros);
+        }
+    }
+    const double firstMedian = MedianMicroseconds(first);
+    const double lastMedian = MedianMicroseconds(last);
+    std::printf("  for contrast, the whole text set at every refresh, %d records: first hundred "
+                "%.1f us, last hundred %.1f us, ratio %.1f\n",
+                kResetRecords, firstMedian, lastMedian, lastMedian / firstMedian);
+}
+
 // Runs the read sequence from a slot and returns the longest gap between 1 ms ticks.
-double LongestStallMs(Waiter& waiter, DeviceChannel& channel) {
+double LongestStallMs(DeviceChannel& channel) {
     QElapsedTimer sinceTick;
     double longest = 0;
     QTimer ticker;
@@ -97,8 +128,8 @@ double LongestStallMs(Waiter& waiter, DeviceChannel& channel) {
             const std::size_t row = static_cast<std::size_t>(i) % (PortRow::SubscribeTopic + 1);
             answered += channel.Link().ReadRegister(PortIndex::DevicePort1, row) > 0 ? 1 : 0;
         }
-        waiter.Pause(std::chrono::milliseconds(20));
-        QCoreApplication::quit();
+        // Quit later, so that the ticks after the sequence measure how long it held the loop.
+        QTimer::singleShot(50, [] { QCoreApplication::quit(); });
     });
     sinceTick.start();
     ticker.start(1);
@@ -132,7 +163,7 @@ double StallWith(bool guiWaiter) {
         std::fprintf(stderr, "cannot open %s\n", port.sPort.c_str());
         std::exit(1);
     }
-    return LongestStallMs(waiter, channel);
+    return LongestStallMs(channel);
 }
 
 } // namespace
@@ -140,6 +171,7 @@ double StallWith(bool guiWaiter) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     BenchLogView();
+    BenchFullReset();
     const double gui = StallWith(true);
     const double blocking = StallWith(false);
     std::printf("event loop during %d transactions at 9600 baud:\n", kTransactions);
