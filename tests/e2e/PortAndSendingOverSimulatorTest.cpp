@@ -1,0 +1,118 @@
+// The main window's port session and sending against the simulated device: what reaches the
+// wire, what the log shows and what the technician is told.
+#include "app/DemoDevice.h"
+#include "app/GuiTestSupport.h"
+#include "app/KelsunDlg.h"
+#include "serial/PosixSerialPort.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kelsun {
+namespace {
+
+constexpr int kOpenButton = 1012;
+constexpr int kCommandBox = 1013;
+constexpr int kSendButton = 1006;
+constexpr int kTimedSendBox = 1027;
+constexpr int kPeriodEdit = 1031;
+constexpr int kLog = 1003;
+
+class PortAndSendingOverSimulatorTest : public test::GuiTest {
+protected:
+    PortAndSendingOverSimulatorTest() {
+        std::string error;
+        simulator = StartDemoDevice("kt320", error);
+        if (simulator == nullptr) {
+            ADD_FAILURE() << error;
+            return;
+        }
+        LaunchOptions options;
+        options.extraPorts = {simulator->PortPath()};
+        dialog = std::make_unique<CKelsunDlg>(test::Services(prompt), options);
+        dialog->show();
+    }
+
+    void Click(int id) { QTest::mouseClick(dialog->Control(id), Qt::LeftButton); }
+    void SetCommand(const QString& text) {
+        qobject_cast<QComboBox*>(dialog->Control(kCommandBox))->setEditText(text);
+    }
+    QString LogText() {
+        return qobject_cast<QPlainTextEdit*>(dialog->Control(kLog))->toPlainText();
+    }
+    QString ButtonText() {
+        return qobject_cast<QPushButton*>(dialog->Control(kOpenButton))->text();
+    }
+
+    test::RecordingPrompt prompt;
+    std::unique_ptr<DeviceSimulator> simulator;
+    std::unique_ptr<CKelsunDlg> dialog;
+};
+
+TEST_F(PortAndSendingOverSimulatorTest, APortHeldByAnotherProgramDoesNotOpen) {
+    ASSERT_NE(dialog, nullptr);
+    PosixSerialPort other;
+    ASSERT_TRUE(other.Open(simulator->PortPath(), LineSettings{}).Ok());
+    const QString closedCaption = ButtonText();
+
+    Click(kOpenButton);
+
+    EXPECT_FALSE(dialog->PortOpen());
+    EXPECT_EQ(ButtonText(), closedCaption);
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_TRUE(prompt.messages[0].startsWith(QStringLiteral("16")))
+        << prompt.messages[0].toStdString();
+
+    other.Close();
+    Click(kOpenButton);
+    EXPECT_TRUE(dialog->PortOpen());
+}
+
+TEST_F(PortAndSendingOverSimulatorTest, AManualSendGoesOutAsEightBytesAndItsReplyOnOneStampedLine) {
+    ASSERT_NE(dialog, nullptr);
+    simulator->SetConfigMode(true);
+    Click(kOpenButton);
+    ASSERT_TRUE(dialog->PortOpen());
+    simulator->ClearReceivedFrames();
+
+    SetCommand(QStringLiteral("01 03 00 00 00 0A C5 CD"));
+    Click(kSendButton);
+
+    ASSERT_EQ(simulator->ReceivedFrames(), (std::vector<std::vector<std::uint8_t>>{
+                                               {0x01, 0x03, 0x00, 0x00, 0x00, 0x0A, 0xC5, 0xCD}}));
+    const QString log = LogText();
+    const qsizetype sent = log.lastIndexOf(QStringLiteral("发→◇ 01030000000AC5CD"));
+    ASSERT_GE(sent, 0) << log.toStdString();
+    const QStringList after = log.mid(sent).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(after.size(), 2) << log.toStdString();
+    EXPECT_TRUE(after[1].contains(QRegularExpression(
+        QStringLiteral("^\\[\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d\\]收←◆ 01[0-9A-F]+$"))))
+        << after[1].toStdString();
+}
+
+TEST_F(PortAndSendingOverSimulatorTest, TimedSendingRunsAbove100MillisecondsOnly) {
+    ASSERT_NE(dialog, nullptr);
+    Click(kOpenButton);
+    ASSERT_TRUE(dialog->PortOpen());
+    SetCommand(QStringLiteral("FF04000000012414"));
+    auto* period = qobject_cast<QLineEdit*>(dialog->Control(kPeriodEdit));
+    period->setText(QStringLiteral("101"));
+    simulator->ClearReceivedFrames();
+
+    Click(kTimedSendBox);
+    EXPECT_TRUE(dialog->SendTimerActive());
+    EXPECT_EQ(dialog->SendTimerPeriod(), 101);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return simulator->ReceivedFrames().size() >= 2; }, 5000));
+
+    period->setText(QStringLiteral("100"));
+    EXPECT_FALSE(dialog->SendTimerActive());
+}
+
+} // namespace
+} // namespace kelsun
