@@ -3,24 +3,21 @@
 #include "app/AppIcon.h"
 #include "app/Prompt.h"
 #include "pages/DialogUnits.h"
+#include "pages/PageMessage.h"
+#include "pages/StartupProfile.h"
+#include "pages/TypedTextFilter.h"
 #include "serial/UdevPortEnumerator.h"
 #include "serial/UdevPortMonitor.h"
 #include "ui_KelsunDlg.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QRegularExpressionValidator>
 #include <QSocketNotifier>
 
 namespace kelsun {
 
 namespace {
 
-// The profile value of "ToolButton" that shows the Tools button.
-constexpr int kToolButtonEnabled = 3962;
-// Position of "ToolButton" and "WorkMode" in the Basic section's key table.
-constexpr std::size_t kToolButtonKey = 7;
-constexpr std::size_t kWorkModeKey = 6;
 // The product code that pages and tabs assume until a device is identified (KT320 gateway).
 constexpr std::uint8_t kDeviceTypeKt320 = 0xC2;
 // Controls on the pages that decide the tab set.
@@ -60,9 +57,8 @@ CKelsunDlg::CKelsunDlg(WindowServices services, LaunchOptions options, QWidget* 
             controls_.insert(id.toInt(), widget);
         }
     }
-    // "Digits only": typed and pasted text alike.
-    ui_->editPeriod->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
+    // Digits only, typed or pasted; the filter is the edit's child.
+    new TypedTextFilter(*ui_->editPeriod, &TypedTextFilter::IsDigit);
     ConnectCommands();
     OnInitDialog();
 }
@@ -94,13 +90,14 @@ void CKelsunDlg::OnInitDialog() {
     ComboBoxOptions startup = DefaultPortSettings();
     startup.csPort = ui_->comboPort->currentText().toStdString();
     ShowPortStatus(startup);
-    CreatePages();
-    ShowToolButtonIfEnabled();
+    if (CreatePages().showTools) {
+        ui_->buttonTools->show();
+    }
     WatchPortChanges();
     StartReceiveThread();
 }
 
-void CKelsunDlg::CreatePages() {
+StartupProfile CKelsunDlg::CreatePages() {
     // Page windows in page-index order (the members were constructed in member order).
     const std::array<ConfigPage*, kPageCount> byIndex = {
         &basicPage_, &networkPage_,      &mqttPage_,  &transModePage_,     &pollCmdPage_,
@@ -109,6 +106,12 @@ void CKelsunDlg::CreatePages() {
         page->SetRequests(this);
         ui_->tabPages->AddPage(page->PageIndex(), page);
     }
+    const PageMessage showMessage = [this](const QString& text, const QString& caption) {
+        prompt_.Message(text, caption);
+    };
+    pollCmdPage_.SetMessage(showMessage);
+    jsonTemplatePage_.SetMessage(showMessage);
+    kt310Page_.SetMessage(showMessage);
     deviceType_ = kDeviceTypeKt320;
     pageTable_ = byIndex;
     for (int page : {kPagePollCmd, kPageJson, kPageJsonTemplate}) {
@@ -116,36 +119,21 @@ void CKelsunDlg::CreatePages() {
     }
     SelectPort(0);
     tabHost_.CreateTabs();
-    LoadProfile();
+    // The list pages hold the record before the profile fills its lists through them.
+    const StartupProfile startup = LoadStartupProfile(profile_, pageTable_, *this, ProgramFolder());
+    UpdatePageTabs();
     LogLine("\"读设备配置\" -> 读取设备当前配置数据!\r\n");
     LogLine("\"写设备配置\" -> 把当前配置数据写入设备!\r\n\r\n");
+    return startup;
+}
+
+QString CKelsunDlg::ProgramFolder() const {
+    return services_.programDir.empty() ? QCoreApplication::applicationDirPath()
+                                        : QString::fromStdString(services_.programDir);
 }
 
 QString CKelsunDlg::ProgramFile(const QString& name) const {
-    const QString folder = services_.programDir.empty()
-                               ? QCoreApplication::applicationDirPath()
-                               : QString::fromStdString(services_.programDir);
-    return QDir(folder).filePath(name);
-}
-
-void CKelsunDlg::LoadProfile() {
-    profile_.SetPath(ProgramFile(QStringLiteral("default.ini")).toStdString());
-    for (int page : {kPageBasic, kPageNetwork, kPageMqtt, kPageTransMode, kPagePollCmd, kPageJson,
-                     kPageJsonTemplate}) {
-        Page(page).LoadProfile(profile_);
-    }
-    const std::int32_t workMode = profile_.ReadInt(ProfileSection::Basic, kWorkModeKey);
-    if (workMode != CConfigProfile::kMissing) {
-        basicPage_.SetComboIndex(kWorkModeList, workMode);
-        ApplyWorkModeChange();
-    }
-    UpdatePageTabs();
-}
-
-void CKelsunDlg::ShowToolButtonIfEnabled() {
-    if (profile_.ReadInt(ProfileSection::Basic, kToolButtonKey) == kToolButtonEnabled) {
-        ui_->buttonTools->show();
-    }
+    return QDir(ProgramFolder()).filePath(name);
 }
 
 void CKelsunDlg::UpdatePageTabs() {

@@ -18,6 +18,7 @@
 #include "pages/ConfigPollCMD.h"
 #include "pages/ConfigTransMode.h"
 #include "pages/PageRequests.h"
+#include "pages/StartupProfile.h"
 #include "protocol/DeviceChannel.h"
 #include "serial/ComboBoxOptions.h"
 #include "serial/PortList.h"
@@ -83,11 +84,12 @@ private:
     // Start-up, in this order.
     void OnInitDialog();
     void InitPortControls();
-    void CreatePages();
-    void LoadProfile();
-    // The path of a file in the program's folder ("cmdlist.txt", "default.ini").
+    // Creates the pages, attaches the record to the list pages and loads "default.ini" into
+    // them; returns what the profile leaves for the window (the Tools button).
+    StartupProfile CreatePages();
+    // The program's folder, where "cmdlist.txt" and "default.ini" are looked for.
+    QString ProgramFolder() const;
     QString ProgramFile(const QString& name) const;
-    void ShowToolButtonIfEnabled();
     void ConnectCommands();
 
     // Traffic log.

@@ -6,8 +6,8 @@
 
 namespace kelsun {
 
-void MessageBoxPrompt::Message(const QString& text) {
-    QMessageBox::information(owner_, Title(), text, QMessageBox::Ok);
+void MessageBoxPrompt::Message(const QString& text, const QString& caption) {
+    QMessageBox::information(owner_, caption.isEmpty() ? Title() : caption, text, QMessageBox::Ok);
 }
 
 bool MessageBoxPrompt::Confirm(const QString& text) {

@@ -6,13 +6,15 @@ class QWidget;
 
 namespace kelsun {
 
-// The real prompts: modal message boxes over the owner window, titled with its caption.
+// The real prompts: modal message boxes over the owner window, titled with the
+// caption given, or else the owner's caption.
 class MessageBoxPrompt : public Prompt {
 public:
     explicit MessageBoxPrompt(QWidget* owner = nullptr) : owner_(owner) {}
 
     void SetOwner(QWidget* owner) { owner_ = owner; }
-    void Message(const QString& text) override;
+    using Prompt::Message;
+    void Message(const QString& text, const QString& caption) override;
     bool Confirm(const QString& text) override;
 
 private:

@@ -10,8 +10,11 @@ class Prompt {
 public:
     virtual ~Prompt() = default;
 
-    // A message with an OK button; returns when the user has acknowledged it.
-    virtual void Message(const QString& text) = 0;
+    // A message with an OK button under the window's caption; returns when the user has
+    // acknowledged it.
+    void Message(const QString& text) { Message(text, QString()); }
+    // The same under `caption` (the window's caption when empty), as the pages' messages are.
+    virtual void Message(const QString& text, const QString& caption) = 0;
     // A question with OK and Cancel; true for OK.
     virtual bool Confirm(const QString& text) = 0;
 };

@@ -61,8 +61,8 @@ CConfigJSONTemplate::CConfigJSONTemplate(QWidget* parent)
 
 CConfigJSONTemplate::~CConfigJSONTemplate() = default;
 
-void CConfigJSONTemplate::AttachRecord(DeviceConfig* record) {
-    record_ = record;
+void CConfigJSONTemplate::AttachRecord(DeviceConfig& record) {
+    record_ = &record;
     ShowItem(0);
 }
 

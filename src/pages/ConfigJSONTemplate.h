@@ -31,13 +31,13 @@ public:
 
     // Keeps the record (owned by the main window, which outlives the page), then shows
     // template 0.
-    void AttachRecord(DeviceConfig* record);
+    void AttachRecord(DeviceConfig& record) override;
     // Fills the controls from template `index` and selects it in the index list; the index of
     // the template shown stays as it is. An index outside the list shows nothing.
     void ShowItem(int index);
     // Section JSONTemplate: hex texts copied over the start of their template (an odd-length
     // text changes nothing), then shows the selected template again.
-    void LoadProfile(const CConfigProfile& profile);
+    void LoadProfile(const CConfigProfile& profile) override;
 
     // The 25-byte write image of the controls; see kelsun::BuildTemplateImage.
     TemplateBuild BuildTemplateImage() const;

@@ -36,8 +36,8 @@ CConfigJson::CConfigJson(QWidget* parent)
 
 CConfigJson::~CConfigJson() = default;
 
-void CConfigJson::AttachRecord(DeviceConfig* record) {
-    record_ = record;
+void CConfigJson::AttachRecord(DeviceConfig& record) {
+    record_ = &record;
     ShowItem(0);
 }
 

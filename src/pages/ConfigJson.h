@@ -26,13 +26,13 @@ public:
     ~CConfigJson() override;
 
     // Keeps the record (owned by the main window, which outlives the page), then shows entry 0.
-    void AttachRecord(DeviceConfig* record);
+    void AttachRecord(DeviceConfig& record) override;
     // Fills the controls from entry `index` and selects it in the index list; the index of the
     // entry shown stays as it is. An index outside the list shows nothing.
     void ShowItem(int index);
     // Section DeviceJSON: each key holds 256 x address + template mask; a missing key or 65535
     // leaves its entry. Then shows the selected entry again.
-    void LoadProfile(const CConfigProfile& profile);
+    void LoadProfile(const CConfigProfile& profile) override;
 
     // Write button 1: sends the entry shown as the image address, mask, entry index. Stores
     // nothing: the main window writes the entry to the device and into the record.

@@ -8,6 +8,7 @@
 #include "pages/PageTable.h"
 #include "pages/PageTemplate.h"
 #include "pages/TextFields.h"
+#include "pages/TypedTextFilter.h"
 #include "ui_ConfigKT310.h"
 
 #include <algorithm>
@@ -89,7 +90,7 @@ CConfigKT310::CConfigKT310(QWidget* parent)
     : ConfigPage(kPageKt310, parent), ui_(std::make_unique<Ui::ConfigKT310>()) {
     ui_->setupUi(this);
     ApplyPageTemplate(this);
-    MakeDigitsOnly(ui_->editCollectPeriod);
+    new TypedTextFilter(*ui_->editCollectPeriod, &TypedTextFilter::IsDigit);
     LimitGbkBytes(ui_->editAttributeName, static_cast<int>(KT310OnlineTH::kAttributeNameSize));
     LimitGbkBytes(ui_->editAttributeValue, static_cast<int>(kValueTextSize));
     for (QLineEdit* key :
@@ -127,11 +128,8 @@ void CConfigKT310::ShowMessage(const QString& text, const QString& caption) cons
     }
 }
 
-void CConfigKT310::AttachRecord(DeviceConfig* record) {
-    record_ = record;
-    if (record_ == nullptr) {
-        return;
-    }
+void CConfigKT310::AttachRecord(DeviceConfig& record) {
+    record_ = &record;
     currentAttribute_ = 0;
     SetChecked(kTemperatureBox, true);
     SetChecked(kHumidityBox, true);

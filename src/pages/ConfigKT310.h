@@ -31,7 +31,7 @@ public:
     // On each identification of a KT310-C: keeps the record (owned by the main window, which
     // outlives the page), shows attribute 1, the data format, collection period and report
     // count; the boxes, key names and attribute fields keep what they show.
-    void AttachRecord(DeviceConfig* record);
+    void AttachRecord(DeviceConfig& record) override;
     // After the block was read from the sensor: every control from the record.
     void ShowBlock();
 

@@ -4,13 +4,13 @@
 #include "common/HexText.h"
 #include "config/ConfigProfile.h"
 #include "config/DeviceConfig.h"
-#include "pages/EditLimits.h"
 #include "pages/GbkText.h"
 #include "pages/ModbusRequestText.h"
 #include "pages/PageTable.h"
 #include "pages/PageTemplate.h"
 #include "pages/PollExample.h"
 #include "pages/TextFields.h"
+#include "pages/TypedTextFilter.h"
 #include "ui_ConfigPollCMD.h"
 
 #include <QEvent>
@@ -54,9 +54,9 @@ CConfigPollCMD::CConfigPollCMD(QWidget* parent)
     : ConfigPage(kPagePollCmd, parent), ui_(std::make_unique<Ui::ConfigPollCMD>()) {
     ui_->setupUi(this);
     ApplyPageTemplate(this);
-    MakeDigitsOnly(ui_->editRegisterCount);
-    MakeDigitsOnly(ui_->editSendPeriod);
-    MakeDigitsOnly(ui_->editTimingDelay);
+    new TypedTextFilter(*ui_->editRegisterCount, &TypedTextFilter::IsDigit);
+    new TypedTextFilter(*ui_->editSendPeriod, &TypedTextFilter::IsDigit);
+    new TypedTextFilter(*ui_->editTimingDelay, &TypedTextFilter::IsDigit);
     ui_->editDeviceAddress->installEventFilter(this);
     ui_->editCommand->installEventFilter(this);
 
@@ -83,8 +83,8 @@ CConfigPollCMD::CConfigPollCMD(QWidget* parent)
 
 CConfigPollCMD::~CConfigPollCMD() = default;
 
-void CConfigPollCMD::AttachRecord(DeviceConfig* record) {
-    record_ = record;
+void CConfigPollCMD::AttachRecord(DeviceConfig& record) {
+    record_ = &record;
     SetChecked(kModbusBox, false);
     OnModbusCommandClicked(false);
     ShowItem(0);

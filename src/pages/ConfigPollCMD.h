@@ -32,13 +32,13 @@ public:
 
     // Keeps the record (owned by the main window, which outlives the page), clears "Modbus指令",
     // disables the builder fields and shows command 0.
-    void AttachRecord(DeviceConfig* record);
+    void AttachRecord(DeviceConfig& record) override;
     // Fills the controls from command `index` of the record and selects it in the index list;
     // the current command index stays as it is. An index outside the list shows nothing.
     void ShowItem(int index);
     // Section PollCommand: hex texts copied over the start of their entry (an odd-length text
     // changes nothing), then shows the selected command again.
-    void LoadProfile(const CConfigProfile& profile);
+    void LoadProfile(const CConfigProfile& profile) override;
 
     // The 29-byte write image of the controls; see kelsun::BuildCommandImage.
     PollCommandBuild BuildCommandImage() const;

@@ -3,7 +3,6 @@
 #include "pages/GbkText.h"
 
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QValidator>
 
 #include <cstddef>
@@ -25,11 +24,6 @@ private:
 };
 
 } // namespace
-
-void MakeDigitsOnly(QLineEdit* edit) {
-    edit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-}
 
 void LimitGbkBytes(QLineEdit* edit, int maxBytes) {
     edit->setValidator(new GbkLengthValidator(maxBytes, edit));

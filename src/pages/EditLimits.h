@@ -4,11 +4,9 @@ class QLineEdit;
 
 namespace kelsun {
 
-// Keystroke limits of the pages' edit boxes. Both refuse what does not fit as it is typed or
-// pasted; texts the page sets itself are not checked, as in the rest of the pages.
-
-// "Digits only": anything but 0-9 is refused.
-void MakeDigitsOnly(QLineEdit* edit);
+// Length limit of the pages' text fields: what does not fit is refused as it is typed or
+// pasted; texts the page sets itself are not checked, as in the rest of the pages. (Digits-only
+// fields use TypedTextFilter.)
 
 // At most maxBytes bytes in code page 936 (a Chinese character takes two), the width of the
 // register field the text goes into.

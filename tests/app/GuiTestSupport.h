@@ -37,7 +37,11 @@ protected:
 // Records every prompt and answers confirmations from a queue (OK when empty).
 class RecordingPrompt : public Prompt {
 public:
-    void Message(const QString& text) override { messages.push_back(text); }
+    using Prompt::Message;
+    void Message(const QString& text, const QString& caption) override {
+        messages.push_back(text);
+        captions.push_back(caption);
+    }
     bool Confirm(const QString& text) override {
         questions.push_back(text);
         if (answers.empty()) {
@@ -49,6 +53,8 @@ public:
     }
 
     QStringList messages;
+    // The caption of each message, in step with `messages` (empty: the window's own).
+    QStringList captions;
     QStringList questions;
     std::deque<bool> answers;
 };

@@ -1,6 +1,9 @@
 #include "GuiTestSupport.h"
 #include "app/KelsunDlg.h"
+#include "common/HexText.h"
+#include "pages/PageTable.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
 #include <QTemporaryDir>
@@ -33,6 +36,94 @@ protected:
     ProgramFolder folder;
     test::RecordingPrompt prompt;
 };
+
+QStringList ShownTabs(const CKelsunDlg& dialog) {
+    QStringList captions;
+    for (int position = 0; position < dialog.Tabs().TabCount(); ++position) {
+        const std::string_view caption =
+            TabCaptions.at(static_cast<std::size_t>(dialog.Tabs().PageAtTab(position)));
+        captions << QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
+    }
+    return captions;
+}
+
+void ClickPageButton(ConfigPage& page, int controlId) {
+    for (QAbstractButton* button : page.findChildren<QAbstractButton*>()) {
+        if (button->property("controlId").toInt() == controlId) {
+            button->click();
+        }
+    }
+}
+
+// Every section, with code page 936 texts; work mode 2 with MQTT and a JSON-format poll command 1
+// whose device is JSON device 1.
+const QByteArray kFullProfile =
+    "[Basic]\r\n"
+    "Modbus_Slave_Address=17\r\n"
+    "WorkMode=2\r\n"
+    "ToolButton=3962\r\n"
+    "[Network]\r\n"
+    "Network_Protocol=2\r\n"
+    "[MQTT]\r\n"
+    "Client_ID=\xBF\xCD\xBB\xA7\xB6\xCB\r\n" // 客户端
+    "[TransMode]\r\n"
+    "DownDataProcess=3\r\n"
+    "[PollCommand]\r\n"
+    "Poll_Command1=003C0305710008010300000002C40B\r\n"
+    "[DeviceJSON]\r\n"
+    "DEVICE_JSON1=261\r\n" // device 0x01, values 1 and 3
+    "[JSONTemplate]\r\n"
+    "Poll_JSON_Template1=0474656D7000000000000000108601407DA0050007216300\r\n";
+
+TEST_F(MainWindowProfileTest, FullProfileReachesEveryPageAndDecidesTheTabs) {
+    folder.Write(QStringLiteral("default.ini"), kFullProfile);
+    const auto dialog = Open();
+
+    EXPECT_EQ(dialog->Page(kPageBasic).Text(1062), "17");
+    EXPECT_EQ(dialog->Page(kPageBasic).ComboIndex(1098), 2);
+    EXPECT_EQ(dialog->Page(kPageNetwork).ComboIndex(1046), 2);
+    EXPECT_EQ(dialog->Page(kPageMqtt).Text(1048), "\xBF\xCD\xBB\xA7\xB6\xCB");
+    EXPECT_EQ(dialog->Page(kPageTransMode).ComboIndex(1042), 3);
+
+    // The list pages show what the profile put into the record.
+    const PollCommand::Entry command = dialog->Record().GetPollCommand().GetEntry(0);
+    EXPECT_EQ(BytesToHexText(std::span(command).first(15)), "003C0305710008010300000002C40B");
+    EXPECT_EQ(dialog->Page(kPagePollCmd).Text(1056), "010300000002C40B");
+    EXPECT_EQ(dialog->Page(kPagePollCmd).ComboIndex(1111), 1);
+    EXPECT_EQ(dialog->Record().GetDeviceJson().GetAddress(0), 0x01);
+    EXPECT_EQ(dialog->Page(kPageJson).Text(1094), "01");
+    EXPECT_TRUE(dialog->Page(kPageJson).Checked(1103));
+    EXPECT_FALSE(dialog->Page(kPageJson).Checked(1104));
+    EXPECT_TRUE(dialog->Page(kPageJson).Checked(1105));
+    EXPECT_EQ(dialog->Page(kPageJsonTemplate).Text(1084), "temp");
+    EXPECT_EQ(dialog->Page(kPageJsonTemplate).Text(1085), "0010");
+
+    EXPECT_EQ(ShownTabs(*dialog), (QStringList{"基本信息", "网络参数", "MQTT参数", "主动指令",
+                                               "JSON设备", "JSON模板"}));
+    EXPECT_TRUE(dialog->Control(1014)->isVisibleTo(dialog.get()));
+    EXPECT_TRUE(prompt.messages.isEmpty());
+}
+
+TEST_F(MainWindowProfileTest, WithoutProfilePagesKeepTheirDefaults) {
+    const auto dialog = Open();
+    EXPECT_EQ(dialog->Page(kPageBasic).ComboIndex(1098), 0);
+    EXPECT_EQ(dialog->Page(kPagePollCmd).Text(1056), "");
+    EXPECT_EQ(dialog->Page(kPageJson).Text(1094), "00");
+    EXPECT_EQ(ShownTabs(*dialog), (QStringList{"基本信息", "网络参数"}));
+    EXPECT_FALSE(dialog->Control(1014)->isVisibleTo(dialog.get()));
+    EXPECT_TRUE(prompt.messages.isEmpty());
+}
+
+TEST_F(MainWindowProfileTest, RefusedPollCommandIsShownThroughThePrompt) {
+    const auto dialog = Open();
+    ConfigPage& page = dialog->Page(kPagePollCmd);
+    page.SetText(1056, std::string(44, 'A')); // 22 bytes, one more than an entry holds
+    ClickPageButton(page, 1);
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_EQ(prompt.messages[0],
+              QStringLiteral("主动指令最多21字节(42个16进制字符)，请重新输入！"));
+    EXPECT_EQ(prompt.captions[0], QStringLiteral("主动指令"));
+}
 
 TEST_F(MainWindowProfileTest, ToolButtonShowsOnlyFor3962) {
     const std::pair<const char*, bool> cases[] = {

@@ -1,5 +1,5 @@
 #include "pages/ConfigJSONTemplate.h"
-#include "ListPageTestSupport.h"
+#include "PageTestSupport.h"
 #include "common/HexText.h"
 #include "config/DeviceConfig.h"
 
@@ -40,7 +40,7 @@ protected:
         record.SetJSONTemplate(1, EntryOf(kTemplateHex + "0"));
         page.SetRequests(&requests);
         page.SetMessage(messages.Sink());
-        page.AttachRecord(&record);
+        page.AttachRecord(record);
     }
 
     JSONTemplate::Entry Entry(std::uint8_t i) const { return record.GetJSONTemplate().GetEntry(i); }
@@ -113,11 +113,10 @@ TEST_F(ConfigJSONTemplateTest, WriteSendsTheImageAndStoresNothing) {
     page.SetText(1090, "7");
     page.SetText(kTh, "35.5");
     test::Click(page, 1);
-    ASSERT_EQ(requests.calls.size(), 1U);
-    EXPECT_EQ(requests.calls[0].what, "JsonTemplate");
+    ASSERT_EQ(requests.calls, std::vector<std::string>{"json template 25"});
     std::vector<std::uint8_t> expected(25);
     HexTextToBytes(kTemplateHex + "001", expected.data());
-    EXPECT_EQ(requests.calls[0].image, expected);
+    EXPECT_EQ(requests.images[0], expected);
 }
 
 TEST_F(ConfigJSONTemplateTest, AValueWithoutCodeIsRefusedWithAMessage) {
@@ -159,9 +158,7 @@ TEST_F(ConfigJSONTemplateTest, KeyTakesTenBytesAtMost) {
 TEST_F(ConfigJSONTemplateTest, ReadAsksForTheListWithTheShownIndex) {
     test::Choose(page, kIndexList, 7);
     test::Click(page, 1103);
-    ASSERT_EQ(requests.calls.size(), 1U);
-    EXPECT_EQ(requests.calls[0].code, kReadJsonTemplate);
-    EXPECT_EQ(requests.calls[0].index, 7);
+    EXPECT_EQ(requests.calls, std::vector<std::string>{"read 23 7"}); // kReadJsonTemplate
 }
 
 TEST_F(ConfigJSONTemplateTest, ProfileReplacesTheStartOfItsTemplateOnly) {

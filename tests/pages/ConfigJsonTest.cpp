@@ -1,5 +1,5 @@
 #include "pages/ConfigJson.h"
-#include "ListPageTestSupport.h"
+#include "PageTestSupport.h"
 #include "config/DeviceConfig.h"
 
 #include <QLineEdit>
@@ -20,7 +20,7 @@ protected:
         const std::uint8_t entry3[] = {0x21, 0x80};
         record.SetDeviceJson(3, entry3);
         page.SetRequests(&requests);
-        page.AttachRecord(&record);
+        page.AttachRecord(record);
     }
 
     DeviceJson::Entry Entry(std::uint8_t i) const { return record.GetDeviceJson().GetEntry(i); }
@@ -44,19 +44,18 @@ TEST_F(ConfigJsonTest, WriteSendsAddressMaskAndIndex) {
     page.SetChecked(kBox1, true);
     page.SetChecked(kBox1 + 2, true);
     test::Click(page, 1);
-    ASSERT_EQ(requests.calls.size(), 1U);
-    EXPECT_EQ(requests.calls[0].what, "DeviceJson");
-    EXPECT_EQ(requests.calls[0].image, (std::vector<std::uint8_t>{0x1A, 0x05, 0x02}));
+    ASSERT_EQ(requests.calls, std::vector<std::string>{"device json 3"});
+    EXPECT_EQ(requests.images[0], (std::vector<std::uint8_t>{0x1A, 0x05, 0x02}));
     EXPECT_EQ(Entry(2), (DeviceJson::Entry{0, 0})); // the main window stores what it wrote
 }
 
 TEST_F(ConfigJsonTest, OneDigitOrNoDigitIsAddressZero) {
     for (const char* text : {"5", ""}) {
         page.SetText(kAddress, text);
-        requests.calls.clear();
+        requests = {};
         page.OnWritePage();
-        ASSERT_EQ(requests.calls.size(), 1U);
-        EXPECT_EQ(requests.calls[0].image[0], 0) << text;
+        ASSERT_EQ(requests.images.size(), 1U);
+        EXPECT_EQ(requests.images[0][0], 0) << text;
     }
 }
 
@@ -99,10 +98,7 @@ TEST_F(ConfigJsonTest, LeavingTheAddressStoresTheEntry) {
 TEST_F(ConfigJsonTest, ReadAsksForTheListWithTheShownIndex) {
     test::Choose(page, kIndexList, 6);
     test::Click(page, 1111);
-    ASSERT_EQ(requests.calls.size(), 1U);
-    EXPECT_EQ(requests.calls[0].what, "ReadPage");
-    EXPECT_EQ(requests.calls[0].code, kReadJson);
-    EXPECT_EQ(requests.calls[0].index, 6);
+    EXPECT_EQ(requests.calls, std::vector<std::string>{"read 22 6"}); // kReadJson
 }
 
 TEST_F(ConfigJsonTest, ProfileSetsAddressAndMaskUnlessMissingOr65535) {

@@ -1,5 +1,5 @@
 #include "pages/ConfigKT310.h"
-#include "ListPageTestSupport.h"
+#include "PageTestSupport.h"
 #include "config/DeviceConfig.h"
 
 #include <QLabel>
@@ -55,7 +55,7 @@ protected:
         }
         page.SetRequests(&requests);
         page.SetMessage(messages.Sink());
-        page.AttachRecord(&record);
+        page.AttachRecord(record);
     }
 
     QString Sample() const { return page.findChild<QLabel*>("labelSample")->text(); }
@@ -186,9 +186,7 @@ TEST_F(ConfigKT310Test, WriteStoresThePageThenAsksForTheWrite) {
     page.SetText(kName, "id2");
     test::Click(page, 1);
 
-    ASSERT_EQ(requests.calls.size(), 1U);
-    EXPECT_EQ(requests.calls[0].what, "WritePage");
-    EXPECT_EQ(requests.calls[0].code, kWriteKt310Format);
+    EXPECT_EQ(requests.calls, std::vector<std::string>{"write 8"}); // kWriteKt310Format
     EXPECT_EQ(Block().GetCollectPeriod(), 600);
     EXPECT_EQ(Block().GetReportFrequency(), 7);
     EXPECT_EQ(Block().GetReportFormat(), 0x70);
@@ -226,9 +224,7 @@ TEST_F(ConfigKT310Test, AFormatWithoutListItemIsWrittenBackAsItWas) {
 
 TEST_F(ConfigKT310Test, ReadAsksForTheBlock) {
     test::Click(page, 1132);
-    ASSERT_EQ(requests.calls.size(), 1U);
-    EXPECT_EQ(requests.calls[0].code, kReadKt310Format);
-    EXPECT_EQ(requests.calls[0].index, 0);
+    EXPECT_EQ(requests.calls, std::vector<std::string>{"read 24 0"}); // kReadKt310Format
 }
 
 } // namespace

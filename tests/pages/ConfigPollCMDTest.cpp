@@ -1,5 +1,5 @@
 #include "pages/ConfigPollCMD.h"
-#include "ListPageTestSupport.h"
+#include "PageTestSupport.h"
 #include "common/HexText.h"
 #include "config/DeviceConfig.h"
 
@@ -52,7 +52,7 @@ protected:
         record.SetDeviceJson(0, device);
         page.SetRequests(&requests);
         page.SetMessage(messages.Sink());
-        page.AttachRecord(&record);
+        page.AttachRecord(record);
     }
 
     std::vector<std::uint8_t> Entry(std::uint8_t i) const {
@@ -103,9 +103,8 @@ TEST_F(ConfigPollCMDTest, AttachShowsCommandOneWithTheBuilderOff) {
 
 TEST_F(ConfigPollCMDTest, WriteSendsTheEntryAndItsIndex) {
     test::Click(page, 1);
-    ASSERT_EQ(requests.calls.size(), 1U);
-    EXPECT_EQ(requests.calls[0].what, "PollCommand");
-    EXPECT_EQ(requests.calls[0].image, BytesOf(kEntryHex + "00"));
+    ASSERT_EQ(requests.calls, std::vector<std::string>{"poll command 29"});
+    EXPECT_EQ(requests.images[0], BytesOf(kEntryHex + "00"));
 }
 
 TEST_F(ConfigPollCMDTest, SwitchingWithoutChangesLeavesTheRecord) {
@@ -136,9 +135,7 @@ TEST_F(ConfigPollCMDTest, ReportFormatChangeKeepsWhatWasTyped) {
     test::Choose(page, kReportFormat, 0);
     EXPECT_EQ(page.Text(kCommand), "0104000A0001");
     ASSERT_FALSE(requests.calls.empty());
-    EXPECT_EQ(requests.calls.back().what, "Selection");
-    EXPECT_EQ(requests.calls.back().code, kSelectionTabSet);
-    EXPECT_EQ(requests.calls.back().index, 0);
+    EXPECT_EQ(requests.calls.back(), "selection 3 0"); // the tab set
 }
 
 TEST_F(ConfigPollCMDTest, ACommandLongerThanTheEntryIsRefused) {
@@ -204,8 +201,7 @@ TEST_F(ConfigPollCMDTest, RemindsOfAMissingJsonDevice) {
     test::LeaveField(page, kAddress);
     test::Choose(page, kDownstream, 1);
     EXPECT_EQ(messages.shown, (std::vector{reminder, reminder, reminder}));
-    EXPECT_EQ(requests.calls.back().what, "Selection");
-    EXPECT_EQ(requests.calls.back().index, 1);
+    EXPECT_EQ(requests.calls.back(), "selection 3 1");
 
     messages.shown.clear();
     test::Choose(page, kReportFormat, 0);
@@ -223,10 +219,10 @@ TEST_F(ConfigPollCMDTest, RemindsOfAMissingJsonDevice) {
 TEST_F(ConfigPollCMDTest, TemplateSelectionComesFromTheDeviceEntryWithTheAddress) {
     TickModbusBox();
     page.OnWritePage();
-    EXPECT_EQ(requests.calls.back().image[5], 0x05);
+    EXPECT_EQ(requests.images.back()[5], 0x05);
     page.SetText(kAddress, "77");
     page.OnWritePage();
-    EXPECT_EQ(requests.calls.back().image[5], 0);
+    EXPECT_EQ(requests.images.back()[5], 0);
     EXPECT_EQ(page.FindJsonDevice(), -1);
     page.SetText(kAddress, "43");
     EXPECT_EQ(page.FindJsonDevice(), 3);
@@ -248,13 +244,13 @@ TEST_F(ConfigPollCMDTest, InputLimitsWhileTyping) {
     EXPECT_EQ(page.Text(kDelay), "127");
     page.SetText(kReportCount, "-3"); // not clamped: stored as its low eight bits
     page.OnWritePage();
-    EXPECT_EQ(requests.calls.back().image[2], 253);
+    EXPECT_EQ(requests.images.back()[2], 253);
     page.SetText(kReportCount, "");
     page.OnWritePage();
-    EXPECT_EQ(requests.calls.back().image[2], 1);
+    EXPECT_EQ(requests.images.back()[2], 1);
     record.SetFirmware(23);
     page.OnWritePage();
-    EXPECT_EQ(requests.calls.back().image[2], 0);
+    EXPECT_EQ(requests.images.back()[2], 0);
 }
 
 TEST_F(ConfigPollCMDTest, SampleFollowsTheBoxesAndTheCount) {
@@ -276,14 +272,12 @@ TEST_F(ConfigPollCMDTest, AFormatWithoutListItemIsWrittenBackAsItWas) {
     EXPECT_EQ(page.ComboIndex(kReportFormat), -1);
     EXPECT_EQ(Sample(), QString());
     page.OnWritePage();
-    EXPECT_EQ(requests.calls.back().image[4], 0x7A);
+    EXPECT_EQ(requests.images.back()[4], 0x7A);
 }
 
 TEST_F(ConfigPollCMDTest, ReadAsksForTheCommands) {
     test::Click(page, 1103);
-    ASSERT_EQ(requests.calls.size(), 1U);
-    EXPECT_EQ(requests.calls[0].code, kReadPollCmd);
-    EXPECT_EQ(requests.calls[0].index, 0);
+    EXPECT_EQ(requests.calls, std::vector<std::string>{"read 21 0"}); // kReadPollCmd
 }
 
 TEST_F(ConfigPollCMDTest, ProfileReplacesTheStartOfItsEntryOnly) {

@@ -1,78 +1,98 @@
 #pragma once
 
+#include "config/ConfigProfile.h"
 #include "pages/ConfigPage.h"
+#include "pages/PageMessage.h"
 #include "pages/PageRequests.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QString>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace kelsun::test {
 
-// Ends the application when the tests end, before the exit handlers: destroyed among them, after
-// Qt's own globals, it crashes once input events have been simulated.
-class PageTestAppEnd : public ::testing::Environment {
+// The one QApplication of a page test executable, on the offscreen platform unless the
+// environment names another. It goes when the tests end, before the program's exit handlers:
+// destroyed among them, after Qt's own globals, it crashes once input events have been simulated.
+class PageAppEnvironment : public ::testing::Environment {
 public:
-    explicit PageTestAppEnd(QApplication* app) : app_(app) {}
+    static QApplication& App() {
+        if (app_ == nullptr) {
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            }
+            static int argc = 1;
+            static char name[] = "kelsun-page-test";
+            static char* argv[] = {name, nullptr};
+            app_ = new QApplication(argc, argv);
+            ::testing::AddGlobalTestEnvironment(new PageAppEnvironment);
+        }
+        return *app_;
+    }
     void TearDown() override {
         delete app_;
         app_ = nullptr;
     }
 
 private:
-    QApplication* app_;
+    static inline QApplication* app_ = nullptr;
 };
 
-// The one QApplication of a page test executable, made on first use, on the offscreen platform
-// unless the environment names another.
-inline QApplication& PageTestApp() {
-    static QApplication* const app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        static int argc = 1;
-        static char name[] = "kelsun-page-test";
-        static char* argv[] = {name, nullptr};
-        auto* made = new QApplication(argc, argv);
-        ::testing::AddGlobalTestEnvironment(new PageTestAppEnd(made));
-        return made;
-    }();
-    return *app;
-}
-
-class PageTest : public ::testing::Test {
-protected:
-    PageTest() { PageTestApp(); }
-};
-
-// Records the requests pages make of the main window, one readable line each.
+// Records the requests pages make of the main window, one readable line each ("write 3",
+// "selection 2 1", "poll command 29", "json template 23", "device json 3", "read 5 0"), and the
+// bytes of each write image, in order.
 class RecordingRequests : public PageRequests {
 public:
-    void WritePage(PageWriteCode code) override { Record("write " + std::to_string(code)); }
+    void WritePage(PageWriteCode code) override {
+        calls.push_back("write " + std::to_string(code));
+    }
     void PageSelection(PageSelectionKind kind, int index) override {
-        Record("selection " + std::to_string(kind) + " " + std::to_string(index));
+        calls.push_back("selection " + std::to_string(kind) + " " + std::to_string(index));
     }
     void WritePollCommand(std::span<const std::uint8_t> image) override {
-        Record("poll command " + std::to_string(image.size()));
+        RecordImage("poll command", image);
     }
     void WriteJsonTemplate(std::span<const std::uint8_t> image) override {
-        Record("json template " + std::to_string(image.size()));
+        RecordImage("json template", image);
     }
     void WriteDeviceJson(std::span<const std::uint8_t> image) override {
-        Record("device json " + std::to_string(image.size()));
+        RecordImage("device json", image);
     }
     void ReadPage(PageReadCode code, int itemIndex) override {
-        Record("read " + std::to_string(code) + " " + std::to_string(itemIndex));
+        calls.push_back("read " + std::to_string(code) + " " + std::to_string(itemIndex));
     }
 
     std::vector<std::string> calls;
+    std::vector<std::vector<std::uint8_t>> images;
 
 private:
-    void Record(std::string call) { calls.push_back(std::move(call)); }
+    void RecordImage(const std::string& what, std::span<const std::uint8_t> image) {
+        calls.push_back(what + " " + std::to_string(image.size()));
+        images.emplace_back(image.begin(), image.end());
+    }
+};
+
+// Records the page's message boxes as (text, caption).
+struct RecordedMessages {
+    PageMessage Sink() {
+        return [this](const QString& text, const QString& caption) {
+            shown.emplace_back(text, caption);
+        };
+    }
+    std::vector<std::pair<QString, QString>> shown;
 };
 
 // The page's control with the template id, as the given widget class; fails the test when absent.
@@ -88,5 +108,64 @@ template <typename Widget> Widget* ControlOf(QWidget& page, int controlId) {
     ADD_FAILURE() << "no control " << controlId;
     return nullptr;
 }
+
+// The user's actions on a page's controls, with the notices the user's own actions give.
+inline void Choose(ConfigPage& page, int controlId, int index) {
+    page.SetComboIndex(controlId, index);
+    for (QComboBox* combo : page.findChildren<QComboBox*>()) {
+        if (combo->property("controlId").toInt() == controlId) {
+            emit combo->activated(index);
+        }
+    }
+}
+
+inline void Click(ConfigPage& page, int controlId) {
+    for (QAbstractButton* button : page.findChildren<QAbstractButton*>()) {
+        if (button->property("controlId").toInt() == controlId) {
+            button->click();
+        }
+    }
+}
+
+inline void LeaveField(ConfigPage& page, int controlId) {
+    for (QWidget* widget : page.findChildren<QWidget*>()) {
+        if (widget->property("controlId").toInt() == controlId) {
+            QFocusEvent leave(QEvent::FocusOut);
+            QApplication::sendEvent(widget, &leave);
+        }
+    }
+}
+
+// Base of page test fixtures: the application exists before the page; a profile file of the
+// test's own, removed afterwards.
+class PageTest : public ::testing::Test {
+protected:
+    PageTest() { PageAppEnvironment::App(); }
+    ~PageTest() override {
+        if (!profilePath_.empty()) {
+            std::filesystem::remove(profilePath_);
+        }
+    }
+
+    CConfigProfile ProfileWith(const std::string& text) {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+        for (char& c : name) {
+            c = c == '/' ? '-' : c;
+        }
+        profilePath_ = std::filesystem::temp_directory_path() /
+                       ("kelsun-page-" + std::to_string(::getpid()) + "-" + name + ".ini");
+        std::ofstream file(profilePath_, std::ios::binary);
+        file << text;
+        file.close();
+        EXPECT_TRUE(file.good()) << "cannot write " << profilePath_;
+        CConfigProfile profile;
+        profile.SetPath(profilePath_.string());
+        return profile;
+    }
+
+private:
+    std::filesystem::path profilePath_;
+};
 
 } // namespace kelsun::test
