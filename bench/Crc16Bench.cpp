@@ -1,6 +1,7 @@
 // Table-driven Crc16 against a bit-by-bit reference over the longest write frame's body.
 // Prints the time ratio after the usual table; run the release preset for meaningful numbers.
 
+#include "protocol/BitwiseCrc16.h"
 #include "protocol/Crc16.h"
 #include "protocol/ModbusFrameBuilder.h"
 
@@ -13,18 +14,6 @@
 #include <vector>
 
 namespace {
-
-std::uint16_t BitwiseCrc16(std::span<const std::uint8_t> bytes) {
-    std::uint16_t crc = 0xFFFF;
-    for (const std::uint8_t byte : bytes) {
-        crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc & 1U) != 0 ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001)
-                                  : static_cast<std::uint16_t>(crc >> 1);
-        }
-    }
-    return crc;
-}
 
 // Everything of the longest write frame that its CRC covers.
 constexpr std::size_t FrameBody = kelsun::ModbusFrameBuilder::MaxWriteFrameSize - kelsun::Crc16Size;
@@ -49,7 +38,7 @@ BENCHMARK(BM_Crc16Table);
 
 void BM_Crc16Bitwise(benchmark::State& state) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(BitwiseCrc16(Body));
+        benchmark::DoNotOptimize(kelsun::test::BitwiseCrc16(Body));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Body.size()));
 }
@@ -72,7 +61,7 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
-    if (BitwiseCrc16(Body) != kelsun::Crc16(Body)) {
+    if (kelsun::test::BitwiseCrc16(Body) != kelsun::Crc16(Body)) {
         std::fprintf(stderr, "Crc16 disagrees with the bitwise reference\n");
         return 1;
     }

@@ -1,8 +1,6 @@
 // The main window's port session and sending against the simulated device: what reaches the
 // wire, what the log shows and what the technician is told.
-#include "app/DemoDevice.h"
-#include "app/GuiTestSupport.h"
-#include "app/KelsunDlg.h"
+#include "WindowOverSimulator.h"
 #include "serial/PosixSerialPort.h"
 
 #include <QComboBox>
@@ -22,37 +20,15 @@ constexpr int kCommandBox = 1013;
 constexpr int kSendButton = 1006;
 constexpr int kTimedSendBox = 1027;
 constexpr int kPeriodEdit = 1031;
-constexpr int kLog = 1003;
 
-class PortAndSendingOverSimulatorTest : public test::GuiTest {
+class PortAndSendingOverSimulatorTest : public test::WindowOverSimulator {
 protected:
-    PortAndSendingOverSimulatorTest() {
-        std::string error;
-        simulator = StartDemoDevice("kt320", error);
-        if (simulator == nullptr) {
-            ADD_FAILURE() << error;
-            return;
-        }
-        LaunchOptions options;
-        options.extraPorts = {simulator->PortPath()};
-        dialog = std::make_unique<CKelsunDlg>(test::Services(prompt), options);
-        dialog->show();
-    }
-
-    void Click(int id) { QTest::mouseClick(dialog->Control(id), Qt::LeftButton); }
     void SetCommand(const QString& text) {
         qobject_cast<QComboBox*>(dialog->Control(kCommandBox))->setEditText(text);
-    }
-    QString LogText() {
-        return qobject_cast<QPlainTextEdit*>(dialog->Control(kLog))->toPlainText();
     }
     QString ButtonText() {
         return qobject_cast<QPushButton*>(dialog->Control(kOpenButton))->text();
     }
-
-    test::RecordingPrompt prompt;
-    std::unique_ptr<DeviceSimulator> simulator;
-    std::unique_ptr<CKelsunDlg> dialog;
 };
 
 TEST_F(PortAndSendingOverSimulatorTest, APortHeldByAnotherProgramDoesNotOpen) {

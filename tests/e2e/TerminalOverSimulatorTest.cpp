@@ -1,7 +1,5 @@
 // The main window as a serial terminal against the simulated device on a pseudo-terminal.
-#include "app/DemoDevice.h"
-#include "app/GuiTestSupport.h"
-#include "app/KelsunDlg.h"
+#include "WindowOverSimulator.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -13,30 +11,7 @@
 namespace kelsun {
 namespace {
 
-class TerminalOverSimulatorTest : public test::GuiTest {
-protected:
-    TerminalOverSimulatorTest() {
-        std::string error;
-        simulator = StartDemoDevice("kt320", error);
-        if (simulator == nullptr) {
-            ADD_FAILURE() << error;
-            return;
-        }
-        LaunchOptions options;
-        options.extraPorts = {simulator->PortPath()};
-        dialog = std::make_unique<CKelsunDlg>(test::Services(prompt), options);
-        dialog->show();
-    }
-
-    void Click(int id) { QTest::mouseClick(dialog->Control(id), Qt::LeftButton); }
-    QString LogText() {
-        return qobject_cast<QPlainTextEdit*>(dialog->Control(1003))->toPlainText();
-    }
-
-    test::RecordingPrompt prompt;
-    std::unique_ptr<DeviceSimulator> simulator;
-    std::unique_ptr<CKelsunDlg> dialog;
-};
+class TerminalOverSimulatorTest : public test::WindowOverSimulator {};
 
 TEST_F(TerminalOverSimulatorTest, SendsTheCommandAndShowsTheDevicesReply) {
     ASSERT_NE(dialog, nullptr);

@@ -1,5 +1,6 @@
 #include "protocol/Crc16.h"
 
+#include "protocol/BitwiseCrc16.h"
 #include "protocol/FrameHex.h"
 
 #include <gtest/gtest.h>
@@ -12,19 +13,6 @@ namespace {
 
 using test::Bytes;
 using test::Hex;
-
-// Bit-by-bit CRC-16/MODBUS, independent of the tables.
-std::uint16_t BitwiseCrc(std::span<const std::uint8_t> bytes) {
-    std::uint16_t crc = 0xFFFF;
-    for (const std::uint8_t byte : bytes) {
-        crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc & 1U) != 0 ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001)
-                                  : static_cast<std::uint16_t>(crc >> 1);
-        }
-    }
-    return crc;
-}
 
 struct CrcCase {
     std::string_view hex;
@@ -50,8 +38,9 @@ TEST(Crc16, TablesAgreeWithBitwiseComputationForEveryByteValue) {
     for (int first = 0; first < 256; ++first) {
         const std::array<std::uint8_t, 3> bytes{static_cast<std::uint8_t>(first),
                                                 static_cast<std::uint8_t>(255 - first), 0x5A};
-        ASSERT_EQ(Crc16(bytes), BitwiseCrc(bytes)) << first;
-        ASSERT_EQ(Crc16(std::span(bytes).first(1)), BitwiseCrc(std::span(bytes).first(1))) << first;
+        ASSERT_EQ(Crc16(bytes), test::BitwiseCrc16(bytes)) << first;
+        ASSERT_EQ(Crc16(std::span(bytes).first(1)), test::BitwiseCrc16(std::span(bytes).first(1)))
+            << first;
     }
 }
 
