@@ -17,6 +17,7 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -52,11 +53,12 @@ std::string TextOf(const Bytes& data) {
     return std::string(data.begin(), std::find(data.begin(), data.end(), 0));
 }
 
-// GBK (code page 936) bytes as UTF-8, through the C library's converter; "?" when they are none.
-std::string FromGbk(const std::string& gbk) {
+// GBK (code page 936) bytes as UTF-8 through the C library's converter, an independent check of
+// the simulator's bytes; "?" when they are no GBK, nothing when the library has no converter.
+std::optional<std::string> FromGbk(const std::string& gbk) {
     iconv_t converter = iconv_open("UTF-8", "GBK");
     if (converter == reinterpret_cast<iconv_t>(-1)) {
-        return "?";
+        return std::nullopt;
     }
     std::string in = gbk;
     std::string out(4 * gbk.size() + 4, '\0');
@@ -337,9 +339,15 @@ TEST_F(Kt310cContentsTest, ReportingFormatDecodesAsTheFormatPageTakesIt) {
     // Attribute 1 takes the device ID; attribute 2 is custom, name and value in GBK.
     EXPECT_EQ(text(format.GetAttributeName(0)), "devid");
     EXPECT_EQ(format.GetAttributeValue(0)[0], 2);
-    EXPECT_EQ(FromGbk(text(format.GetAttributeName(1))), "位置");
+    const std::string name = text(format.GetAttributeName(1));
+    const std::string value = text(format.GetAttributeValue(1), 2);
+    EXPECT_EQ(name, "\xCE\xBB\xD6\xC3");
     EXPECT_EQ(format.GetAttributeValue(1)[0], 1);
-    EXPECT_EQ(FromGbk(text(format.GetAttributeValue(1), 2)), "一号仓库");
+    EXPECT_EQ(value, "\xD2\xBB\xBA\xC5\xB2\xD6\xBF\xE2");
+    if (FromGbk(name)) {
+        EXPECT_EQ(FromGbk(name), "位置");
+        EXPECT_EQ(FromGbk(value), "一号仓库");
+    }
     EXPECT_EQ(text(format.GetAttributeName(2)), "fw");
     EXPECT_EQ(format.GetAttributeValue(2)[0], 3);
 }
