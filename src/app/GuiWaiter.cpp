@@ -2,6 +2,8 @@
 
 #include "serial/ReplyCollector.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -59,10 +61,49 @@ void GuiWaiter::RunUntil(TimePoint deadline) {
     timer.start(MillisecondsUntil(deadline));
     QEventLoop* outer = loop_;
     loop_ = &loop;
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    loop.exec(inputWindow_ != nullptr ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     loop_ = outer;
     if (loop_ == nullptr) {
         emit WaitEnded();
+    }
+}
+
+void GuiWaiter::LetInputReach(QWidget* window) {
+    // Installing twice only moves the filter to the front; removing when absent does nothing.
+    if (window != nullptr) {
+        qApp->installEventFilter(this);
+    } else {
+        qApp->removeEventFilter(this);
+    }
+    inputWindow_ = window;
+}
+
+bool GuiWaiter::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::ContextMenu:
+    case QEvent::Drop: {
+        // Input reaches a widget through its window handle first; judge it at the widget.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget == nullptr) {
+            return false;
+        }
+        return inputWindow_ != nullptr && widget != inputWindow_ &&
+               !inputWindow_->isAncestorOf(widget);
+    }
+    default:
+        return false;
     }
 }
 

@@ -3,6 +3,8 @@
 #include "link/Waiter.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 
 class QEventLoop;
 
@@ -31,6 +33,14 @@ public:
     // Whether a device operation is waiting, with events being processed underneath.
     bool Waiting() const { return loop_ != nullptr; }
 
+    // While set, user input still reaches this window (and its children) during waits: the
+    // operation's progress dialog, whose Cancel must work. Everything else stays held back.
+    // Held back from the moment it is set (a modal dialog processes events of its own too).
+    void LetInputReach(QWidget* window);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     // A wait has ended; deferred work may run once no operation is running (connect queued).
     void WaitEnded();
@@ -41,6 +51,7 @@ private:
     void Quit();
 
     QEventLoop* loop_ = nullptr;
+    QPointer<QWidget> inputWindow_;
 };
 
 } // namespace kelsun

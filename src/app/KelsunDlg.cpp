@@ -41,7 +41,26 @@ CKelsunDlg::CKelsunDlg(WindowServices services, LaunchOptions options, QWidget* 
       trafficLog_(services_.clock), logView_(trafficLog_, *ui_->editLog),
       systemPorts_(SystemPortsUnless(services_.portEnumerator)),
       portList_(services_.portEnumerator != nullptr ? *services_.portEnumerator : *systemPorts_,
-                options_.extraPorts) {
+                options_.extraPorts),
+      panel_([this](int controlId) { return Control(controlId); }, *this),
+      commands_(DeviceCommandsContext{
+          *this,
+          DevicePages{{&basicPage_, &networkPage_, &mqttPage_, &transModePage_, &pollCmdPage_,
+                       &jsonPage_, &jsonTemplatePage_, &kt310Page_, &kt310ThresholdPage_},
+                      pollCmdPage_,
+                      jsonPage_,
+                      jsonTemplatePage_,
+                      kt310Page_,
+                      kt310ThresholdPage_},
+          tabHost_, panel_, prompt_, trafficLog_, waiter_, record_, deviceType_,
+          [this]() -> DeviceLink* { return channel_ ? &channel_->Link() : nullptr; },
+          [this] { return PortOpen(); }, [this] { UpdatePageTabs(); }, [this] { RefreshLog(); },
+          [this] {
+              if (closeAfterOperation_) {
+                  closeAfterOperation_ = false;
+                  QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+              }
+          }}) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -111,7 +130,7 @@ StartupProfile CKelsunDlg::CreatePages() {
     for (int page : {kPagePollCmd, kPageJson, kPageJsonTemplate}) {
         Page(page).AttachRecord(record_);
     }
-    SelectPort(0);
+    commands_.SelectPort(0);
     tabHost_.CreateTabs();
     // The list pages hold the record before the profile fills its lists through them.
     const StartupProfile startup = LoadStartupProfile(profile_, pageTable_, *this, ProgramFolder());
@@ -154,11 +173,18 @@ void CKelsunDlg::ConnectCommands() {
         connect(list, &QComboBox::activated, this, &CKelsunDlg::ReopenPort);
     }
     connect(ui_->buttonClearLog, &QPushButton::clicked, this, &CKelsunDlg::ClearLog);
-    connect(ui_->buttonRefresh, &QPushButton::clicked, this, &CKelsunDlg::RefreshReadings);
-    connect(ui_->buttonFindDevice, &QPushButton::clicked, this, &CKelsunDlg::FindDevice);
-    connect(ui_->buttonReadConfig, &QPushButton::clicked, this, &CKelsunDlg::ReadAll);
-    connect(ui_->buttonWriteConfig, &QPushButton::clicked, this, &CKelsunDlg::WriteAll);
-    connect(ui_->buttonFactoryReset, &QPushButton::clicked, this, &CKelsunDlg::FactoryReset);
+    connect(ui_->buttonRefresh, &QPushButton::clicked, this,
+            [this] { commands_.RefreshReadings(); });
+    connect(ui_->buttonFindDevice, &QPushButton::clicked, this, [this] { commands_.FindDevice(); });
+    connect(ui_->buttonReadConfig, &QPushButton::clicked, this, [this] { commands_.ReadAll(); });
+    connect(ui_->buttonWriteConfig, &QPushButton::clicked, this, [this] { commands_.WriteAll(); });
+    connect(ui_->buttonFactoryReset, &QPushButton::clicked, this,
+            [this] { commands_.FactoryReset(); });
+    connect(ui_->buttonRestart, &QPushButton::clicked, this, [this] { commands_.Restart(); });
+    connect(ui_->checkConfigMode, &QCheckBox::clicked, this,
+            [this](bool checked) { commands_.ConfigModeClicked(checked); });
+    connect(ui_->comboDevicePort, &QComboBox::activated, this,
+            [this] { commands_.DevicePortChosen(); });
     connect(ui_->buttonTools, &QPushButton::clicked, this, &CKelsunDlg::OpenToolWindow);
 }
 
@@ -184,16 +210,9 @@ void CKelsunDlg::ClearLog() {
     RefreshLog();
 }
 
-void CKelsunDlg::SelectPort(int index) {
-    if (index >= 0 && index < static_cast<int>(DeviceConfig::kPortCount)) {
-        ui_->comboDevicePort->setCurrentIndex(index);
-        record_.SetCOM_NO(static_cast<std::uint8_t>(index));
-    }
-}
-
 void CKelsunDlg::PageSelection(PageSelectionKind kind, int /*index*/) {
     if (kind == kSelectionWorkMode) {
-        ApplyWorkModeChange();
+        commands_.WorkModeChanged();
     } else if (kind == kSelectionTabSet) {
         UpdatePageTabs();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DeviceCommands.h"
 #include "app/GuiWaiter.h"
 #include "app/LaunchOptions.h"
 #include "app/LogView.h"
@@ -18,6 +19,7 @@
 #include "pages/ConfigPollCMD.h"
 #include "pages/ConfigTransMode.h"
 #include "pages/StartupProfile.h"
+#include "pages/WidgetControls.h"
 #include "serial/ComboBoxOptions.h"
 #include "serial/PortList.h"
 #include "serial/PosixSerialPort.h"
@@ -66,6 +68,7 @@ public:
     std::uint8_t DeviceType() const { return deviceType_; }
     TrafficLog& Log() { return trafficLog_; }
     const DeviceConfig& Record() const { return record_; }
+    DeviceCommands& Commands() { return commands_; }
     // Whether timed sending's timer (id 1) runs, and its period.
     bool SendTimerActive() const { return sendTimer_.isActive(); }
     int SendTimerPeriod() const { return sendTimer_.interval(); }
@@ -123,16 +126,10 @@ private:
     void OnSendTimer();
     int SendAndWait(std::span<const std::uint8_t> frame, int settleMs);
 
-    // Device operations; they run on the GUI thread to completion.
-    bool ConnectDevice();
-    void RefreshReadings();
-    void FindDevice();
-    void ReadAll();
-    void WriteAll();
-    void FactoryReset();
-    void ApplyWorkModeChange();
-    void SelectPort(int index);
+    // The receive thread found the open port gone (an unplugged adapter).
+    void OnPortLost();
     void OpenToolWindow();
+    void closeEvent(QCloseEvent* event) override;
 
     // Page requests.
     void WritePage(PageWriteCode code) override;
@@ -182,6 +179,12 @@ private:
     GuiWaiter waiter_;
     PosixSerialPort serialPort_;
     std::unique_ptr<DeviceChannel> channel_;
+
+    // The device operations behind the buttons and the page requests; they reach the window's
+    // own controls through `panel_`.
+    WidgetControls panel_;
+    DeviceCommands commands_;
+    bool closeAfterOperation_ = false;
 };
 
 } // namespace kelsun

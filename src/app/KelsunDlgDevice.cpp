@@ -1,38 +1,44 @@
-// Device operations of the main window: identification, reading and writing the configuration,
-// maintenance commands and the page requests that lead to them. They run on the GUI thread and
-// reach the pages only through PageAccess.
+// The pages' requests and the window's closing while a device operation runs: both go to the
+// device commands.
 #include "app/KelsunDlg.h"
+
+#include "device/ConfigWriter.h"
+
+#include <QCloseEvent>
 
 namespace kelsun {
 
-bool CKelsunDlg::ConnectDevice() {
-    return false;
-}
-
-void CKelsunDlg::RefreshReadings() {}
-
-void CKelsunDlg::FindDevice() {}
-
-void CKelsunDlg::ReadAll() {}
-
-void CKelsunDlg::WriteAll() {}
-
-void CKelsunDlg::FactoryReset() {}
-
-void CKelsunDlg::ApplyWorkModeChange() {
-    UpdatePageTabs();
-}
-
 void CKelsunDlg::OpenToolWindow() {}
 
-void CKelsunDlg::WritePage(PageWriteCode /*code*/) {}
+void CKelsunDlg::closeEvent(QCloseEvent* event) {
+    if (commands_.Running()) {
+        // The operation ends at its next wait; the window closes once it has.
+        commands_.RequestStop();
+        closeAfterOperation_ = true;
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
 
-void CKelsunDlg::WritePollCommand(std::span<const std::uint8_t> /*image*/) {}
+void CKelsunDlg::WritePage(PageWriteCode code) {
+    commands_.WritePage(code);
+}
 
-void CKelsunDlg::WriteJsonTemplate(std::span<const std::uint8_t> /*image*/) {}
+void CKelsunDlg::WritePollCommand(std::span<const std::uint8_t> image) {
+    commands_.WriteEntry(EntryList::PollCommand, image);
+}
 
-void CKelsunDlg::WriteDeviceJson(std::span<const std::uint8_t> /*image*/) {}
+void CKelsunDlg::WriteJsonTemplate(std::span<const std::uint8_t> image) {
+    commands_.WriteEntry(EntryList::JsonTemplate, image);
+}
 
-void CKelsunDlg::ReadPage(PageReadCode /*code*/, int /*itemIndex*/) {}
+void CKelsunDlg::WriteDeviceJson(std::span<const std::uint8_t> image) {
+    commands_.WriteEntry(EntryList::DeviceJson, image);
+}
+
+void CKelsunDlg::ReadPage(PageReadCode code, int itemIndex) {
+    commands_.ReadPage(code, itemIndex);
+}
 
 } // namespace kelsun

@@ -15,9 +15,8 @@ namespace kelsun {
 
 namespace {
 
-constexpr std::string_view kDeviceFound = "连接设备成功";
-constexpr std::string_view kNoDeviceFound = "没有找到设备";
 constexpr std::string_view kDisconnected = "连接断开";
+constexpr std::string_view kPortLost = "串口已断开：设备被拔出或不再可用";
 constexpr char kNoDeviceConnected[] = "无设备连接";
 
 QString Utf8(std::string_view text) {
@@ -102,7 +101,7 @@ void CKelsunDlg::TogglePort() {
     SetPortState(PortOpen());
     ShowPortStatus(options);
     if (PortOpen()) {
-        LogStatus(ConnectDevice() ? kDeviceFound : kNoDeviceFound);
+        commands_.ConnectDevice();
     } else {
         ui_->labelStatus->setText(QString::fromUtf8(kNoDeviceConnected));
         LogStatus(kDisconnected);
@@ -175,10 +174,26 @@ void CKelsunDlg::OnPortEvents(const std::vector<PortEvent>& events) {
 
 void CKelsunDlg::StartReceiveThread() {
     // After each chunk (on the receive thread): show it and end a transaction's wait.
-    channel_ = std::make_unique<DeviceChannel>(serialPort_, trafficLog_, waiter_, [this] {
-        logView_.RequestRefresh();
-        waiter_.Wake();
-    });
+    channel_ = std::make_unique<DeviceChannel>(
+        serialPort_, trafficLog_, waiter_,
+        [this] {
+            logView_.RequestRefresh();
+            waiter_.Wake();
+        },
+        // On the receive thread: the window takes it up on its own thread.
+        [this](const SerialStatus&) {
+            QMetaObject::invokeMethod(this, &CKelsunDlg::OnPortLost, Qt::QueuedConnection);
+        });
+}
+
+void CKelsunDlg::OnPortLost() {
+    if (!PortOpen()) {
+        return;
+    }
+    // A running operation finds the port closed at its next transaction and ends there.
+    SetPortState(false);
+    ui_->labelStatus->setText(QString::fromUtf8(kNoDeviceConnected));
+    LogStatus(kPortLost);
 }
 
 void CKelsunDlg::RunDeferred() {

@@ -10,8 +10,9 @@ void MessageBoxPrompt::Message(const QString& text, const QString& caption) {
     QMessageBox::information(owner_, caption.isEmpty() ? Title() : caption, text, QMessageBox::Ok);
 }
 
-bool MessageBoxPrompt::Confirm(const QString& text) {
-    return QMessageBox::question(owner_, Title(), text, QMessageBox::Ok | QMessageBox::Cancel,
+bool MessageBoxPrompt::Confirm(const QString& text, const QString& caption) {
+    return QMessageBox::question(owner_, caption.isEmpty() ? Title() : caption, text,
+                                 QMessageBox::Ok | QMessageBox::Cancel,
                                  QMessageBox::Cancel) == QMessageBox::Ok;
 }
 

@@ -15,7 +15,7 @@ public:
     void SetOwner(QWidget* owner) { owner_ = owner; }
     using Prompt::Message;
     void Message(const QString& text, const QString& caption) override;
-    bool Confirm(const QString& text) override;
+    bool Confirm(const QString& text, const QString& caption) override;
 
 private:
     QString Title() const;

@@ -15,8 +15,8 @@ public:
     void Message(const QString& text) { Message(text, QString()); }
     // The same under `caption` (the window's caption when empty), as the pages' messages are.
     virtual void Message(const QString& text, const QString& caption) = 0;
-    // A question with OK and Cancel; true for OK.
-    virtual bool Confirm(const QString& text) = 0;
+    // A question with OK and Cancel (Cancel the default) under `caption`; true for OK.
+    virtual bool Confirm(const QString& text, const QString& caption) = 0;
 };
 
 } // namespace kelsun

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/PageAccess.h"
+#include "pages/WidgetControls.h"
 #include "view/PageRequests.h"
 
 #include <QWidget>
@@ -14,7 +14,7 @@ class DeviceConfig;
 // knows its page index and answers PageAccess by looking its controls up by the "controlId"
 // property that its .ui gives them. Requests go to the main window through PageRequests, which
 // the main window hands over when it creates the page.
-class ConfigPage : public QWidget, public PageAccess {
+class ConfigPage : public QWidget, public WidgetControls {
     Q_OBJECT
 
 public:
@@ -30,15 +30,6 @@ public:
     // Puts the profile's values for this page into its controls (or into the record); pages
     // without profile keys ignore it.
     virtual void LoadProfile(const CConfigProfile& profile);
-
-    int ComboIndex(int controlId) const override;
-    void SetComboIndex(int controlId, int index) override;
-    std::string Text(int controlId) const override;
-    void SetText(int controlId, std::string_view text) override;
-    bool Checked(int controlId) const override;
-    void SetChecked(int controlId, bool checked) override;
-    void SetControlVisible(int controlId, bool visible) override;
-    bool ControlVisible(int controlId) const override;
 
 protected:
     // The control with the id, or nullptr.

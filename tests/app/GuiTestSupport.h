@@ -42,8 +42,9 @@ public:
         messages.push_back(text);
         captions.push_back(caption);
     }
-    bool Confirm(const QString& text) override {
+    bool Confirm(const QString& text, const QString& caption) override {
         questions.push_back(text);
+        questionCaptions.push_back(caption);
         if (answers.empty()) {
             return true;
         }
@@ -56,6 +57,7 @@ public:
     // The caption of each message, in step with `messages` (empty: the window's own).
     QStringList captions;
     QStringList questions;
+    QStringList questionCaptions;
     std::deque<bool> answers;
 };
 

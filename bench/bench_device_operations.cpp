@@ -1,0 +1,200 @@
+// How long read all and write all of a KT320 take over a paced line, against the time their
+// bytes need on the wire, and how long the window's event loop stalls meanwhile.
+//
+//   bench_device_operations [rounds, default 3]
+//
+// The simulator releases reply bytes at the line's baud rate and answers 5 ms after each
+// request. Floor: every byte both ways x 10 bits / baud, plus the latency per transaction.
+// Goals: within 1.10 x the floor; no event-loop stall above 50 ms during read all.
+
+#include "app/GuiWaiter.h"
+#include "config/DeviceConfig.h"
+#include "device/ConfigReader.h"
+#include "device/ConfigWriter.h"
+#include "device/DeviceSession.h"
+#include "device/Operation.h"
+#include "link/DeviceChannel.h"
+#include "monitor/TrafficLog.h"
+#include "serial/ComboBoxOptions.h"
+#include "serial/PosixSerialPort.h"
+#include "sim/DeviceSimulator.h"
+#include "view/MapPageAccess.h"
+#include "view/PageTable.h"
+#include "view/TabHost.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+using namespace kelsun;
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr milliseconds kLatency{5};
+
+// The port, counting what crosses it.
+class CountingPort final : public SerialPort {
+public:
+    SerialStatus Open(const std::string& path, const LineSettings& settings) override {
+        return port_.Open(path, settings);
+    }
+    void Close() override { port_.Close(); }
+    bool IsOpen() const override { return port_.IsOpen(); }
+    IoResult InputQueueCount() const override { return port_.InputQueueCount(); }
+    SerialStatus Purge(PurgeDirection direction) override { return port_.Purge(direction); }
+    IoResult Write(std::span<const std::uint8_t> bytes, milliseconds timeout) override {
+        ++transactions;
+        bytesMoved += bytes.size();
+        return port_.Write(bytes, timeout);
+    }
+    IoResult Read(std::span<std::uint8_t> bytes) override {
+        const IoResult result = port_.Read(bytes);
+        bytesMoved += result.count;
+        return result;
+    }
+    int PollDescriptor() const override { return port_.PollDescriptor(); }
+
+    std::size_t transactions = 0;
+    std::size_t bytesMoved = 0;
+
+private:
+    PosixSerialPort port_;
+};
+
+// The window's pages as maps: the operations see controls, not widgets.
+class MapView final : public DeviceView {
+public:
+    MapView() { tabs_.CreateTabs(); }
+    PageAccess& Page(int pageIndex) override {
+        return pages_.at(static_cast<std::size_t>(pageIndex));
+    }
+    PageAccess& Panel() override { return panel_; }
+    bool HasTab(int pageIndex) const override { return tabs_.FindPageTab(pageIndex) >= 0; }
+    void InsertPageTab(int pageIndex, int position) override {
+        tabs_.InsertPageTab(pageIndex, position);
+    }
+    void RemovePageTab(int pageIndex) override { tabs_.RemovePageTab(pageIndex); }
+    void UpdatePageTabs() override {}
+    void ShowEntry(int, int) override {}
+    void AttachKt310Record(bool) override {}
+    void ShowKt310Format() override {}
+    void ShowKt310Thresholds() override {}
+    bool PressPageWrite(int) override { return true; }
+    void ShowMessage(std::string_view text, std::string_view) override {
+        std::fprintf(stderr, "message: %.*s\n", static_cast<int>(text.size()), text.data());
+    }
+
+private:
+    std::array<MapPageAccess, kPageCount> pages_;
+    MapPageAccess panel_;
+    TabHost tabs_;
+};
+
+struct Timing {
+    double seconds = 0;
+    double floorSeconds = 0;
+    double longestStallMs = 0;
+};
+
+// Runs the operation from the event loop with a 1 ms ticker beside it.
+// The record and the view carry over from read all to write all, as in the window.
+struct Window {
+    DeviceConfig record;
+    MapView view;
+    std::uint8_t deviceType = 0xC2;
+};
+
+Timing TimeOperation(DeviceChannel& channel, CountingPort& port, GuiWaiter& waiter, TrafficLog& log,
+                     Window& window, int baud, const std::function<void(DeviceSession&)>& steps) {
+    log.ClearLog();
+    NoProgress progress;
+    Operation operation{channel.Link(), log, waiter, progress, {}};
+    DeviceSession session{operation, window.record, window.view, window.deviceType};
+
+    Timing timing;
+    QElapsedTimer sinceTick;
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        timing.longestStallMs =
+            std::max(timing.longestStallMs, static_cast<double>(sinceTick.nsecsElapsed()) / 1e6);
+        sinceTick.restart();
+    });
+    QTimer::singleShot(20, [&] {
+        port.transactions = 0;
+        port.bytesMoved = 0;
+        const auto start = Clock::now();
+        steps(session);
+        timing.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        QTimer::singleShot(50, [] { QCoreApplication::quit(); });
+    });
+    sinceTick.start();
+    ticker.start(1);
+    QCoreApplication::exec();
+    timing.floorSeconds =
+        static_cast<double>(port.bytesMoved) * 10 / baud +
+        static_cast<double>(port.transactions) * std::chrono::duration<double>(kLatency).count();
+    if (session.failures != 0) {
+        std::fprintf(stderr, "%d steps failed\n", session.failures);
+    }
+    return timing;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
+    std::printf("%-8s %-10s %9s %9s %11s %13s\n", "baud", "operation", "floor s", "time s",
+                "time/floor", "stall ms");
+    for (const int baud : {9600, 115200}) {
+        SimulatorOptions options;
+        options.shaping.latency = kLatency;
+        std::string error;
+        auto simulator = DeviceSimulator::Start(options, error);
+        if (!simulator) {
+            std::fprintf(stderr, "simulator: %s\n", error.c_str());
+            return 1;
+        }
+        GuiWaiter waiter;
+        CountingPort port;
+        TrafficLog log(std::chrono::system_clock::now);
+        DeviceChannel channel(port, log, waiter, [&waiter] { waiter.Wake(); });
+        ComboBoxOptions settings = DefaultPortSettings();
+        settings.sPort = simulator->PortPath();
+        settings.csBaud = std::to_string(baud);
+        settings.BaudRate = baud;
+        if (!channel.Open(settings).Ok()) {
+            std::fprintf(stderr, "cannot open %s\n", simulator->PortPath().c_str());
+            return 1;
+        }
+        Window window;
+        window.record.SetModbus_Slave_Address(1);
+        const struct {
+            const char* name;
+            std::function<void(DeviceSession&)> steps;
+        } operations[] = {{"read all", [](DeviceSession& s) { ReadAll(s); }},
+                          {"write all", [](DeviceSession& s) { WriteAll(s); }}};
+        for (const auto& op : operations) {
+            Timing best;
+            best.seconds = 1e9;
+            for (int round = 0; round < rounds; ++round) {
+                const Timing t = TimeOperation(channel, port, waiter, log, window, baud, op.steps);
+                if (t.seconds < best.seconds) {
+                    best = t;
+                }
+            }
+            std::printf("%-8d %-10s %9.3f %9.3f %11.2f %13.1f\n", baud, op.name, best.floorSeconds,
+                        best.seconds, best.seconds / best.floorSeconds, best.longestStallMs);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,271 @@
+#include "app/DeviceCommands.h"
+
+#include "app/GuiWaiter.h"
+#include "app/OperationProgress.h"
+#include "app/Prompt.h"
+#include "config/DeviceConfig.h"
+#include "device/ConfigReader.h"
+#include "device/ConfigWriter.h"
+#include "device/DeviceMaintenance.h"
+#include "device/DeviceSession.h"
+#include "device/Identification.h"
+#include "device/Operation.h"
+#include "device/PortSelection.h"
+#include "monitor/MonitorTexts.h"
+#include "monitor/TrafficLog.h"
+#include "pages/ConfigJSONTemplate.h"
+#include "pages/ConfigJson.h"
+#include "pages/ConfigKT310.h"
+#include "pages/ConfigKT310Threshold.h"
+#include "pages/ConfigPollCMD.h"
+#include "view/BasicControls.h"
+#include "view/MainWindowControls.h"
+#include "view/TabHost.h"
+
+namespace kelsun {
+namespace {
+
+constexpr std::string_view kCancelled = "操作已取消，已完成的步骤保留";
+constexpr char kFactoryResetQuestion[] = "恢复出厂设置将删除所有配置数据\r\n\r\n请确认是否继续?";
+constexpr char kFactoryResetCaption[] = "提醒！";
+
+QString Utf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+DeviceCommands::DeviceCommands(DeviceCommandsContext context) : c_(std::move(context)) {}
+
+bool DeviceCommands::Run(const QString& title, const Steps& steps) {
+    DeviceLink* link = c_.link();
+    if (Running() || link == nullptr) {
+        return false;
+    }
+    stop_ = std::stop_source();
+    OperationProgress progress(c_.window, title, stop_);
+    Operation operation{*link, c_.log, c_.waiter, progress, stop_.get_token()};
+    DeviceSession session{operation, c_.record, *this, c_.deviceType};
+    session_ = &session;
+    pageWriteRequests_ = 0;
+    c_.waiter.LetInputReach(&progress.Dialog());
+    steps(session);
+    c_.waiter.LetInputReach(nullptr);
+    session_ = nullptr;
+    if (stop_.stop_requested()) {
+        c_.log.LogStatus(kCancelled);
+    }
+    c_.refreshLog();
+    c_.operationEnded();
+    return true;
+}
+
+void DeviceCommands::RunOrJoin(const QString& title, const Steps& steps) {
+    if (session_ != nullptr) {
+        steps(*session_);
+        return;
+    }
+    Run(title, steps);
+}
+
+bool DeviceCommands::RefusedWithPortClosed() {
+    if (c_.portOpen()) {
+        return false;
+    }
+    c_.log.LogStatus(kPortNotOpenStatus);
+    c_.refreshLog();
+    return true;
+}
+
+void DeviceCommands::RequestStop() {
+    stop_.request_stop();
+}
+
+void DeviceCommands::ConnectDevice() {
+    Run(QStringLiteral("连接设备"), [](DeviceSession& session) { kelsun::ConnectDevice(session); });
+}
+
+void DeviceCommands::ReadAll() {
+    if (!RefusedWithPortClosed()) {
+        Run(QStringLiteral("读设备配置"), [](DeviceSession& session) { kelsun::ReadAll(session); });
+    }
+}
+
+void DeviceCommands::WriteAll() {
+    if (!RefusedWithPortClosed()) {
+        Run(QStringLiteral("写设备配置"),
+            [](DeviceSession& session) { kelsun::WriteAll(session); });
+    }
+}
+
+void DeviceCommands::FactoryReset() {
+    if (RefusedWithPortClosed() ||
+        !c_.prompt.Confirm(Utf8(kFactoryResetQuestion), Utf8(kFactoryResetCaption))) {
+        return;
+    }
+    Run(QStringLiteral("恢复出厂设置"), [this](DeviceSession& session) {
+        const MaintenanceResult result = kelsun::FactoryReset(session.operation);
+        if (result.outcome != MaintenanceOutcome::DeviceBack) {
+            return;
+        }
+        c_.record.SetProduct(result.identity.product);
+        c_.record.SetFirmware(result.identity.firmware);
+        // The device is back in its factory work mode; the pages keep what they show.
+        Page(kPageBasic).SetComboIndex(BasicControl::WorkModeList, 0);
+        UpdatePageTabs();
+    });
+}
+
+void DeviceCommands::Restart() {
+    if (RefusedWithPortClosed()) {
+        return;
+    }
+    Run(QStringLiteral("重启设备"), [this](DeviceSession& session) {
+        const MaintenanceResult result = kelsun::Restart(session.operation);
+        if (result.outcome == MaintenanceOutcome::DeviceBack) {
+            c_.record.SetProduct(result.identity.product);
+            c_.record.SetFirmware(result.identity.firmware);
+        }
+    });
+}
+
+void DeviceCommands::FindDevice() {
+    if (!RefusedWithPortClosed()) {
+        Run(QStringLiteral("发现设备"),
+            [](DeviceSession& session) { kelsun::FindDevice(session); });
+    }
+}
+
+void DeviceCommands::RefreshReadings() {
+    if (!c_.portOpen()) {
+        c_.prompt.Message(Utf8(kPortNotOpenStatus));
+        return;
+    }
+    Run(QStringLiteral("刷新"), [](DeviceSession& session) { kelsun::RefreshReadings(session); });
+}
+
+void DeviceCommands::ConfigModeClicked(bool checked) {
+    if (!c_.portOpen()) {
+        c_.log.LogStatus(kPortNotOpenStatus);
+        c_.panel.SetChecked(MainControl::ConfigModeBox, false);
+        c_.refreshLog();
+        return;
+    }
+    Run(QStringLiteral("配置模式"), [this, checked](DeviceSession& session) {
+        if (checked) {
+            EnterConfigMode(session.operation);
+        } else {
+            LeaveConfigMode(session.operation);
+            c_.panel.SetChecked(MainControl::ConfigModeBox, false);
+        }
+    });
+}
+
+void DeviceCommands::DevicePortChosen() {
+    OnPortListChosen(c_.record, *this);
+}
+
+void DeviceCommands::WorkModeChanged() {
+    ApplyWorkModeChange(c_.record, *this);
+}
+
+void DeviceCommands::SelectPort(int index) {
+    kelsun::SelectPort(c_.record, *this, index);
+}
+
+void DeviceCommands::WritePage(PageWriteCode code) {
+    ++pageWriteRequests_;
+    RunOrJoin(QStringLiteral("写本页数据"),
+              [code](DeviceSession& session) { kelsun::WritePage(session, code); });
+}
+
+void DeviceCommands::WriteEntry(EntryList list, std::span<const std::uint8_t> image) {
+    ++pageWriteRequests_;
+    RunOrJoin(QStringLiteral("写本页数据"),
+              [list, image](DeviceSession& session) { kelsun::WriteEntry(session, list, image); });
+}
+
+void DeviceCommands::ReadPage(PageReadCode code, int item) {
+    if (!RefusedWithPortClosed()) {
+        Run(QStringLiteral("读本页数据"),
+            [code, item](DeviceSession& session) { kelsun::ReadPage(session, code, item); });
+    }
+}
+
+PageAccess& DeviceCommands::Page(int pageIndex) {
+    return *c_.pages.byIndex.at(static_cast<std::size_t>(pageIndex));
+}
+
+bool DeviceCommands::HasTab(int pageIndex) const {
+    return c_.tabs.FindPageTab(pageIndex) >= 0;
+}
+
+void DeviceCommands::InsertPageTab(int pageIndex, int position) {
+    c_.tabs.InsertPageTab(pageIndex, position);
+}
+
+void DeviceCommands::RemovePageTab(int pageIndex) {
+    c_.tabs.RemovePageTab(pageIndex);
+}
+
+void DeviceCommands::ShowEntry(int pageIndex, int item) {
+    switch (pageIndex) {
+    case kPagePollCmd:
+        c_.pages.pollCmd.ShowItem(item);
+        break;
+    case kPageJson:
+        c_.pages.json.ShowItem(item);
+        break;
+    case kPageJsonTemplate:
+        c_.pages.jsonTemplate.ShowItem(item);
+        break;
+    default:
+        break;
+    }
+}
+
+void DeviceCommands::AttachKt310Record(bool withThresholds) {
+    c_.pages.kt310.AttachRecord(c_.record);
+    if (withThresholds) {
+        c_.pages.kt310Threshold.AttachRecord(c_.record);
+    }
+}
+
+void DeviceCommands::ShowKt310Format() {
+    c_.pages.kt310.ShowBlock();
+}
+
+void DeviceCommands::ShowKt310Thresholds() {
+    c_.pages.kt310Threshold.AttachRecord(c_.record);
+}
+
+bool DeviceCommands::PressPageWrite(int pageIndex) {
+    const int before = pageWriteRequests_;
+    switch (pageIndex) {
+    case kPagePollCmd:
+        c_.pages.pollCmd.OnWritePage();
+        break;
+    case kPageJson:
+        c_.pages.json.OnWritePage();
+        break;
+    case kPageJsonTemplate:
+        c_.pages.jsonTemplate.OnWritePage();
+        break;
+    case kPageKt310:
+        c_.pages.kt310.OnWritePage();
+        break;
+    case kPageKt310Threshold:
+        c_.pages.kt310Threshold.WritePage();
+        break;
+    default:
+        break;
+    }
+    // A page that refuses its fields says why itself and asks for no write.
+    return pageWriteRequests_ > before;
+}
+
+void DeviceCommands::ShowMessage(std::string_view text, std::string_view caption) {
+    c_.prompt.Message(Utf8(text), Utf8(caption));
+}
+
+} // namespace kelsun
