@@ -1,0 +1,152 @@
+// The information panel: identity, identifiers, signal strength and readings.
+
+#include "config/DeviceConfig.h"
+#include "device/DeviceMaintenance.h"
+#include "device/DeviceSession.h"
+#include "device/DeviceView.h"
+#include "device/Identification.h"
+#include "device/RowRead.h"
+#include "link/Waiter.h"
+#include "monitor/TrafficLog.h"
+#include "protocol/RegisterRows.h"
+#include "view/MainWindowControls.h"
+#include "view/PageAccess.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string>
+
+namespace kelsun {
+namespace {
+
+constexpr std::chrono::milliseconds kAfterIdentity{10};
+
+// The identifier rows: where each reply goes in the record and on the panel.
+struct IdentifierRow {
+    std::size_t row;
+    bool (DeviceConfig::*store)(std::span<const std::uint8_t>);
+    std::size_t size;
+    int control;
+};
+constexpr std::array<IdentifierRow, 4> kIdentifierRows{{
+    {BroadcastRow::DeviceImei, &DeviceConfig::SetDevice_IMEI, DeviceConfig::kImeiSize,
+     MainControl::ImeiEdit},
+    {BroadcastRow::DeviceSerialNumber, &DeviceConfig::SetDevice_SN, DeviceConfig::kSerialNumberSize,
+     MainControl::SerialNumberEdit},
+    {BroadcastRow::SimImsi, &DeviceConfig::SetSIM_IMSI, DeviceConfig::kImsiSize,
+     MainControl::ImsiEdit},
+    {BroadcastRow::SimIccid, &DeviceConfig::SetSIM_ICCID, DeviceConfig::kIccidSize,
+     MainControl::IccidEdit},
+}};
+
+std::string Formatted(const char* format, auto value) {
+    std::array<char, 32> buffer{};
+    const int length = std::snprintf(buffer.data(), buffer.size(), format, value);
+    return {buffer.data(), static_cast<std::size_t>(std::max(length, 0))};
+}
+
+void ShowIdentity(PageAccess& panel, const DeviceConfig& record) {
+    const std::uint8_t product = record.GetProduct();
+    const char* model = product == DeviceTypeCode::Kt320    ? "KT320"
+                        : product == DeviceTypeCode::Kt310B ? "KT310"
+                                                            : "";
+    panel.SetText(MainControl::ProductEdit, model);
+    panel.SetText(MainControl::FirmwareEdit, Formatted("%02d", int{record.GetFirmware()}));
+}
+
+// Signal strength; false when the operation was ended.
+bool ReadSignal(DeviceSession& session) {
+    const OptionalRow signal =
+        ReadOptionalRow(session, -1, RowSource::Broadcast, BroadcastRow::SignalStrength,
+                        DeviceConfig::kRegisterSize);
+    if (signal.outcome == RowOutcome::Answered) {
+        session.record.SetSignalStrength(signal.data);
+        session.view.Panel().SetText(MainControl::SignalEdit, Formatted("%d", int{signal.data[0]}));
+    }
+    return signal.outcome != RowOutcome::Ended;
+}
+
+// Temperature and humidity in hundredths; the temperature is signed, since the sensor reports
+// frost too. Only a KT310-B has them. A missing reply empties the boxes when `clearWhenMissing`.
+bool ReadReadings(DeviceSession& session, bool clearWhenMissing) {
+    if (session.record.GetProduct() != DeviceTypeCode::Kt310B) {
+        return true;
+    }
+    constexpr std::size_t kReadingsSize = 4;
+    const OptionalRow readings =
+        ReadOptionalRow(session, -1, RowSource::Broadcast, BroadcastRow::Readings, kReadingsSize);
+    PageAccess& panel = session.view.Panel();
+    if (readings.outcome == RowOutcome::Answered) {
+        const auto word = [&readings](std::size_t at) {
+            return static_cast<std::uint16_t>(readings.data[at] << 8 | readings.data[at + 1]);
+        };
+        const double temperature = static_cast<std::int16_t>(word(0)) / 100.0;
+        const double humidity = word(2) / 100.0;
+        panel.SetText(MainControl::TemperatureEdit, Formatted("%.2f", temperature));
+        panel.SetText(MainControl::HumidityEdit, Formatted("%.2f", humidity));
+    } else if (readings.outcome == RowOutcome::Skipped && clearWhenMissing) {
+        panel.SetText(MainControl::TemperatureEdit, "");
+        panel.SetText(MainControl::HumidityEdit, "");
+    }
+    return readings.outcome != RowOutcome::Ended;
+}
+
+} // namespace
+
+bool ReadIdentification(DeviceSession& session) {
+    DeviceConfig& record = session.record;
+    PageAccess& panel = session.view.Panel();
+    const OptionalRow identity =
+        ReadOptionalRow(session, -1, RowSource::Broadcast, BroadcastRow::Identification, 2);
+    if (identity.outcome == RowOutcome::Answered) {
+        record.SetProduct(identity.data[0]);
+        record.SetFirmware(identity.data[1]);
+    }
+    if (identity.outcome == RowOutcome::Ended ||
+        !session.operation.waiter.Pause(kAfterIdentity, session.operation.stop) ||
+        identity.outcome == RowOutcome::Skipped) {
+        return false;
+    }
+    ShowIdentity(panel, record);
+    for (const IdentifierRow& identifier : kIdentifierRows) {
+        const OptionalRow reply =
+            ReadOptionalRow(session, -1, RowSource::Broadcast, identifier.row, identifier.size);
+        if (reply.outcome == RowOutcome::Ended) {
+            return false;
+        }
+        if (reply.outcome == RowOutcome::Answered) {
+            (record.*identifier.store)(reply.data);
+            panel.SetText(identifier.control, TextUpToZero(reply.data.first(identifier.size)));
+        }
+    }
+    return ReadSignal(session) && ReadReadings(session, true);
+}
+
+void RefreshReadings(DeviceSession& session) {
+    session.operation.progress.Report(1, 1, "刷新");
+    if (ReadSignal(session)) {
+        ReadReadings(session, false);
+    }
+}
+
+void FindDevice(DeviceSession& session) {
+    Operation& operation = session.operation;
+    operation.progress.Report(1, 1, "寻找设备");
+    EnterConfigMode(operation);
+    operation.log.LogStatus("正在寻找设备 ... ....");
+    if (ReadIdentification(session)) {
+        operation.log.Append("\r\n");
+        operation.log.Append("\r\nOK\r\n");
+        return;
+    }
+    // An ended operation has said so already.
+    if (session.failures == 0 && !session.StopRequested()) {
+        session.view.ShowMessage("读取设备配置失败，请重新读取！'", "");
+    }
+}
+
+} // namespace kelsun
