@@ -56,6 +56,7 @@ CKelsunDlg::CKelsunDlg(WindowServices services, LaunchOptions options, QWidget* 
           [this]() -> DeviceLink* { return channel_ ? &channel_->Link() : nullptr; },
           [this] { return PortOpen(); }, [this] { UpdatePageTabs(); }, [this] { RefreshLog(); },
           [this] {
+              QMetaObject::invokeMethod(this, &CKelsunDlg::RunDeferred, Qt::QueuedConnection);
               if (closeAfterOperation_) {
                   closeAfterOperation_ = false;
                   QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);

@@ -115,6 +115,8 @@ private:
     void StartReceiveThread();
     // Runs what was held back while a device operation waited.
     void RunDeferred();
+    // A transaction waits or a device operation runs: nothing else may talk to the device.
+    bool DeviceBusy() const { return waiter_.Waiting() || commands_.Running(); }
 
     // Manual and timed sending.
     void LoadCommandList();

@@ -152,7 +152,7 @@ void CKelsunDlg::WatchPortChanges() {
 }
 
 void CKelsunDlg::OnPortMonitorReadable() {
-    if (waiter_.Waiting()) {
+    if (DeviceBusy()) {
         portNotifier_->setEnabled(false); // taken up again once the operation has ended
         return;
     }
@@ -197,8 +197,8 @@ void CKelsunDlg::OnPortLost() {
 }
 
 void CKelsunDlg::RunDeferred() {
-    if (waiter_.Waiting()) {
-        return; // another wait began; its end brings us back
+    if (DeviceBusy()) {
+        return; // another wait or the operation goes on; its end brings us back
     }
     if (portNotifier_ != nullptr && !portNotifier_->isEnabled()) {
         portNotifier_->setEnabled(true);

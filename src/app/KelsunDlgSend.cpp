@@ -87,7 +87,7 @@ void CKelsunDlg::OnPeriodKillFocus() {
 }
 
 void CKelsunDlg::OnSendTimer() {
-    if (waiter_.Waiting()) {
+    if (DeviceBusy()) {
         sendTickDeferred_ = true; // ticks due during an operation merge into one, run after it
         return;
     }
