@@ -21,9 +21,7 @@ protected:
         view_.Page(kPageJsonTemplate).SetComboIndex(JsonTemplateControl::IndexList, 1);
     }
 
-    bool LogHas(const std::string& text) {
-        return OperationLog().find(text) != std::string::npos;
-    }
+    bool LogHas(const std::string& text) { return OperationLog().find(text) != std::string::npos; }
 };
 
 TEST_F(ConfigReaderTest, ADeviceSilentAfterTheBasicPageLeavesTheOtherPagesAndTheTabs) {
@@ -41,8 +39,7 @@ TEST_F(ConfigReaderTest, ADeviceSilentAfterTheBasicPageLeavesTheOtherPagesAndThe
     EXPECT_EQ(Sent().size(), 1U + 4U + 1U) << "nothing after the first unanswered row";
     EXPECT_EQ(OperationLog(),
               Status("进入配置模式 ... ....") + Status("读取失败：网络参数 第5行 无应答"));
-    EXPECT_EQ(progress_.steps_,
-              (std::vector<std::string>{"1/7 基本信息", "2/7 网络参数"}));
+    EXPECT_EQ(progress_.steps_, (std::vector<std::string>{"1/7 基本信息", "2/7 网络参数"}));
 }
 
 TEST_F(ConfigReaderTest, TheNetworkPageShowsWhatTheDeviceHolds) {
@@ -90,8 +87,7 @@ TEST_F(ConfigReaderTest, InDeviceIdModeTheRegistrationContentIsTheDeviceId) {
 
     ReadAll(session_);
 
-    EXPECT_EQ(view_.Page(kPageNetwork).Text(NetworkControl::RegistrationContentEdit),
-              "DEADBEEF");
+    EXPECT_EQ(view_.Page(kPageNetwork).Text(NetworkControl::RegistrationContentEdit), "DEADBEEF");
     const std::vector<std::string> sent = Sent();
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "01 03 1015"), 0);
 }
@@ -99,8 +95,9 @@ TEST_F(ConfigReaderTest, InDeviceIdModeTheRegistrationContentIsTheDeviceId) {
 TEST_F(ConfigReaderTest, ListPagesShowTheirSelectedEntry) {
     ReadAll(session_);
 
-    EXPECT_EQ(view_.shownEntries_, (std::vector<std::pair<int, int>>{
-                                       {kPagePollCmd, -1}, {kPageJson, 2}, {kPageJsonTemplate, 1}}));
+    EXPECT_EQ(view_.shownEntries_,
+              (std::vector<std::pair<int, int>>{
+                  {kPagePollCmd, -1}, {kPageJson, 2}, {kPageJsonTemplate, 1}}));
 }
 
 TEST_F(ConfigReaderTest, AnEntryPastTheListReadsNothing) {
@@ -108,6 +105,7 @@ TEST_F(ConfigReaderTest, AnEntryPastTheListReadsNothing) {
 
     EXPECT_EQ(Sent(), (std::vector<std::string>{"FF 06 FFFF"}));
     EXPECT_EQ(view_.tabUpdates_, 0);
+    EXPECT_TRUE(OperationLog().ends_with(Status("读取失败：JSON设备 没有条目8")));
 }
 
 TEST_F(ConfigReaderTest, AStopEndsTheReadAtOnce) {

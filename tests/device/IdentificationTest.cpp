@@ -90,8 +90,7 @@ TEST_P(DetectionTest, TypePortAndTextsFollowTheClassReply) {
 INSTANTIATE_TEST_SUITE_P(
     Identification, DetectionTest,
     ::testing::Values(
-        DetectionCase{"Kt310CFromClass2", 0xC3, Bytes{0x41, 0x00}, 0xC3, 2, kKt310C, kNbIot,
-                      false},
+        DetectionCase{"Kt310CFromClass2", 0xC3, Bytes{0x41, 0x00}, 0xC3, 2, kKt310C, kNbIot, false},
         DetectionCase{"RvFromClass4Series1", 0x02, Bytes{0x81, 0x01}, 2, 1, SensorText('V', '2'),
                       UartLabel('2'), false},
         DetectionCase{"RwFromClass4Series0", 0x04, Bytes{0x80, 0x00}, 4, 0, SensorText('W', '1'),
@@ -157,8 +156,8 @@ TEST_F(IdentificationTest, TheSlaveAddressAndWorkModeOfTheConnectedPortAreRead) 
 
     ASSERT_TRUE(ConnectDevice(session_));
 
-    EXPECT_EQ(Sent(), (std::vector<std::string>{"FF 04 0000", "FF 03 FFC1", "FF 03 0004",
-                                                "FF 03 0003"}));
+    EXPECT_EQ(Sent(),
+              (std::vector<std::string>{"FF 04 0000", "FF 03 FFC1", "FF 03 0004", "FF 03 0003"}));
     EXPECT_EQ(record_.GetModbus_Slave_Address(), 7);
     EXPECT_EQ(record_.GetWorkMode(), 2);
     EXPECT_EQ(view_.Page(kPageBasic).ComboIndex(BasicControl::WorkModeList), 2);
@@ -243,8 +242,8 @@ TEST_F(IdentificationTest, MissingReadingsAreClearedByIdentificationButKeptByRef
 TEST_F(IdentificationTest, FindDeviceEndsInOkOrInItsMessageBox) {
     device_.Put(kIdentity, {0xC2, 30});
     FindDevice(session_);
-    EXPECT_EQ(OperationLog(), Status("进入配置模式 ... ....") + Status("正在寻找设备 ... ....") +
-                                  "\r\n\r\nOK\r\n");
+    EXPECT_EQ(OperationLog(),
+              Status("进入配置模式 ... ....") + Status("正在寻找设备 ... ....") + "\r\n\r\nOK\r\n");
     EXPECT_TRUE(view_.messages_.empty());
 
     device_.Silence(kIdentity);
@@ -285,5 +284,5 @@ TEST_F(IdentificationTest, AWorkModeChangeOnTheSensorPortSelectsTheFirstPortInst
     EXPECT_EQ(view_.tabUpdates_, 1) << "list and record agree: nothing to do";
 }
 
-}  // namespace
-}  // namespace kelsun::testing
+} // namespace
+} // namespace kelsun::testing

@@ -109,8 +109,8 @@ inline std::string Summary(const RowRequest& request, std::size_t port, std::uin
                          static_cast<std::uint8_t>(entry.address)});
 }
 
-inline std::vector<std::string> Summaries(const std::vector<RowRequest>& requests,
-                                          std::size_t port, std::uint8_t slave) {
+inline std::vector<std::string> Summaries(const std::vector<RowRequest>& requests, std::size_t port,
+                                          std::uint8_t slave) {
     std::vector<std::string> summaries;
     for (const RowRequest& request : requests) {
         summaries.push_back(Summary(request, port, slave));
