@@ -6,6 +6,7 @@
 #include "device/DeviceView.h"
 #include "device/PageReads.h"
 #include "device/RowRead.h"
+#include "monitor/TrafficLog.h"
 #include "protocol/RegisterRows.h"
 #include "view/ListPageControls.h"
 #include "view/PageAccess.h"
@@ -14,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace kelsun {
 namespace {
@@ -37,7 +39,10 @@ bool ReadEntries(DeviceSession& session, int pageIndex, std::size_t first, std::
 bool ReadListPage(DeviceSession& session, int pageIndex, int item, std::size_t first,
                   std::size_t count, EntryStore store) {
     if (item < 0 || item >= static_cast<int>(count)) {
-        // Nothing on the wire to blame: counted, so the operation does not end in "OK".
+        // Nothing on the wire to blame, yet the technician must know the page was not read.
+        session.operation.log.LogStatus(
+            "读取失败：" + std::string(TabCaptions[static_cast<std::size_t>(pageIndex)]) +
+            " 没有条目" + std::to_string(item));
         session.ReportRefusal();
         return false;
     }
