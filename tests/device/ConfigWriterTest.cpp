@@ -1,0 +1,273 @@
+#include "FakeDeviceView.h"
+#include "FakeLine.h"
+
+#include "config/DeviceConfig.h"
+#include "device/ConfigWriter.h"
+#include "device/DeviceSession.h"
+#include "device/Operation.h"
+#include "link/DeviceLink.h"
+#include "protocol/RegisterRows.h"
+#include "view/BasicControls.h"
+#include "view/MqttControls.h"
+#include "view/NetworkControls.h"
+#include "view/TransModeControls.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace kelsun::testing {
+namespace {
+
+using Registers = std::vector<std::string>;
+
+constexpr std::string_view kWriteErrorBox = ": _T(写配置信息错误，请重新操作)";
+
+// "AA:RRRR": the slave address and the first register of a frame.
+std::string Describe(const Bytes& frame) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02X:%02X%02X", frame[0], frame[2], frame[3]);
+    return text;
+}
+
+std::uint16_t RegisterOf(const Bytes& frame) {
+    return static_cast<std::uint16_t>(frame[2] << 8 | frame[3]);
+}
+
+// `count` rows at `address`:`first`, `first + step`, ...
+Registers Rows(const char* address, unsigned first, unsigned step, unsigned count) {
+    Registers rows;
+    for (unsigned k = 0; k < count; ++k) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%s:%04X", address, first + k * step);
+        rows.emplace_back(text);
+    }
+    return rows;
+}
+
+Registers Concat(std::initializer_list<Registers> parts) {
+    Registers all;
+    for (const Registers& part : parts) {
+        all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
+}
+
+const Registers kConfigMode{"FF:FFFF"};
+// The pages of a device port at slave address 1 (port 1, or with `p` "8" the sensor port).
+Registers Basic(char p) {
+    return {"FF:0006", std::string("01:") + p + "000", std::string("01:") + p + "002", "FF:0004"};
+}
+Registers Network(char p) {
+    Registers rows;
+    for (const char* reg : {"013", "010", "012", "013", "014", "015", "024", "025", "026"}) {
+        rows.push_back(std::string("01:") + p + reg);
+    }
+    return rows;
+}
+const Registers kTransMode{"01:1003"};
+const Registers kMqtt{"01:1122", "01:1140", "01:115E", "01:117C", "01:11E0", "01:1120", "01:1121"};
+const Registers kPollCommands = Rows("01", 0x1080, 14, 6);
+const Registers kDeviceJson = Rows("01", 0x1600, 2, 8);
+const Registers kJsonTemplates = Rows("01", 0x1300, 12, 8);
+const Registers kKt310Format = Concat({{"01:8080"}, Rows("01", 0x8400, 10, 5),
+                                       Rows("01", 0x8800, 16, 5), Rows("01", 0x8480, 5, 4)});
+const Registers kKt310Thresholds = Rows("01", 0x8500, 1, 3);
+
+// A device on a simulated line, the window in maps with every page filled, and a session over
+// them: a KT320 at slave address 1 on device port 1 unless a test changes it.
+class Rig {
+public:
+    Rig()
+        : link_(line_.Port(), line_.Collector(), line_.Log(), line_.WaiterForLine()),
+          operation_{link_, line_.Log(), line_.WaiterForLine(), progress_, stop_.get_token()},
+          session_{operation_, record_, view_, deviceType_} {
+        record_.SetModbus_Slave_Address(1);
+        line_.SetResponder([this](const Bytes& frame) { return Answer(frame); });
+        view_.onPressPageWrite_ = [this](int page) { return PressPageWrite(page); };
+        FillPages();
+    }
+
+    // A KT310-C works on its sensor port.
+    void MakeType(std::uint8_t type, std::uint8_t firmware) {
+        deviceType_ = type;
+        record_.SetFirmware(firmware);
+        if (type == DeviceTypeCode::Kt310C) {
+            record_.SetCOM_NO(static_cast<std::uint8_t>(PortIndex::SensorPort));
+            record_.SetModbus_Slave_Address(1);
+        }
+    }
+
+    // The device acknowledges every write except those to `silent_` registers; a frame to
+    // `unplugAt_` pulls the adapter out.
+    std::vector<Chunk> Answer(const Bytes& frame) {
+        const std::uint16_t reg = RegisterOf(frame);
+        if (stopAt_ == reg) {
+            stop_.request_stop();
+        }
+        if (unplugAt_ == reg) {
+            line_.SetOpen(false);
+        }
+        if (silent_.count(reg) > 0 || unplugAt_ == reg) {
+            return {};
+        }
+        const Bytes reply = frame[1] == 0x10 ? WithCrc({frame.begin(), frame.begin() + 6}) : frame;
+        return {{milliseconds(5), reply}};
+    }
+
+    // The list pages send the entry they show as the record holds it; the KT310 pages have
+    // stored their values and ask for their page write.
+    bool PressPageWrite(int page) {
+        const auto image = [this](const auto& entry) {
+            Bytes bytes(entry.begin(), entry.end());
+            bytes.push_back(shownEntry_);
+            return bytes;
+        };
+        switch (page) {
+        case kPagePollCmd:
+            WriteEntry(session_, EntryList::PollCommand,
+                       image(record_.GetPollCommand().GetEntry(shownEntry_)));
+            break;
+        case kPageJson:
+            WriteEntry(session_, EntryList::DeviceJson,
+                       image(record_.GetDeviceJson().GetEntry(shownEntry_)));
+            break;
+        case kPageJsonTemplate:
+            WriteEntry(session_, EntryList::JsonTemplate,
+                       image(record_.GetJSONTemplate().GetEntry(shownEntry_)));
+            break;
+        case kPageKt310:
+            WritePage(session_, kWriteKt310Format);
+            break;
+        case kPageKt310Threshold:
+            WritePage(session_, kWriteKt310Threshold);
+            break;
+        default:
+            break;
+        }
+        return true;
+    }
+
+    void FillPages() {
+        PageAccess& basic = view_.Page(kPageBasic);
+        basic.SetText(BasicControl::DeviceIdEdit, "12345678");
+        basic.SetText(BasicControl::SlaveAddressEdit, "1");
+        basic.SetComboIndex(BasicControl::BaudRateList, 3);
+        basic.SetComboIndex(BasicControl::DataBitsList, 1);
+        basic.SetComboIndex(BasicControl::ParityList, 0);
+        basic.SetComboIndex(BasicControl::StopBitsList, 0);
+        basic.SetComboIndex(BasicControl::WorkModeList, 2);
+        PageAccess& network = view_.Page(kPageNetwork);
+        network.SetComboIndex(NetworkControl::ProtocolList, 2);
+        network.SetText(NetworkControl::IpEdit, "192.168.0.1");
+        network.SetText(NetworkControl::PortEdit, "502");
+        network.SetComboIndex(NetworkControl::RegistrationSettingList, 0);
+        network.SetText(NetworkControl::RegistrationContentEdit, "A1B2");
+        network.SetChecked(NetworkControl::RegistrationHexBox, true);
+        network.SetText(NetworkControl::HeartbeatPeriodEdit, "60");
+        network.SetComboIndex(NetworkControl::HeartbeatResponseList, 1);
+        network.SetText(NetworkControl::HeartbeatContentEdit, "ping");
+        PageAccess& mqtt = view_.Page(kPageMqtt);
+        mqtt.SetText(MqttControl::ClientIdEdit, "client");
+        mqtt.SetText(MqttControl::PublishTopicEdit, "up");
+        mqtt.SetText(MqttControl::KeepAliveEdit, "120");
+        mqtt.SetComboIndex(MqttControl::ClearSessionList, 1);
+        PageAccess& transMode = view_.Page(kPageTransMode);
+        transMode.SetComboIndex(TransModeControl::UpstreamFormatList, 1);
+        transMode.SetChecked(TransModeControl::FirmwareVersionBox, true);
+        transMode.SetComboIndex(TransModeControl::DownstreamList, 2);
+    }
+
+    Registers Written() const {
+        Registers rows;
+        for (const Bytes& frame : line_.Written()) {
+            rows.push_back(Describe(frame));
+        }
+        return rows;
+    }
+    bool WasWritten(const Bytes& frame) const {
+        return std::count(line_.Written().begin(), line_.Written().end(), frame) > 0;
+    }
+    bool Logged(const std::string& text) {
+        return line_.Log().Text().find(text) != std::string::npos;
+    }
+    bool EndsInOk() {
+        const std::string log = line_.Log().Text();
+        return log.size() >= 3 && log.ends_with(" OK");
+    }
+    int ErrorBoxes() const {
+        return static_cast<int>(std::count(view_.messages_.begin(), view_.messages_.end(),
+                                           std::string(kWriteErrorBox)));
+    }
+
+    struct RecordedProgress final : ProgressSink {
+        void Report(int step, int steps, std::string_view label) override {
+            steps_.push_back(std::to_string(step) + "/" + std::to_string(steps) + " " +
+                             std::string(label));
+        }
+        std::vector<std::string> steps_;
+    };
+
+    FakeLine line_;
+    DeviceLink link_;
+    RecordedProgress progress_;
+    std::stop_source stop_;
+    Operation operation_;
+    DeviceConfig record_;
+    FakeDeviceView view_;
+    std::uint8_t deviceType_ = DeviceTypeCode::Kt320;
+    DeviceSession session_;
+    std::uint8_t shownEntry_ = 0;
+    std::set<std::uint16_t> silent_;
+    std::optional<std::uint16_t> unplugAt_;
+    std::optional<std::uint16_t> stopAt_;
+};
+
+struct PlanCase {
+    const char* name;
+    std::uint8_t deviceType;
+    std::uint8_t firmware;
+    std::vector<int> withoutTabs;
+    Registers pages; // after Basic and Network
+};
+
+TEST(ConfigWriterTest, WriteAllWritesThePagesOfEachDeviceTypeInOrder) {
+    const std::vector<PlanCase> cases{
+        {"KT320, every tab", DeviceTypeCode::Kt320, 0, {},
+         Concat({kTransMode, kMqtt, kPollCommands, kDeviceJson, kJsonTemplates})},
+        {"KT310-B without MQTT and JSON device tabs", DeviceTypeCode::Kt310B, 0,
+         {kPageMqtt, kPageJson}, Concat({kTransMode, kPollCommands, kJsonTemplates})},
+        {"RW without transfer-mode tab", DeviceTypeCode::Rw, 0, {kPageTransMode},
+         Concat({kMqtt, kPollCommands, kDeviceJson, kJsonTemplates})},
+        {"RV", DeviceTypeCode::Rv, 0, {}, kPollCommands},
+        {"RV without poll command tab", DeviceTypeCode::Rv, 0, {kPagePollCmd}, {}},
+        {"KT310-C firmware 22", DeviceTypeCode::Kt310C, 22, {}, kKt310Format},
+        {"KT310-C firmware 23", DeviceTypeCode::Kt310C, 23, {},
+         Concat({kKt310Format, kKt310Thresholds})},
+        {"unknown type", 0x77, 0, {}, {}},
+    };
+    for (const PlanCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        rig.MakeType(c.deviceType, c.firmware);
+        for (const int page : c.withoutTabs) {
+            rig.view_.RemovePageTab(page);
+        }
+
+        WriteAll(rig.session_);
+
+        const char port = c.deviceType == DeviceTypeCode::Kt310C ? '8' : '1';
+        EXPECT_EQ(rig.Written(), Concat({kConfigMode, Basic(port), Network(port), c.pages,
+                                         kConfigMode, kConfigMode}));
+        EXPECT_TRUE(rig.EndsInOk());
+        EXPECT_TRUE(rig.view_.messages_.empty());
+    }
+}
+
+} // namespace
+} // namespace kelsun::testing
