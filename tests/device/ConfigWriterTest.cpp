@@ -271,3 +271,81 @@ TEST(ConfigWriterTest, WriteAllWritesThePagesOfEachDeviceTypeInOrder) {
 
 } // namespace
 } // namespace kelsun::testing
+
+namespace kelsun::testing {
+namespace {
+
+TEST(ConfigWriterTest, WriteAllEncodesEachFieldAndKeepsWhatTheDeviceAcknowledged) {
+    Rig rig;
+
+    WriteAll(rig.session_);
+
+    const std::vector<std::pair<const char*, Bytes>> frames{
+        {"device ID 12345678",
+         WithCrc({0xFF, 0x10, 0x00, 0x06, 0x00, 0x02, 0x04, 0x12, 0x34, 0x56, 0x78})},
+        {"serial parameters", WithCrc({0x01, 0x10, 0x10, 0x00, 0x00, 0x02, 0x04, 3, 1, 0, 0})},
+        {"work mode", WithCrc({0x01, 0x06, 0x10, 0x02, 0x02, 0x00})},
+        {"slave address", WithCrc({0xFF, 0x06, 0x00, 0x04, 0x01, 0x00})},
+        {"server address", WithCrc({0x01, 0x10, 0x10, 0x10, 0x00, 0x02, 0x04, 192, 168, 0, 1})},
+        {"port 502", WithCrc({0x01, 0x06, 0x10, 0x12, 0x01, 0xF6})},
+        {"registration A1B2 in hex, then a zero byte",
+         WithCrc({0x01, 0x10, 0x10, 0x15, 0x00, 0x02, 0x04, 0x02, 0xA1, 0xB2, 0x00})},
+        {"heartbeat period", WithCrc({0x01, 0x06, 0x10, 0x24, 0x00, 60})},
+        {"heartbeat response in the low byte", WithCrc({0x01, 0x06, 0x10, 0x25, 0x00, 0x01})},
+        {"heartbeat text 'ping', then a zero byte",
+         WithCrc({0x01, 0x10, 0x10, 0x26, 0x00, 0x03, 0x06, 4, 'p', 'i', 'n', 'g', 0x00})},
+        {"upstream format 1 with firmware box, downstream 2",
+         WithCrc({0x01, 0x06, 0x10, 0x03, 0x21, 0x02})},
+        {"client ID and two zero bytes",
+         WithCrc({0x01, 0x10, 0x11, 0x22, 0x00, 0x04, 0x08, 'c', 'l', 'i', 'e', 'n', 't', 0, 0})},
+        {"empty user", WithCrc({0x01, 0x10, 0x11, 0x40, 0x00, 0x01, 0x02, 0, 0})},
+        {"keep-alive 120", WithCrc({0x01, 0x06, 0x11, 0x20, 0x00, 120})},
+        {"clear session", WithCrc({0x01, 0x06, 0x11, 0x21, 0x01, 0x00})},
+    };
+    for (const auto& [name, frame] : frames) {
+        EXPECT_TRUE(rig.WasWritten(frame)) << name;
+    }
+
+    const DeviceConfig& record = rig.record_;
+    EXPECT_EQ(record.GetDevice_ID(), (DeviceConfig::Bytes<4>{0x12, 0x34, 0x56, 0x78}));
+    EXPECT_EQ(record.GetWorkMode(), 2);
+    EXPECT_EQ(record.GetNetwork_IP(), (DeviceConfig::Bytes<4>{192, 168, 0, 1}));
+    EXPECT_EQ(record.GetNetwork_PORT(), 502);
+    EXPECT_EQ(record.GetHBPkgPeriod(), 60);
+    EXPECT_EQ(record.GetHBPkgContent().Length(), 4);
+    EXPECT_EQ(record.GetTransModeFlags(), 0x21);
+    EXPECT_EQ(record.GetDownDataProcess(), 2);
+    EXPECT_EQ(record.GetClient_ID(), "client");
+    EXPECT_EQ(record.GetKeep_Alive_Time(), 120);
+    EXPECT_EQ(rig.progress_.steps_,
+              (std::vector<std::string>{"1/7 基本信息", "2/7 网络参数", "3/7 透传模式",
+                                        "4/7 MQTT参数", "5/7 主动指令", "6/7 JSON设备",
+                                        "7/7 JSON模板"}));
+}
+
+TEST(ConfigWriterTest, AnEntryIsWrittenFirstThenEveryOtherEntryOfItsList) {
+    Rig rig;
+    Bytes image(PollCommand::kEntrySize, 0x33);
+    image.push_back(3);
+
+    WriteEntry(rig.session_, EntryList::PollCommand, image);
+
+    EXPECT_EQ(rig.Written(),
+              (Registers{"01:10AA", "01:1080", "01:108E", "01:109C", "01:10B8", "01:10C6"}));
+    Bytes first{0x01, 0x10, 0x10, 0xAA, 0x00, 14, 28};
+    first.insert(first.end(), 28, 0x33);
+    EXPECT_EQ(rig.line_.Written().front(), WithCrc(first));
+    EXPECT_EQ(rig.record_.GetPollCommand().GetEntry(3)[0], 0x33);
+}
+
+TEST(ConfigWriterTest, AnEntryImageThatFitsNoEntryIsNotSent) {
+    for (const Bytes& image : {Bytes{}, Bytes{0x05, 0x01, 8}, Bytes{0x05, 0x01, 0x00, 0}}) {
+        Rig rig;
+        WriteEntry(rig.session_, EntryList::DeviceJson, image);
+        EXPECT_TRUE(rig.line_.Written().empty());
+        EXPECT_EQ(rig.session_.failures, 1);
+    }
+}
+
+} // namespace
+} // namespace kelsun::testing
