@@ -66,10 +66,9 @@ void WriteEntry(DeviceSession& session, EntryList list, std::span<const std::uin
     const std::uint8_t shown = image.back();
     const Bytes entry(image.begin(), image.end() - 1);
     const auto store = rows.store;
-    std::vector<RowWrite> writes{{RowTarget::Port, rows.firstRow + shown, entry,
-                                  [shown, entry, store](DeviceConfig& r) {
-                                      (r.*store)(shown, entry);
-                                  }}};
+    std::vector<RowWrite> writes{
+        {RowTarget::Port, rows.firstRow + shown, entry,
+         [shown, entry, store](DeviceConfig& r) { (r.*store)(shown, entry); }}};
     for (std::uint8_t i = 0; i < rows.count; ++i) {
         if (i != shown) {
             writes.push_back({RowTarget::Port, rows.firstRow + i, rows.entry(session.record, i)});

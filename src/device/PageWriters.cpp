@@ -1,6 +1,6 @@
-#include "config/DeviceConfig.h"
 #include "common/HexText.h"
 #include "common/IpAddressText.h"
+#include "config/DeviceConfig.h"
 #include "device/ConfigWriter.h"
 #include "device/DeviceView.h"
 #include "device/RowWrites.h"
@@ -47,14 +47,18 @@ struct MqttText {
     bool (DeviceConfig::*store)(std::span<const std::uint8_t>);
 };
 constexpr std::array<MqttText, 5> kMqttTexts{{
-    {{MqttControl::ClientIdEdit, "客户端ID", kShortTextMax}, PortRow::ClientId,
+    {{MqttControl::ClientIdEdit, "客户端ID", kShortTextMax},
+     PortRow::ClientId,
      &DeviceConfig::SetClient_ID},
     {{MqttControl::UserEdit, "用户名", kShortTextMax}, PortRow::User, &DeviceConfig::SetUser},
-    {{MqttControl::PasswordEdit, "用户密码", kShortTextMax}, PortRow::Password,
+    {{MqttControl::PasswordEdit, "用户密码", kShortTextMax},
+     PortRow::Password,
      &DeviceConfig::SetPassword},
-    {{MqttControl::PublishTopicEdit, "发布主题", kLongTextMax}, PortRow::PublishTopic,
+    {{MqttControl::PublishTopicEdit, "发布主题", kLongTextMax},
+     PortRow::PublishTopic,
      &DeviceConfig::SetPublish_Topic},
-    {{MqttControl::SubscribeTopicEdit, "订阅主题", kLongTextMax}, PortRow::SubscribeTopic,
+    {{MqttControl::SubscribeTopicEdit, "订阅主题", kLongTextMax},
+     PortRow::SubscribeTopic,
      &DeviceConfig::SetSubscribe_Topic},
 }};
 
@@ -115,11 +119,12 @@ void WriteBasic(DeviceSession& session) {
     if (!FieldsWritable(session, page, kBasicNumbers) || !WriteDeviceId(session, page)) {
         return;
     }
-    const std::array<RowWrite, 1> serial{{{RowTarget::Port, PortRow::SerialParameters,
-                                           Bytes{ListIndexByte(page, BasicControl::BaudRateList),
-                                                 ListIndexByte(page, BasicControl::DataBitsList),
-                                                 ListIndexByte(page, BasicControl::ParityList),
-                                                 ListIndexByte(page, BasicControl::StopBitsList)}}}};
+    const std::array<RowWrite, 1> serial{
+        {{RowTarget::Port, PortRow::SerialParameters,
+          Bytes{ListIndexByte(page, BasicControl::BaudRateList),
+                ListIndexByte(page, BasicControl::DataBitsList),
+                ListIndexByte(page, BasicControl::ParityList),
+                ListIndexByte(page, BasicControl::StopBitsList)}}}};
     if (!WriteRows(session, kPageBasic, serial)) {
         return;
     }
@@ -146,8 +151,8 @@ void WriteNetwork(DeviceSession& session) {
     const std::uint8_t setting = ListIndexByte(page, NetworkControl::RegistrationSettingList);
     const std::uint16_t period = CheckedValue(page, kHeartbeatPeriod);
     const std::uint8_t response = ListIndexByte(page, NetworkControl::HeartbeatResponseList);
-    const Bytes heartbeat = CountedContent(page, NetworkControl::HeartbeatContentEdit,
-                                           NetworkControl::HeartbeatHexBox);
+    const Bytes heartbeat =
+        CountedContent(page, NetworkControl::HeartbeatContentEdit, NetworkControl::HeartbeatHexBox);
     const RowWrite protocolRow{RowTarget::Port, PortRow::NetworkProtocol, Bytes{protocol, 0},
                                [protocol](DeviceConfig& r) { r.SetNetwork_Protocol(protocol); }};
     const std::vector<RowWrite> rows{
@@ -204,21 +209,21 @@ void WriteMqtt(DeviceSession& session) {
 void WriteTransMode(DeviceSession& session) {
     const PageAccess& page = session.view.Page(kPageTransMode);
     std::uint8_t flags = ListIndexByte(page, TransModeControl::UpstreamFormatList);
-    for (const auto& [box, flag] : {std::pair{TransModeControl::TimeStampBox, kTimeStampFlag},
-                                    std::pair{TransModeControl::DeviceNumberBox, kDeviceNumberFlag},
-                                    std::pair{TransModeControl::FirmwareVersionBox,
-                                              kFirmwareVersionFlag}}) {
+    for (const auto& [box, flag] :
+         {std::pair{TransModeControl::TimeStampBox, kTimeStampFlag},
+          std::pair{TransModeControl::DeviceNumberBox, kDeviceNumberFlag},
+          std::pair{TransModeControl::FirmwareVersionBox, kFirmwareVersionFlag}}) {
         if (page.Checked(box)) {
             flags = static_cast<std::uint8_t>(flags | flag);
         }
     }
     const std::uint8_t downstream = ListIndexByte(page, TransModeControl::DownstreamList);
-    const std::array<RowWrite, 1> row{{{RowTarget::Port, PortRow::TransferMode,
-                                        Bytes{flags, downstream},
-                                        [flags, downstream](DeviceConfig& r) {
-                                            r.SetTransModeFlags(flags);
-                                            r.SetDownDataProcess(downstream);
-                                        }}}};
+    const std::array<RowWrite, 1> row{
+        {{RowTarget::Port, PortRow::TransferMode, Bytes{flags, downstream},
+          [flags, downstream](DeviceConfig& r) {
+              r.SetTransModeFlags(flags);
+              r.SetDownDataProcess(downstream);
+          }}}};
     WriteRows(session, kPageTransMode, row);
 }
 

@@ -9,7 +9,6 @@
 #include "ui_ConfigNetwork.h"
 #include "view/PageTable.h"
 
-
 namespace kelsun {
 
 namespace {

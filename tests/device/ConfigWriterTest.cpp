@@ -75,8 +75,8 @@ const Registers kMqtt{"01:1122", "01:1140", "01:115E", "01:117C", "01:11E0", "01
 const Registers kPollCommands = Rows("01", 0x1080, 14, 6);
 const Registers kDeviceJson = Rows("01", 0x1600, 2, 8);
 const Registers kJsonTemplates = Rows("01", 0x1300, 12, 8);
-const Registers kKt310Format = Concat({{"01:8080"}, Rows("01", 0x8400, 10, 5),
-                                       Rows("01", 0x8800, 16, 5), Rows("01", 0x8480, 5, 4)});
+const Registers kKt310Format = Concat(
+    {{"01:8080"}, Rows("01", 0x8400, 10, 5), Rows("01", 0x8800, 16, 5), Rows("01", 0x8480, 5, 4)});
 const Registers kKt310Thresholds = Rows("01", 0x8500, 1, 3);
 
 // A device on a simulated line, the window in maps with every page filled, and a session over
@@ -238,16 +238,28 @@ struct PlanCase {
 
 TEST(ConfigWriterTest, WriteAllWritesThePagesOfEachDeviceTypeInOrder) {
     const std::vector<PlanCase> cases{
-        {"KT320, every tab", DeviceTypeCode::Kt320, 0, {},
+        {"KT320, every tab",
+         DeviceTypeCode::Kt320,
+         0,
+         {},
          Concat({kTransMode, kMqtt, kPollCommands, kDeviceJson, kJsonTemplates})},
-        {"KT310-B without MQTT and JSON device tabs", DeviceTypeCode::Kt310B, 0,
-         {kPageMqtt, kPageJson}, Concat({kTransMode, kPollCommands, kJsonTemplates})},
-        {"RW without transfer-mode tab", DeviceTypeCode::Rw, 0, {kPageTransMode},
+        {"KT310-B without MQTT and JSON device tabs",
+         DeviceTypeCode::Kt310B,
+         0,
+         {kPageMqtt, kPageJson},
+         Concat({kTransMode, kPollCommands, kJsonTemplates})},
+        {"RW without transfer-mode tab",
+         DeviceTypeCode::Rw,
+         0,
+         {kPageTransMode},
          Concat({kMqtt, kPollCommands, kDeviceJson, kJsonTemplates})},
         {"RV", DeviceTypeCode::Rv, 0, {}, kPollCommands},
         {"RV without poll command tab", DeviceTypeCode::Rv, 0, {kPagePollCmd}, {}},
         {"KT310-C firmware 22", DeviceTypeCode::Kt310C, 22, {}, kKt310Format},
-        {"KT310-C firmware 23", DeviceTypeCode::Kt310C, 23, {},
+        {"KT310-C firmware 23",
+         DeviceTypeCode::Kt310C,
+         23,
+         {},
          Concat({kKt310Format, kKt310Thresholds})},
         {"unknown type", 0x77, 0, {}, {}},
     };
@@ -268,12 +280,6 @@ TEST(ConfigWriterTest, WriteAllWritesThePagesOfEachDeviceTypeInOrder) {
         EXPECT_TRUE(rig.view_.messages_.empty());
     }
 }
-
-} // namespace
-} // namespace kelsun::testing
-
-namespace kelsun::testing {
-namespace {
 
 TEST(ConfigWriterTest, WriteAllEncodesEachFieldAndKeepsWhatTheDeviceAcknowledged) {
     Rig rig;
@@ -317,10 +323,10 @@ TEST(ConfigWriterTest, WriteAllEncodesEachFieldAndKeepsWhatTheDeviceAcknowledged
     EXPECT_EQ(record.GetDownDataProcess(), 2);
     EXPECT_EQ(record.GetClient_ID(), "client");
     EXPECT_EQ(record.GetKeep_Alive_Time(), 120);
-    EXPECT_EQ(rig.progress_.steps_,
-              (std::vector<std::string>{"1/7 基本信息", "2/7 网络参数", "3/7 透传模式",
-                                        "4/7 MQTT参数", "5/7 主动指令", "6/7 JSON设备",
-                                        "7/7 JSON模板"}));
+    EXPECT_EQ(
+        rig.progress_.steps_,
+        (std::vector<std::string>{"1/7 基本信息", "2/7 网络参数", "3/7 透传模式", "4/7 MQTT参数",
+                                  "5/7 主动指令", "6/7 JSON设备", "7/7 JSON模板"}));
 }
 
 TEST(ConfigWriterTest, AnEntryIsWrittenFirstThenEveryOtherEntryOfItsList) {
@@ -345,6 +351,158 @@ TEST(ConfigWriterTest, AnEntryImageThatFitsNoEntryIsNotSent) {
         EXPECT_TRUE(rig.line_.Written().empty());
         EXPECT_EQ(rig.session_.failures, 1);
     }
+}
+
+bool AnyWritten(const Registers& written, const Registers& rows) {
+    return std::any_of(rows.begin(), rows.end(), [&](const std::string& row) {
+        return std::find(written.begin(), written.end(), row) != written.end();
+    });
+}
+
+struct FieldCase {
+    int page;
+    int controlId;
+    std::string text;
+    std::string message;
+    Registers pageRows;
+};
+
+TEST(ConfigWriterTest, AFieldTheDeviceCannotHoldStopsItsPageBeforeTheFirstFrame) {
+    const std::vector<FieldCase> cases{
+        {kPageBasic, BasicControl::SlaveAddressEdit, "300",
+         "本模块Modbus从机地址 须为 1～247 之间的整数，本页未写入", Basic('1')},
+        {kPageBasic, BasicControl::SlaveAddressEdit, "0",
+         "本模块Modbus从机地址 须为 1～247 之间的整数，本页未写入", Basic('1')},
+        {kPageNetwork, NetworkControl::PortEdit, "", "端口号 须为 1～65535 之间的整数，本页未写入",
+         Network('1')},
+        {kPageNetwork, NetworkControl::HeartbeatPeriodEdit, "70000",
+         "网络心跳包周期(秒) 须为 0～65535 之间的整数，本页未写入", Network('1')},
+        {kPageNetwork, NetworkControl::HeartbeatPeriodEdit, "6O",
+         "网络心跳包周期(秒) 须为 0～65535 之间的整数，本页未写入", Network('1')},
+        {kPageMqtt, MqttControl::KeepAliveEdit, "99999999999999999999",
+         "保活时间 须为 0～65535 之间的整数，本页未写入", kMqtt},
+        {kPageMqtt, MqttControl::ClientIdEdit, std::string(59, 'c'),
+         "客户端ID 最长 58 字节，本页未写入", kMqtt},
+        {kPageMqtt, MqttControl::SubscribeTopicEdit, std::string(99, 't'),
+         "订阅主题 最长 98 字节，本页未写入", kMqtt},
+    };
+    for (const FieldCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        Rig rig;
+        rig.view_.Page(c.page).SetText(c.controlId, c.text);
+
+        WriteAll(rig.session_);
+
+        const Registers written = rig.Written();
+        EXPECT_FALSE(AnyWritten(written, c.pageRows)) << "nothing of the page is sent";
+        EXPECT_TRUE(AnyWritten(written, kTransMode)) << "the other pages are still written";
+        EXPECT_EQ(rig.view_.messages_, std::vector<std::string>{": " + c.message});
+        EXPECT_TRUE(rig.Logged(c.message));
+        EXPECT_FALSE(rig.EndsInOk());
+    }
+}
+
+TEST(ConfigWriterTest, FieldsAtTheEndsOfTheirRangesAreWritten) {
+    Rig rig;
+    rig.view_.Page(kPageBasic).SetText(BasicControl::SlaveAddressEdit, " 247 ");
+    rig.view_.Page(kPageNetwork).SetText(NetworkControl::PortEdit, "65535");
+    rig.view_.Page(kPageNetwork).SetText(NetworkControl::HeartbeatPeriodEdit, "0");
+    rig.view_.Page(kPageMqtt).SetText(MqttControl::PasswordEdit, std::string(58, 'p'));
+    rig.view_.Page(kPageMqtt).SetText(MqttControl::PublishTopicEdit, std::string(98, 't'));
+
+    WriteAll(rig.session_);
+
+    EXPECT_TRUE(rig.WasWritten(WithCrc({0xFF, 0x06, 0x00, 0x04, 247, 0x00})));
+    EXPECT_TRUE(rig.WasWritten(WithCrc({0xF7, 0x06, 0x10, 0x12, 0xFF, 0xFF})));
+    EXPECT_EQ(rig.record_.GetPublish_Topic(), std::string(98, 't'));
+    EXPECT_TRUE(rig.EndsInOk());
+}
+
+TEST(ConfigWriterTest, ADeviceIdOfOtherThanEightDigitsIsNotWrittenAndSaysSo) {
+    for (const char* id : {"1234567", "", "123456789"}) {
+        SCOPED_TRACE(id);
+        Rig rig;
+        rig.view_.Page(kPageBasic).SetText(BasicControl::DeviceIdEdit, id);
+
+        WriteAll(rig.session_);
+
+        const Registers written = rig.Written();
+        EXPECT_FALSE(AnyWritten(written, {"FF:0006"}));
+        EXPECT_TRUE(AnyWritten(written, {"01:1000"})) << "the serial parameters still go";
+        EXPECT_TRUE(rig.Logged("设备ID不是8位数字，未写入设备ID"));
+        EXPECT_TRUE(rig.view_.messages_.empty());
+    }
+}
+
+TEST(ConfigWriterTest, EachFailingPageShowsTheErrorBoxOnceAndWriteAllGoesOn) {
+    Rig rig;
+    rig.silent_ = {0x1000, 0x1122};
+
+    WriteAll(rig.session_);
+
+    const Registers written = rig.Written();
+    EXPECT_EQ(rig.ErrorBoxes(), 2);
+    EXPECT_FALSE(AnyWritten(written, {"01:1002", "FF:0004"})) << "Basic ends at its failed row";
+    EXPECT_FALSE(AnyWritten(written, {"01:1140", "01:1120"})) << "MQTT ends at its failed row";
+    EXPECT_TRUE(AnyWritten(written, Network('1')));
+    EXPECT_TRUE(AnyWritten(written, kJsonTemplates));
+    EXPECT_EQ(written.back(), "FF:FFFF");
+    EXPECT_TRUE(rig.Logged("写入失败：基本信息 第0行 无应答"));
+    EXPECT_TRUE(rig.Logged("写入失败：MQTT参数 第36行 无应答"));
+    EXPECT_FALSE(rig.EndsInOk());
+    EXPECT_EQ(rig.record_.GetClient_ID(), "") << "kept only what the device acknowledged";
+    EXPECT_EQ(rig.record_.GetKeep_Alive_Time(), 0);
+}
+
+TEST(ConfigWriterTest, AnUnansweredWorkModeGoesOnWithoutABoxButIsNoSuccess) {
+    Rig rig;
+    rig.silent_ = {0x1002};
+
+    WriteAll(rig.session_);
+
+    EXPECT_TRUE(AnyWritten(rig.Written(), {"FF:0004"}));
+    EXPECT_EQ(rig.record_.GetWorkMode(), 0);
+    EXPECT_TRUE(rig.view_.messages_.empty());
+    EXPECT_TRUE(rig.Logged("写入失败：基本信息 第1行 无应答"));
+    EXPECT_FALSE(rig.EndsInOk());
+}
+
+TEST(ConfigWriterTest, AFailingListPageEndsAtItsFirstMissingReply) {
+    Rig rig;
+    rig.silent_ = {0x1604};
+
+    WriteAll(rig.session_);
+
+    const Registers written = rig.Written();
+    EXPECT_EQ(rig.ErrorBoxes(), 1);
+    EXPECT_FALSE(AnyWritten(written, {"01:1606"}));
+    EXPECT_TRUE(AnyWritten(written, kJsonTemplates));
+    EXPECT_TRUE(rig.Logged("写入失败：JSON设备 第20行 无应答"));
+}
+
+TEST(ConfigWriterTest, AStopEndsTheWriteAtOnce) {
+    Rig rig;
+    rig.stopAt_ = 0x1014;
+
+    WriteAll(rig.session_);
+
+    EXPECT_EQ(rig.Written().back(), "01:1014") << "nothing is sent after the stop";
+    EXPECT_TRUE(rig.view_.messages_.empty());
+    EXPECT_FALSE(rig.Logged("写入失败"));
+    EXPECT_FALSE(rig.EndsInOk());
+}
+
+TEST(ConfigWriterTest, AnUnpluggedDeviceEndsTheWriteWithoutTryingLaterSteps) {
+    Rig rig;
+    rig.unplugAt_ = 0x1012;
+
+    WriteAll(rig.session_);
+
+    EXPECT_EQ(rig.Written().back(), "01:1012");
+    EXPECT_TRUE(rig.Logged("写入失败：透传模式 第2行 串口尚未打开"));
+    EXPECT_TRUE(rig.session_.Ended());
+    EXPECT_FALSE(rig.EndsInOk());
+    EXPECT_FALSE(rig.Logged("写入失败：MQTT参数"));
 }
 
 } // namespace
