@@ -1,5 +1,6 @@
 #include "FakeDeviceView.h"
 #include "FakeLine.h"
+#include "WritablePages.h"
 
 #include "config/DeviceConfig.h"
 #include "device/ConfigWriter.h"
@@ -89,8 +90,10 @@ public:
           session_{operation_, record_, view_, deviceType_} {
         record_.SetModbus_Slave_Address(1);
         line_.SetResponder([this](const Bytes& frame) { return Answer(frame); });
-        view_.onPressPageWrite_ = [this](int page) { return PressPageWrite(page); };
-        FillPages();
+        view_.onPressPageWrite_ = [this](int page) {
+            return PressWriteButton(session_, page, shownEntry_);
+        };
+        FillWritablePages(view_);
     }
 
     // A KT310-C works on its sensor port.
@@ -118,69 +121,6 @@ public:
         }
         const Bytes reply = frame[1] == 0x10 ? WithCrc({frame.begin(), frame.begin() + 6}) : frame;
         return {{milliseconds(5), reply}};
-    }
-
-    // The list pages send the entry they show as the record holds it; the KT310 pages have
-    // stored their values and ask for their page write.
-    bool PressPageWrite(int page) {
-        const auto image = [this](const auto& entry) {
-            Bytes bytes(entry.begin(), entry.end());
-            bytes.push_back(shownEntry_);
-            return bytes;
-        };
-        switch (page) {
-        case kPagePollCmd:
-            WriteEntry(session_, EntryList::PollCommand,
-                       image(record_.GetPollCommand().GetEntry(shownEntry_)));
-            break;
-        case kPageJson:
-            WriteEntry(session_, EntryList::DeviceJson,
-                       image(record_.GetDeviceJson().GetEntry(shownEntry_)));
-            break;
-        case kPageJsonTemplate:
-            WriteEntry(session_, EntryList::JsonTemplate,
-                       image(record_.GetJSONTemplate().GetEntry(shownEntry_)));
-            break;
-        case kPageKt310:
-            WritePage(session_, kWriteKt310Format);
-            break;
-        case kPageKt310Threshold:
-            WritePage(session_, kWriteKt310Threshold);
-            break;
-        default:
-            break;
-        }
-        return true;
-    }
-
-    void FillPages() {
-        PageAccess& basic = view_.Page(kPageBasic);
-        basic.SetText(BasicControl::DeviceIdEdit, "12345678");
-        basic.SetText(BasicControl::SlaveAddressEdit, "1");
-        basic.SetComboIndex(BasicControl::BaudRateList, 3);
-        basic.SetComboIndex(BasicControl::DataBitsList, 1);
-        basic.SetComboIndex(BasicControl::ParityList, 0);
-        basic.SetComboIndex(BasicControl::StopBitsList, 0);
-        basic.SetComboIndex(BasicControl::WorkModeList, 2);
-        PageAccess& network = view_.Page(kPageNetwork);
-        network.SetComboIndex(NetworkControl::ProtocolList, 2);
-        network.SetText(NetworkControl::IpEdit, "192.168.0.1");
-        network.SetText(NetworkControl::PortEdit, "502");
-        network.SetComboIndex(NetworkControl::RegistrationSettingList, 0);
-        network.SetText(NetworkControl::RegistrationContentEdit, "A1B2");
-        network.SetChecked(NetworkControl::RegistrationHexBox, true);
-        network.SetText(NetworkControl::HeartbeatPeriodEdit, "60");
-        network.SetComboIndex(NetworkControl::HeartbeatResponseList, 1);
-        network.SetText(NetworkControl::HeartbeatContentEdit, "ping");
-        PageAccess& mqtt = view_.Page(kPageMqtt);
-        mqtt.SetText(MqttControl::ClientIdEdit, "client");
-        mqtt.SetText(MqttControl::PublishTopicEdit, "up");
-        mqtt.SetText(MqttControl::KeepAliveEdit, "120");
-        mqtt.SetComboIndex(MqttControl::ClearSessionList, 1);
-        PageAccess& transMode = view_.Page(kPageTransMode);
-        transMode.SetComboIndex(TransModeControl::UpstreamFormatList, 1);
-        transMode.SetChecked(TransModeControl::FirmwareVersionBox, true);
-        transMode.SetComboIndex(TransModeControl::DownstreamList, 2);
     }
 
     Registers Written() const {
