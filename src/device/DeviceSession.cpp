@@ -35,6 +35,8 @@ LinkResult DeviceSession::WritePort(std::size_t port, std::size_t row,
 void DeviceSession::ReportFailure(FailedAction action, int pageIndex, std::size_t row,
                                   const LinkResult& result) {
     ++failures;
+    lineLost =
+        lineLost || result.error == LinkError::PortClosed || result.error == LinkError::WriteFailed;
     if (result.error == LinkError::Cancelled) {
         return;
     }

@@ -50,6 +50,8 @@ struct DeviceSession {
     LinkResult WriteBroadcast(std::size_t row, std::span<const std::uint8_t> data) const;
 
     bool StopRequested() const { return operation.StopRequested(); }
+    // Nothing more is to be sent: a stop was requested or the port went away (device unplugged).
+    bool Ended() const { return lineLost || StopRequested(); }
 
     // A step failed: counts it and logs one status line naming the action, the page (by its tab
     // caption), the register row and why, e.g. "读取失败：网络参数 第5行 无应答", so the
@@ -62,6 +64,8 @@ struct DeviceSession {
 
     // Steps that failed in this operation so far; "OK" is logged only when there were none.
     int failures = 0;
+    // A step found the port closed or could not write to it; later steps are not attempted.
+    bool lineLost = false;
 };
 
 } // namespace kelsun

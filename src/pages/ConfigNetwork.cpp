@@ -1,14 +1,13 @@
 #include "pages/ConfigNetwork.h"
 
 #include "common/HexText.h"
+#include "common/IpAddressText.h"
 #include "pages/GbkText.h"
 #include "pages/PageTemplate.h"
 #include "pages/ProfileKeys.h"
 #include "pages/TypedTextFilter.h"
 #include "ui_ConfigNetwork.h"
 #include "view/PageTable.h"
-
-#include <algorithm>
 
 namespace kelsun {
 
@@ -32,23 +31,8 @@ static_assert(kNetworkKeys.size() == kNetworkProfileKeys.size());
 
 constexpr int kIpEdit = 1044;
 
-constexpr std::size_t kOctetCount = 4;
-constexpr int kOctetMax = 255;
-
 bool IsIpAddressCharacter(QChar c) {
     return TypedTextFilter::IsDigit(c) || c == u'.';
-}
-
-// A field's leading decimal digits, at most kOctetMax.
-std::uint8_t ReadOctet(std::string_view field) {
-    int value = 0;
-    for (char c : field) {
-        if (c < '0' || c > '9') {
-            break;
-        }
-        value = std::min(kOctetMax, value * 10 + (c - '0'));
-    }
-    return static_cast<std::uint8_t>(value);
 }
 
 } // namespace
@@ -128,16 +112,7 @@ std::array<std::uint8_t, 4> CConfigNetwork::ServerAddress() const {
 }
 
 std::array<std::uint8_t, 4> CConfigNetwork::IpAddressOctets(std::string_view text) {
-    std::array<std::uint8_t, kOctetCount> octets{};
-    for (std::uint8_t& octet : octets) {
-        const std::size_t dot = text.find('.');
-        octet = ReadOctet(text.substr(0, dot));
-        if (dot == std::string_view::npos) {
-            break;
-        }
-        text.remove_prefix(dot + 1);
-    }
-    return octets;
+    return kelsun::IpAddressOctets(text);
 }
 
 } // namespace kelsun

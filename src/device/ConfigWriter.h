@@ -1,0 +1,39 @@
+#pragma once
+
+#include "view/PageRequests.h"
+
+#include <cstdint>
+#include <span>
+
+namespace kelsun {
+
+struct DeviceSession;
+
+// Writes what the pages show to the device, row by row, and keeps in the record each value the
+// device acknowledged. Every page write ends at its first failing row with the write error box
+// and a status line naming the page and the row; what was written before stays written. A stop
+// or a lost port ends the whole write at once.
+
+// Every page the device type and the tab set show, inside configuration mode; "OK" only when
+// every step succeeded.
+void WriteAll(DeviceSession& session);
+
+// A page's own write request (no configuration mode). Codes without a page write nothing.
+void WritePage(DeviceSession& session, PageWriteCode code);
+
+// The entry lists a list page writes.
+enum class EntryList : std::uint8_t { PollCommand, JsonTemplate, DeviceJson };
+
+// `image`: the entry's bytes, then one byte with the entry's index. Writes that entry first,
+// then every other entry of the list as the record holds it.
+void WriteEntry(DeviceSession& session, EntryList list, std::span<const std::uint8_t> image);
+
+void WriteBasic(DeviceSession& session);
+void WriteNetwork(DeviceSession& session);
+void WriteMqtt(DeviceSession& session);
+void WriteTransMode(DeviceSession& session);
+// The KT310-C sensor port; the pages have stored their values in the record already.
+void WriteKT310Format(DeviceSession& session);
+void WriteKT310Threshold(DeviceSession& session);
+
+} // namespace kelsun

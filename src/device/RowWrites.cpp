@@ -1,0 +1,66 @@
+#include "device/RowWrites.h"
+
+#include "common/BigEndian.h"
+#include "device/DeviceView.h"
+#include "monitor/TrafficLog.h"
+#include "protocol/RegisterRows.h"
+#include "view/PageAccess.h"
+
+namespace kelsun {
+
+LinkResult SendRow(const DeviceSession& session, RowTarget target, std::size_t row,
+                   std::span<const std::uint8_t> data) {
+    if (target == RowTarget::Broadcast) {
+        return session.WriteBroadcast(row, data);
+    }
+    if (target == RowTarget::SensorPort) {
+        return session.WritePort(PortIndex::SensorPort, row, data);
+    }
+    return session.Write(row, data);
+}
+
+void ReportWriteError(DeviceSession& session, int pageIndex, std::size_t row,
+                      const LinkResult& result) {
+    session.ReportFailure(FailedAction::Write, pageIndex, row, result);
+    if (result.error != LinkError::Cancelled) {
+        session.view.ShowMessage(kWriteErrorText, "");
+    }
+}
+
+bool WriteRows(DeviceSession& session, int pageIndex, std::span<const RowWrite> rows) {
+    for (const RowWrite& write : rows) {
+        const LinkResult result = SendRow(session, write.target, write.row, write.data);
+        if (!result.Ok()) {
+            ReportWriteError(session, pageIndex, write.row, result);
+            return false;
+        }
+        if (write.store) {
+            write.store(session.record);
+        }
+    }
+    return true;
+}
+
+bool FieldsWritable(DeviceSession& session, const PageAccess& page,
+                    std::span<const NumberField> numbers, std::span<const TextField> texts) {
+    const auto problem = FindFieldProblem(page, numbers, texts);
+    if (!problem) {
+        return true;
+    }
+    session.operation.log.LogStatus(*problem);
+    session.view.ShowMessage(*problem, "");
+    session.ReportRefusal();
+    return false;
+}
+
+std::uint8_t ListIndexByte(const PageAccess& page, int controlId) {
+    return static_cast<std::uint8_t>(page.ComboIndex(controlId));
+}
+
+std::vector<std::uint8_t> BigEndianBytes(std::uint16_t value) {
+    std::vector<std::uint8_t> bytes(2);
+    WriteU16BE(bytes.data(), value);
+    return bytes;
+}
+
+} // namespace kelsun

@@ -1,0 +1,86 @@
+#pragma once
+
+// What the window does for the writer in tests: pages filled with values a device can hold, and
+// page write buttons that send what the record holds, as the real pages do.
+
+#include "FakeDeviceView.h"
+
+#include "config/DeviceConfig.h"
+#include "device/ConfigWriter.h"
+#include "device/DeviceSession.h"
+#include "view/BasicControls.h"
+#include "view/MqttControls.h"
+#include "view/NetworkControls.h"
+#include "view/TransModeControls.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace kelsun::testing {
+
+// Basic: device ID 12345678, slave address 1; Network: MQTT to 192.168.0.1:502, registration
+// A1B2 in hex, heartbeat "ping" every 60 s; MQTT: client "client", topic "up", keep-alive 120;
+// transfer mode: upstream format 1 with the firmware box, downstream 2.
+inline void FillWritablePages(FakeDeviceView& view) {
+    PageAccess& basic = view.Page(kPageBasic);
+    basic.SetText(BasicControl::DeviceIdEdit, "12345678");
+    basic.SetText(BasicControl::SlaveAddressEdit, "1");
+    basic.SetComboIndex(BasicControl::BaudRateList, 3);
+    basic.SetComboIndex(BasicControl::DataBitsList, 1);
+    basic.SetComboIndex(BasicControl::ParityList, 0);
+    basic.SetComboIndex(BasicControl::StopBitsList, 0);
+    basic.SetComboIndex(BasicControl::WorkModeList, 2);
+    PageAccess& network = view.Page(kPageNetwork);
+    network.SetComboIndex(NetworkControl::ProtocolList, 2);
+    network.SetText(NetworkControl::IpEdit, "192.168.0.1");
+    network.SetText(NetworkControl::PortEdit, "502");
+    network.SetComboIndex(NetworkControl::RegistrationSettingList, 0);
+    network.SetText(NetworkControl::RegistrationContentEdit, "A1B2");
+    network.SetChecked(NetworkControl::RegistrationHexBox, true);
+    network.SetText(NetworkControl::HeartbeatPeriodEdit, "60");
+    network.SetComboIndex(NetworkControl::HeartbeatResponseList, 1);
+    network.SetText(NetworkControl::HeartbeatContentEdit, "ping");
+    PageAccess& mqtt = view.Page(kPageMqtt);
+    mqtt.SetText(MqttControl::ClientIdEdit, "client");
+    mqtt.SetText(MqttControl::PublishTopicEdit, "up");
+    mqtt.SetText(MqttControl::KeepAliveEdit, "120");
+    mqtt.SetComboIndex(MqttControl::ClearSessionList, 1);
+    PageAccess& transMode = view.Page(kPageTransMode);
+    transMode.SetComboIndex(TransModeControl::UpstreamFormatList, 1);
+    transMode.SetChecked(TransModeControl::FirmwareVersionBox, true);
+    transMode.SetComboIndex(TransModeControl::DownstreamList, 2);
+}
+
+// A page's write button: the list pages send entry `shown` as the record holds it; the KT310
+// pages have stored their values and ask for their page write.
+inline bool PressWriteButton(DeviceSession& session, int page, std::uint8_t shown) {
+    const auto image = [shown](const auto& entry) {
+        std::vector<std::uint8_t> bytes(entry.begin(), entry.end());
+        bytes.push_back(shown);
+        return bytes;
+    };
+    const DeviceConfig& record = session.record;
+    switch (page) {
+    case kPagePollCmd:
+        WriteEntry(session, EntryList::PollCommand, image(record.GetPollCommand().GetEntry(shown)));
+        break;
+    case kPageJson:
+        WriteEntry(session, EntryList::DeviceJson, image(record.GetDeviceJson().GetEntry(shown)));
+        break;
+    case kPageJsonTemplate:
+        WriteEntry(session, EntryList::JsonTemplate,
+                   image(record.GetJSONTemplate().GetEntry(shown)));
+        break;
+    case kPageKt310:
+        WritePage(session, kWriteKt310Format);
+        break;
+    case kPageKt310Threshold:
+        WritePage(session, kWriteKt310Threshold);
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+} // namespace kelsun::testing

@@ -1,0 +1,77 @@
+// Write all over a real pseudo-terminal against the device simulator.
+
+#include "FakeDeviceView.h"
+#include "SimulatorLine.h"
+#include "WritablePages.h"
+
+#include "config/DeviceConfig.h"
+#include "device/ConfigWriter.h"
+#include "device/DeviceSession.h"
+#include "device/Operation.h"
+#include "protocol/RegisterRows.h"
+
+#include <gtest/gtest.h>
+
+namespace kelsun::testing {
+namespace {
+
+class WriterOverLineTest : public SimulatorLine {
+protected:
+    WriterOverLineTest() {
+        record_.SetModbus_Slave_Address(1);
+        FillWritablePages(view_);
+        view_.onPressPageWrite_ = [this](int page) { return PressWriteButton(session_, page, 0); };
+    }
+
+    std::uint16_t Holding(std::uint16_t address) const {
+        return simulator_->Register(RegisterSpace::Holding, address);
+    }
+    bool EndsInOk() const { return LogText().ends_with(" OK"); }
+
+    NoProgress progress_;
+    Operation operation_{Link(), log_, waiter_, progress_, {}};
+    DeviceConfig record_;
+    FakeDeviceView view_;
+    std::uint8_t deviceType_ = DeviceTypeCode::Kt320;
+    DeviceSession session_{operation_, record_, view_, deviceType_};
+};
+
+TEST_F(WriterOverLineTest, AKt320HoldsWhatThePagesShowAfterWriteAll) {
+    Start();
+
+    WriteAll(session_);
+
+    EXPECT_TRUE(EndsInOk()) << LogText();
+    EXPECT_EQ(Holding(0x0006), 0x1234);
+    EXPECT_EQ(Holding(0x0007), 0x5678);
+    EXPECT_EQ(Holding(0x1012), 502);
+    EXPECT_EQ(Holding(0x1015), 0x02A1);
+    EXPECT_EQ(Holding(0x1016), 0xB200);
+    EXPECT_EQ(Holding(0x1003), 0x2102);
+    EXPECT_EQ(Holding(0x1120), 120);
+    EXPECT_EQ(Holding(0x1122), ('c' << 8) | 'l');
+    EXPECT_TRUE(simulator_->InConfigMode()) << "left, then entered again";
+}
+
+TEST_F(WriterOverLineTest, AKt310cWritesItsSensorPortFormatAndThresholds) {
+    SimulatorOptions options;
+    options.device.model = DeviceModel::Kt310C;
+    options.device.firmware = 23;
+    Start(options);
+    deviceType_ = DeviceTypeCode::Kt310C;
+    record_.SetFirmware(23);
+    record_.SetCOM_NO(static_cast<std::uint8_t>(PortIndex::SensorPort));
+    record_.SetModbus_Slave_Address(1);
+    record_.SetCollectPeriod(300);
+    const std::array<std::uint8_t, 2> limits{0x1E, 0x05};
+    record_.SetTemperatureLimits(limits);
+
+    WriteAll(session_);
+
+    EXPECT_TRUE(EndsInOk()) << LogText();
+    EXPECT_EQ(Holding(0x8080), 300);
+    EXPECT_EQ(Holding(0x8501), 0x1E05);
+}
+
+} // namespace
+} // namespace kelsun::testing
