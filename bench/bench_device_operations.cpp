@@ -12,6 +12,7 @@
 #include "device/ConfigReader.h"
 #include "device/ConfigWriter.h"
 #include "device/DeviceSession.h"
+#include "device/DeviceView.h"
 #include "device/Operation.h"
 #include "link/DeviceChannel.h"
 #include "monitor/TrafficLog.h"
