@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QSocketNotifier>
 
 namespace kelsun {
@@ -180,6 +181,14 @@ bool CKelsunDlg::eventFilter(QObject* watched, QEvent* event) {
         OnPeriodKillFocus();
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void CKelsunDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void CKelsunDlg::LogStatus(std::string_view text) {
