@@ -3,7 +3,7 @@
 #include "GuiTestSupport.h"
 #include "app/KelsunDlg.h"
 #include "pages/DialogUnits.h"
-#include "pages/PageTable.h"
+#include "view/PageTable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
