@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QSocketNotifier>
 
 namespace kelsun {
@@ -194,6 +195,14 @@ bool CKelsunDlg::eventFilter(QObject* watched, QEvent* event) {
         OnPeriodKillFocus();
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void CKelsunDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void CKelsunDlg::LogStatus(std::string_view text) {

@@ -83,6 +83,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Esc does not close the window (a dialog's default): closing would drop the port, the log
+    // and every unwritten page edit without a question. The title bar's close button does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Start-up, in this order.

@@ -45,8 +45,9 @@ DialogBaseUnits BaseUnitsOf(const QFont& font) {
 
 QFont DialogFont() {
     QFont font;
-    font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Source Han Sans SC"),
-                      QStringLiteral("Microsoft YaHei"), QStringLiteral("SimSun")});
+    font.setFamilies({QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
+                      QStringLiteral("Source Han Sans SC"), QStringLiteral("Microsoft YaHei"),
+                      QStringLiteral("SimSun")});
     font.setPointSize(9);
     return font;
 }

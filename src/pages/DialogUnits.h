@@ -17,8 +17,13 @@ struct DialogBaseUnits {
 
 DialogBaseUnits BaseUnitsOf(const QFont& font);
 
-// The font every window of the program uses: a CJK-capable sans serif at 9 points, standing in for
-// the dialog templates' Chinese system font.
+// The font every window of the program uses: a CJK sans serif at 9 points, standing in for the
+// dialog templates' Chinese system font. The templates were laid out for a font whose line is
+// little taller than its em (base units 6 x 12 at 96 DPI); the family is chosen for the same
+// proportions, since the base height, and with it the whole window, grows with the line height:
+// WenQuanYi Micro Hei (a line of 1.17 em) gives 7 x 14 and a 971 x 642 px main window, while
+// Noto Sans CJK (1.45 em) gives 7 x 17 and 971 x 780 px, too tall for a 768-line screen with a
+// taskbar. Noto Sans CJK stays as the fallback where Micro Hei is not installed.
 QFont DialogFont();
 
 // Dialog units to pixels, rounded to the nearest pixel as the framework does.

@@ -10,11 +10,12 @@ namespace kelsun {
 namespace {
 
 TEST(DialogUnitsTest, ConvertsThroughTheBaseUnitsRoundingToTheNearestPixel) {
-    const DialogBaseUnits units{7, 17};
+    const DialogBaseUnits units{7, 14};
     EXPECT_EQ(DluToPixelsX(555, units), 971); // 971.25
-    EXPECT_EQ(DluToPixelsY(367, units), 780); // 779.875
+    EXPECT_EQ(DluToPixelsY(367, units), 642); // 642.25
     EXPECT_EQ(DluToPixelsX(2, units), 4);     // 3.5 rounds up, as MulDiv does
-    EXPECT_EQ(DluToPixels(QRect(4, 8, 32, 9), units), QRect(7, 17, 56, 19));
+    EXPECT_EQ(DluToPixelsY(-4, {7, 13}), -7); // -6.5 rounds away from zero
+    EXPECT_EQ(DluToPixels(QRect(4, 8, 32, 9), units), QRect(7, 14, 56, 16));
 }
 
 class DialogTemplateTest : public test::GuiTest {};
