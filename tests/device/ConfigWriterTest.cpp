@@ -420,6 +420,21 @@ TEST(ConfigWriterTest, AFailingListPageEndsAtItsFirstMissingReply) {
     EXPECT_TRUE(rig.Logged("写入失败：JSON设备 第20行 无应答"));
 }
 
+TEST(ConfigWriterTest, APageThatRefusesItsFieldsIsNoSuccessAndTheNextPageIsStillWritten) {
+    Rig rig;
+    rig.MakeType(DeviceTypeCode::Kt310C, 23);
+    rig.view_.onPressPageWrite_ = [&rig](int page) {
+        return page != kPageKt310 && PressWriteButton(rig.session_, page, 0);
+    };
+
+    WriteAll(rig.session_);
+
+    const Registers written = rig.Written();
+    EXPECT_FALSE(AnyWritten(written, kKt310Format));
+    EXPECT_TRUE(AnyWritten(written, kKt310Thresholds));
+    EXPECT_FALSE(rig.EndsInOk());
+}
+
 TEST(ConfigWriterTest, AStopEndsTheWriteAtOnce) {
     Rig rig;
     rig.stopAt_ = 0x1014;
