@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,7 +67,7 @@ constexpr std::uint8_t kTimeStampFlag = 0x80;
 constexpr std::uint8_t kDeviceNumberFlag = 0x40;
 constexpr std::uint8_t kFirmwareVersionFlag = 0x20;
 
-constexpr std::string_view kDeviceIdNotWritten = "设备ID不是8位数字，未写入设备ID";
+constexpr std::string_view kDeviceIdNotWritten = "设备ID不是8位十六进制数字，未写入设备ID";
 
 std::uint16_t CheckedValue(const PageAccess& page, const NumberField& field) {
     return static_cast<std::uint16_t>(NumberFieldValue(page, field).value_or(0));
@@ -89,7 +90,10 @@ Bytes CountedContent(const PageAccess& page, int editId, int hexBoxId) {
 // Eight hex digits or nothing: any other text leaves the device ID as it is, and says so.
 bool WriteDeviceId(DeviceSession& session, const PageAccess& page) {
     const std::string text = page.Text(BasicControl::DeviceIdEdit);
-    if (text.size() != 2 * DeviceConfig::kDeviceIdSize) {
+    // A non-hex character would go out as a made-up byte.
+    if (text.size() != 2 * DeviceConfig::kDeviceIdSize ||
+        !std::all_of(text.begin(), text.end(),
+                     [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; })) {
         session.operation.log.LogStatus(kDeviceIdNotWritten);
         return true;
     }

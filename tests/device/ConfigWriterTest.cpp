@@ -358,8 +358,8 @@ TEST(ConfigWriterTest, FieldsAtTheEndsOfTheirRangesAreWritten) {
     EXPECT_TRUE(rig.EndsInOk());
 }
 
-TEST(ConfigWriterTest, ADeviceIdOfOtherThanEightDigitsIsNotWrittenAndSaysSo) {
-    for (const char* id : {"1234567", "", "123456789"}) {
+TEST(ConfigWriterTest, ADeviceIdOfOtherThanEightHexDigitsIsNotWrittenAndSaysSo) {
+    for (const char* id : {"1234567", "", "123456789", "1234 678", "12G45678"}) {
         SCOPED_TRACE(id);
         Rig rig;
         rig.view_.Page(kPageBasic).SetText(BasicControl::DeviceIdEdit, id);
@@ -369,7 +369,7 @@ TEST(ConfigWriterTest, ADeviceIdOfOtherThanEightDigitsIsNotWrittenAndSaysSo) {
         const Registers written = rig.Written();
         EXPECT_FALSE(AnyWritten(written, {"FF:0006"}));
         EXPECT_TRUE(AnyWritten(written, {"01:1000"})) << "the serial parameters still go";
-        EXPECT_TRUE(rig.Logged("设备ID不是8位数字，未写入设备ID"));
+        EXPECT_TRUE(rig.Logged("设备ID不是8位十六进制数字，未写入设备ID"));
         EXPECT_TRUE(rig.view_.messages_.empty());
     }
 }
