@@ -8,16 +8,16 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
     // The first bytes pick the piece sizes; the rest is the file.
-    std::vector<std::size_t> pieceSizes;
-    for (int i = 0; i < 4; ++i) {
-        pieceSizes.push_back(input.ConsumeIntegralInRange<std::size_t>(1, 1100));
+    std::array<std::size_t, 4> pieceSizes{};
+    for (std::size_t& pieceSize : pieceSizes) {
+        pieceSize = input.ConsumeIntegralInRange<std::size_t>(1, 1100);
     }
     const std::string file = input.ConsumeRemainingBytesAsString();
 

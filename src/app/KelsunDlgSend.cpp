@@ -16,7 +16,7 @@ namespace {
 
 // Manual sends wait this long after the reply starts.
 constexpr int kManualSendSettleMs = 50;
-constexpr qsizetype kCommandListReadPiece = 64 * 1024;
+constexpr qsizetype kCommandListReadPiece = qsizetype{64} * 1024;
 
 void ApplyTimerCommand(QTimer& timer, const SendTimerCommand& command) {
     switch (command.change) {

@@ -27,7 +27,7 @@ std::optional<std::string> ReadFileUpTo(const std::string& path, std::size_t lim
         return std::nullopt;
     }
     std::string bytes;
-    constexpr std::size_t kChunk = 64 * 1024;
+    constexpr std::size_t kChunk = std::size_t{64} * 1024;
     while (bytes.size() <= limit && file) {
         const std::size_t had = bytes.size();
         bytes.resize(had + std::min(kChunk, limit + 1 - had));

@@ -28,7 +28,7 @@ public:
     static constexpr std::size_t kMaxTextLength = 99;
     // A full profile is a few KiB; one past this bound is no profile, and reading it would only
     // hold up the start (a 50 MB file took seconds) and the memory.
-    static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
+    static constexpr std::size_t kMaxFileBytes = std::size_t{1024} * 1024;
 
     CConfigProfile() = default;
 

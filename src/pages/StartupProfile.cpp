@@ -15,7 +15,8 @@ namespace {
 constexpr const char* kProfileName = "default.ini";
 // The status line for a profile too large to load.
 constexpr const char* kProfileTooLargeStatus = "default.ini 大于 1 MiB，未载入，各页保持初始内容";
-static_assert(CConfigProfile::kMaxFileBytes == 1024 * 1024, "the status line names the bound");
+static_assert(CConfigProfile::kMaxFileBytes == std::size_t{1024} * 1024,
+              "the status line names the bound");
 // Positions in the Basic section's key table.
 constexpr std::size_t kWorkModeKey = 6;
 constexpr std::size_t kToolButtonKey = 7;

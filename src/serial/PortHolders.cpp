@@ -141,9 +141,10 @@ Holding ExamineProcess(const std::string& processFolder, dev_t device,
         }
         if (file.st_rdev == device) {
             holding.device = true;
-        } else if (ptyIndex && file.st_rdev == kPtmxDevice &&
-                   MasterTtyIndex(processFolder + "/fdinfo/" + name) == ptyIndex) {
-            holding.master = true;
+        } else if (ptyIndex && file.st_rdev == kPtmxDevice) {
+            std::string fdinfo = processFolder;
+            fdinfo.append("/fdinfo/").append(name);
+            holding.master = holding.master || MasterTtyIndex(fdinfo) == ptyIndex;
         }
     }
     return holding;
