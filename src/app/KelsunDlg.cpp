@@ -139,6 +139,14 @@ StartupProfile CKelsunDlg::CreatePages() {
     UpdatePageTabs();
     LogLine("\"读设备配置\" -> 读取设备当前配置数据!\r\n");
     LogLine("\"写设备配置\" -> 把当前配置数据写入设备!\r\n\r\n");
+    // What start-up left out (of the command list, the profile) below the two lines.
+    if (!startup.status.empty()) {
+        startupStatus_.push_back(startup.status);
+    }
+    for (const std::string& status : startupStatus_) {
+        LogStatus(status);
+    }
+    startupStatus_.clear();
     return startup;
 }
 

@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -173,6 +174,9 @@ private:
     LogView logView_;
     QTimer sendTimer_; // timed sending, the window's timer id 1
     bool sendTickDeferred_ = false;
+    // Status lines of start-up (what the command list or the profile left out), logged after the
+    // two opening lines.
+    std::vector<std::string> startupStatus_;
 
     // Serial port: the port list and its hot-plug notices; the channel to the device (port,
     // session, receive thread, reply collector, transactions), started last by OnInitDialog and

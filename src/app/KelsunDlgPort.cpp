@@ -129,11 +129,13 @@ void CKelsunDlg::ReopenPort() {
 
 void CKelsunDlg::ShowSerialFailure(const SerialStatus& status) {
     // The bare code (or the failed call) as the first line; the system's words for it below, so
-    // that "16" also reads as "Device or resource busy".
+    // that "16" also reads as "Device or resource busy"; then who holds the port, when another
+    // program does.
     QString text = Utf8(status.Message());
-    const std::string reason = status.SystemErrorText();
-    if (!reason.empty()) {
-        text += QStringLiteral("\n") + Utf8(reason);
+    for (const std::string& line : {status.SystemErrorText(), status.HolderText()}) {
+        if (!line.empty()) {
+            text += QStringLiteral("\n") + Utf8(line);
+        }
     }
     prompt_.Message(text);
 }

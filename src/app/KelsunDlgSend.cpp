@@ -16,6 +16,7 @@ namespace {
 
 // Manual sends wait this long after the reply starts.
 constexpr int kManualSendSettleMs = 50;
+constexpr qsizetype kCommandListReadPiece = qsizetype{64} * 1024;
 
 void ApplyTimerCommand(QTimer& timer, const SendTimerCommand& command) {
     switch (command.change) {
@@ -38,13 +39,22 @@ void CKelsunDlg::LoadCommandList() {
     if (!file.open(QIODevice::ReadOnly)) {
         return; // optional: the box stays empty and the user may type commands
     }
-    const QByteArray bytes = file.readAll();
-    for (const std::string& item : ParseCommandList(
-             std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
+    // Piece by piece, so that a huge file costs time but never more memory than the list holds.
+    CommandListReader reader;
+    QByteArray piece(kCommandListReadPiece, Qt::Uninitialized);
+    qint64 count = 0;
+    while ((count = file.read(piece.data(), piece.size())) > 0) {
+        reader.Feed(std::string_view(piece.constData(), static_cast<std::size_t>(count)));
+    }
+    const CommandList list = reader.Finish();
+    for (const std::string& item : list.items) {
         ui_->comboCommand->addItem(FromGbk(item));
     }
     if (ui_->comboCommand->count() > 0) {
         ui_->comboCommand->setCurrentIndex(0);
+    }
+    if (std::string status = CommandListStatus(list); !status.empty()) {
+        startupStatus_.push_back(std::move(status));
     }
 }
 

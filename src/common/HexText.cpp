@@ -24,7 +24,9 @@ bool IsHexDigit(char c) {
     return DigitValue(c) != kNonHexDigitValue;
 }
 
-// Reads like strtoul(piece, nullptr, 16) for a piece of at most two characters.
+// Reads a piece of at most two characters as the description of HexTextToAscii says: leading
+// white space skipped, then hex digits up to the first other character. Unlike strtoul there is
+// no sign and no "0x" prefix: "+A" and "-1" read as 0 (reading stops at the sign).
 unsigned ReadHexPiece(std::string_view piece) {
     std::size_t pos = 0;
     while (pos < piece.size() && IsAsciiBlank(piece[pos])) {

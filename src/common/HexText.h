@@ -25,7 +25,7 @@ std::string AsciiToHexText(std::string_view text);
 
 // Reads the text in pieces of two characters (a last single character is a piece of its
 // own); each piece is read as a hex number (leading white space skipped, reading stops at
-// the first non-digit, nothing readable gives 0) and becomes one character.
+// the first non-digit, a sign included, nothing readable gives 0) and becomes one character.
 std::string HexTextToAscii(std::string_view text);
 
 } // namespace kelsun

@@ -1,9 +1,9 @@
 #include "config/ConfigProfile.h"
 
 #include "common/DecimalText.h"
-#include "config/PrivateProfile.h"
 
 #include <algorithm>
+#include <fstream>
 #include <optional>
 #include <string_view>
 
@@ -20,8 +20,21 @@ std::optional<std::string_view> KeyName(ProfileSection section, std::size_t keyP
     return kProfileSections[sectionIndex].keys[keyPosition];
 }
 
-std::string_view SectionName(ProfileSection section) {
-    return kProfileSections[static_cast<std::size_t>(section)].name;
+// The file's bytes, or nothing when it cannot be read; reading stops one byte past `limit`.
+std::optional<std::string> ReadFileUpTo(const std::string& path, std::size_t limit) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return std::nullopt;
+    }
+    std::string bytes;
+    constexpr std::size_t kChunk = std::size_t{64} * 1024;
+    while (bytes.size() <= limit && file) {
+        const std::size_t had = bytes.size();
+        bytes.resize(had + std::min(kChunk, limit + 1 - had));
+        file.read(bytes.data() + had, static_cast<std::streamsize>(bytes.size() - had));
+        bytes.resize(had + static_cast<std::size_t>(file.gcount()));
+    }
+    return bytes;
 }
 
 // Code page 936 lead bytes; the byte after one belongs to the same character.
@@ -43,13 +56,34 @@ std::string_view CutWholeCharacters(std::string_view text, std::size_t maxLength
 }
 } // namespace
 
+ProfileLoad CConfigProfile::SetPath(std::string path) {
+    path_ = std::move(path);
+    values_ = PrivateProfile();
+    if (path_.empty()) {
+        return ProfileLoad::Missing;
+    }
+    const std::optional<std::string> bytes = ReadFileUpTo(path_, kMaxFileBytes);
+    if (!bytes) {
+        return ProfileLoad::Missing;
+    }
+    if (bytes->size() > kMaxFileBytes) {
+        return ProfileLoad::TooLarge;
+    }
+    SetContents(*bytes);
+    return ProfileLoad::Loaded;
+}
+
+void CConfigProfile::SetContents(std::string_view text) {
+    values_ = PrivateProfile(text, kProfileSections);
+}
+
 std::int32_t CConfigProfile::ReadInt(ProfileSection section, std::size_t keyPosition) const {
     const std::optional<std::string_view> key = KeyName(section, keyPosition);
     if (path_.empty() || !key) {
         return 0;
     }
-    const std::optional<std::string> value =
-        ReadPrivateProfileValue(path_, SectionName(section), *key);
+    const std::optional<std::string_view> value =
+        values_.Value(static_cast<std::size_t>(section), keyPosition);
     if (!value || value->empty()) {
         return kMissing;
     }
@@ -62,8 +96,8 @@ std::string CConfigProfile::ReadText(ProfileSection section, std::size_t keyPosi
     if (path_.empty() || !key) {
         return {};
     }
-    const std::optional<std::string> value =
-        ReadPrivateProfileValue(path_, SectionName(section), *key);
+    const std::optional<std::string_view> value =
+        values_.Value(static_cast<std::size_t>(section), keyPosition);
     if (!value) {
         return {};
     }

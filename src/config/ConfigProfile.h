@@ -1,33 +1,49 @@
 #pragma once
 
+#include "config/PrivateProfile.h"
 #include "config/ProfileSection.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <utility>
+#include <string_view>
 
 namespace kelsun {
 
-// Read-only access to the start-up profile "default.ini": each read looks one key up in the file
-// (see ReadPrivateProfileValue for the INI rules), so the accessor holds nothing but the path.
-// Keys are addressed by section and position in that section's key table (ProfileSection.h).
+// How setting the profile's path went.
+enum class ProfileLoad : std::uint8_t {
+    Loaded,   // the file was read (it may still lack any key)
+    Missing,  // no file could be read there: every key is missing
+    TooLarge, // the file is larger than CConfigProfile::kMaxFileBytes and was not read
+};
+
+// Read-only access to the start-up profile "default.ini": the file is read once, when its path is
+// set, into a parsed form holding the values of the keys the program reads (see PrivateProfile for
+// the INI rules); later reads look them up there and never touch the file again. Keys are
+// addressed by section and position in that section's key table (ProfileSection.h).
 class CConfigProfile {
 public:
     static constexpr std::int32_t kMissing = -1;
     // Texts arrive as through a 100-character buffer: at most 99 bytes.
     static constexpr std::size_t kMaxTextLength = 99;
+    // A full profile is a few KiB; one past this bound is no profile, and reading it would only
+    // hold up the start (a 50 MB file took seconds) and the memory.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{1024} * 1024;
 
     CConfigProfile() = default;
 
-    // Replaces the path of the INI file; an empty path turns every read into 0.
-    void SetPath(std::string path) { path_ = std::move(path); }
+    // Replaces the path of the INI file and reads the file once. An empty path turns every read
+    // into 0; a file that cannot be read, or one larger than kMaxFileBytes, reads as missing.
+    ProfileLoad SetPath(std::string path);
     const std::string& GetPath() const { return path_; }
+    // Takes `text` as the contents of the file at the path, as SetPath does with what it reads
+    // (the path stays, so while it is empty every read still gives 0).
+    void SetContents(std::string_view text);
 
     // The key's value as decimal text (blanks and an optional sign first, digits up to the first
     // other character; hex is not read), kMissing when the file, section or key is absent or
-    // the value is empty. 0, without touching the file, while the path is empty or for a key
-    // position beyond the section's table.
+    // the value is empty. 0 while the path is empty or for a key position beyond the section's
+    // table.
     std::int32_t ReadInt(ProfileSection section, std::size_t keyPosition) const;
 
     // The key's value bytes (code page 936, not decoded), cut to maxLength bytes (at most
@@ -38,6 +54,7 @@ public:
 
 private:
     std::string path_;
+    PrivateProfile values_;
 };
 
 } // namespace kelsun

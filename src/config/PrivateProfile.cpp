@@ -2,12 +2,11 @@
 
 #include "common/AsciiText.h"
 
-#include <fstream>
-
 namespace kelsun {
 
 namespace {
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
 std::string_view StripQuotes(std::string_view value) {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
@@ -23,43 +22,67 @@ std::string_view SectionName(std::string_view line) {
     line.remove_prefix(1);
     return TrimAsciiBlanks(line.substr(0, line.find(']')));
 }
+
+// Position of `name` in `names`, or kNone.
+template <typename Names> std::size_t Find(const Names& names, std::string_view name) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (EqualsIgnoringAsciiCase(names[i], name)) {
+            return i;
+        }
+    }
+    return kNone;
+}
 } // namespace
 
-std::optional<std::string> ReadPrivateProfileValue(const std::string& path,
-                                                   std::string_view section, std::string_view key) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return std::nullopt;
+PrivateProfile::PrivateProfile(std::string_view text,
+                               std::span<const ProfileSectionKeys> sections) {
+    values_.resize(sections.size());
+    std::vector<std::string_view> sectionNames;
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        values_[i].resize(sections[i].keys.size());
+        sectionNames.push_back(sections[i].name);
     }
-    bool inSection = false;
-    bool firstLine = true;
-    std::string buffer;
-    while (std::getline(file, buffer)) {
-        std::string_view line = buffer;
-        if (firstLine && line.starts_with(kUtf8ByteOrderMark)) {
-            line.remove_prefix(kUtf8ByteOrderMark.size());
-        }
-        firstLine = false;
-        line = TrimAsciiBlanks(line);
+    std::vector<bool> seen(sections.size(), false);
+    std::size_t current = kNone;
+
+    if (text.starts_with(kUtf8ByteOrderMark)) {
+        text.remove_prefix(kUtf8ByteOrderMark.size());
+    }
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = TrimAsciiBlanks(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         if (line.empty() || line.front() == ';') {
             continue;
         }
         if (line.front() == '[') {
-            if (inSection) {
-                break; // a later section of the same name is never searched
+            // A later section of a name already seen is never searched.
+            current = Find(sectionNames, SectionName(line));
+            if (current != kNone && seen[current]) {
+                current = kNone;
+            } else if (current != kNone) {
+                seen[current] = true;
             }
-            inSection = EqualsIgnoringAsciiCase(SectionName(line), section);
             continue;
         }
         const std::size_t equals = line.find('=');
-        if (!inSection || equals == std::string_view::npos) {
+        if (current == kNone || equals == std::string_view::npos) {
             continue;
         }
-        if (EqualsIgnoringAsciiCase(TrimAsciiBlanks(line.substr(0, equals)), key)) {
-            return std::string(StripQuotes(TrimAsciiBlanks(line.substr(equals + 1))));
+        const std::size_t key =
+            Find(sections[current].keys, TrimAsciiBlanks(line.substr(0, equals)));
+        if (key != kNone && !values_[current][key]) {
+            values_[current][key] =
+                std::string(StripQuotes(TrimAsciiBlanks(line.substr(equals + 1))));
         }
     }
-    return std::nullopt;
+}
+
+std::optional<std::string_view> PrivateProfile::Value(std::size_t section, std::size_t key) const {
+    if (section >= values_.size() || key >= values_[section].size() || !values_[section][key]) {
+        return std::nullopt;
+    }
+    return *values_[section][key];
 }
 
 } // namespace kelsun

@@ -32,8 +32,10 @@ struct LogDelta {
 // else and reads; every member may be called from any thread (one mutex guards the text). The
 // injected clock is called outside the lock, from whichever thread appends.
 //
-// Memory: the text stays within the capacity given to the constructor (a single append longer
-// than the capacity itself is kept whole and passes it until the next trim). When an append would
+// Memory: the text stays within the capacity given to the constructor, except after a single
+// append that does not fit in it together with the marker below (one longer than the capacity
+// less kDroppedMarker.size() bytes): everything older is dropped, the record is kept whole
+// behind the marker, and the text passes the capacity until the next trim. When an append would
 // pass the capacity, the oldest traffic is dropped in one block down to three quarters of the
 // capacity, cutting at a line break where one is near, and the log then begins with the line
 // kDroppedMarker. Dropping in blocks keeps the cost of an append constant on average however long
@@ -71,7 +73,7 @@ public:
     // The whole current text.
     std::string Text() const;
     // Bytes held for the text (its allocation, not just its length); never above the capacity
-    // except after an append longer than the capacity.
+    // except after an append longer than the capacity less the marker (see the class comment).
     std::size_t MemoryHeld() const;
 
 private:

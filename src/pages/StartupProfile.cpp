@@ -14,6 +14,10 @@ namespace kelsun {
 namespace {
 
 constexpr const char* kProfileName = "default.ini";
+// The status line for a profile too large to load.
+constexpr const char* kProfileTooLargeStatus = "default.ini 大于 1 MiB，未载入，各页保持初始内容";
+static_assert(CConfigProfile::kMaxFileBytes == std::size_t{1024} * 1024,
+              "the status line names the bound");
 // Positions in the Basic section's key table.
 constexpr std::size_t kWorkModeKey = 6;
 constexpr std::size_t kToolButtonKey = 7;
@@ -34,7 +38,7 @@ StartupProfile LoadStartupProfile(CConfigProfile& profile,
                                   const std::array<ConfigPage*, kPageCount>& pages,
                                   PageRequests& requests, const QString& folder) {
     const QDir dir(folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder);
-    profile.SetPath(
+    const ProfileLoad load = profile.SetPath(
         QFile::encodeName(dir.filePath(QString::fromLatin1(kProfileName))).toStdString());
 
     for (PageIndex page : kLoadOrder) {
@@ -42,6 +46,9 @@ StartupProfile LoadStartupProfile(CConfigProfile& profile,
     }
 
     StartupProfile result;
+    if (load == ProfileLoad::TooLarge) {
+        result.status = kProfileTooLargeStatus;
+    }
     if (const std::int32_t workMode = profile.ReadInt(ProfileSection::Basic, kWorkModeKey);
         workMode != CConfigProfile::kMissing) {
         ConfigPage& basic = *pages.at(kPageBasic);

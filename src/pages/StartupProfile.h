@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 
 namespace kelsun {
 
@@ -20,12 +21,18 @@ struct StartupProfile {
     // "WorkMode" was present: the work-mode list's selection after it was applied (-1 when the
     // value named no work mode). The work-mode notice has already been sent.
     std::optional<int> workMode;
+    // A status line for the log (UTF-8) when the file was there but refused: larger than
+    // CConfigProfile::kMaxFileBytes, it was not read and the pages start without it. Empty
+    // otherwise.
+    std::string status;
 };
 
 // Loads the start-up profile "default.ini" from `folder` (the executable's folder when empty) into
 // the pages, once, after the pages were created and the record attached:
 //   1. points `profile` at the file: the folder, "/" and "default.ini" (Qt paths use "/" on every
-//      platform; the path goes to the INI reader in the local 8-bit encoding, as file names do);
+//      platform; the path goes to the INI reader in the local 8-bit encoding, as file names do),
+//      which reads it once; a file larger than CConfigProfile::kMaxFileBytes is not read, the
+//      pages are loaded as without a file and the result carries the status line that says so;
 //   2. runs LoadProfile of the Basic, Network, MQTT, transfer mode, poll command, JSON device and
 //      JSON template pages, in that order;
 //   3. if "WorkMode" (section Basic) is present, selects it in the Basic page's work-mode list and

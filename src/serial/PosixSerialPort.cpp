@@ -9,6 +9,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "serial/PortHolders.h"
 #include "serial/PosixTermios.h"
 
 namespace kelsun {
@@ -49,6 +50,9 @@ SerialStatus PosixSerialPort::Open(const std::string& path, const LineSettings& 
 }
 
 SerialStatus PosixSerialPort::OpenExclusive(const std::string& path) {
+    if (const std::vector<PortHolder> holders = OtherPortHolders(path); !holders.empty()) {
+        return SerialStatus::HeldBy(holders.front().program, holders.front().pid);
+    }
     fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd_ < 0) {
         return SerialStatus::Failure(SerialStep::Open, errno);

@@ -7,11 +7,16 @@ namespace kelsun {
 // SerialPort on a POSIX terminal device (a USB or on-board serial port, a pseudo-
 // terminal, a socat or network-bridge link).
 //
-// Exclusive use: the device is opened non-blocking, locked with flock(LOCK_EX|LOCK_NB)
-// and switched to TIOCEXCL. TIOCEXCL makes other programs' opens fail but does not hold
-// against root; the advisory lock does for every program that locks serial ports the
-// same way, and it also stops a second open within this process. A port that is held
-// fails our open at the Open step with EBUSY (16), whichever of the two refused it.
+// Exclusive use: before opening, the other processes that have the device open are looked
+// for (OtherPortHolders, as fuser does): a terminal program that opened the adapter first
+// would otherwise keep reading and take part of every reply. The first one found refuses the
+// open (SerialStatus::HeldBy names it). A pseudo-terminal's other end, a process holding its
+// master side (the device simulator, socat), is not such a holder. Then the device is opened
+// non-blocking, locked with flock(LOCK_EX|LOCK_NB) and switched to TIOCEXCL, which stop
+// those who come later: TIOCEXCL makes other programs' opens fail but does not hold against
+// root; the advisory lock does for every program that locks serial ports the same way, and it
+// also stops a second open within this process. A port that is held fails our open at the
+// Open step with EBUSY (16), whichever of the three refused it.
 //
 // DTR and RTS are cleared after the settings are applied. Pseudo-terminals have no
 // modem lines and answer ENOTTY or EINVAL; that alone does not fail the open.

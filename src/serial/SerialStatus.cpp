@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "common/DecimalText.h"
 
@@ -31,6 +33,13 @@ static_assert(kStepMessages.size() == static_cast<std::size_t>(SerialStep::Read)
 
 } // namespace
 
+SerialStatus SerialStatus::HeldBy(std::string program, int pid) {
+    SerialStatus status(SerialStep::Open, EBUSY);
+    status.holderProgram_ = std::move(program);
+    status.holderPid_ = pid;
+    return status;
+}
+
 std::string SerialStatus::Message() const {
     if (Ok()) {
         return {};
@@ -48,6 +57,13 @@ std::string SerialStatus::SystemErrorText() const {
         return {};
     }
     return std::generic_category().message(systemError_);
+}
+
+std::string SerialStatus::HolderText() const {
+    if (holderPid_ == 0) {
+        return {};
+    }
+    return "已被 " + holderProgram_ + "（进程 " + DecimalText(holderPid_) + "）占用";
 }
 
 } // namespace kelsun

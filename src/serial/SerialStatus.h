@@ -8,8 +8,9 @@ namespace kelsun {
 // The operation of the serial layer that failed. The open sequence runs the steps in
 // this order; each step names the POSIX call that does the job the port driver setup
 // needs at that point:
-//   Open             open() of the device path, then flock() so that no other program
-//                    (root included) holds the port at the same time
+//   Open             a look for other programs that have the device open already (see
+//                    OtherPortHolders), open() of the device path, then flock() so that no
+//                    other program (root included) holds the port at the same time
 //   Exclusive        ioctl(TIOCEXCL): the terminal refuses further opens (the driver
 //                    preparation step; also where a path that is no terminal fails)
 //   GetLineSettings  ioctl(TCGETS2): read the driver's line settings
@@ -39,6 +40,9 @@ public:
     static SerialStatus Failure(SerialStep step, int systemError) {
         return SerialStatus(step, systemError);
     }
+    // The open refused because another program has the device open: an Open failure with
+    // EBUSY that names the program and its process id.
+    static SerialStatus HeldBy(std::string program, int pid);
 
     bool Ok() const { return step_ == SerialStep::None; }
     SerialStep Step() const { return step_; }
@@ -52,12 +56,21 @@ public:
     // The system's description of the error code ("Device or resource busy"), for a
     // second line under Message(). Empty on success.
     std::string SystemErrorText() const;
+    // Who holds the port, for a third line: "已被 minicom（进程 1234）占用" when the open was
+    // refused because another program has the device open; empty otherwise.
+    std::string HolderText() const;
+    // The program and process id of HeldBy; empty and 0 otherwise.
+    const std::string& HolderProgram() const { return holderProgram_; }
+    int HolderPid() const { return holderPid_; }
 
 private:
     SerialStatus(SerialStep step, int systemError) : step_(step), systemError_(systemError) {}
 
     SerialStep step_ = SerialStep::None;
     int systemError_ = 0;
+    // Empty unless HeldBy: failures are rare, so the common path carries an empty string only.
+    std::string holderProgram_;
+    int holderPid_ = 0;
 };
 
 } // namespace kelsun

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -150,6 +151,31 @@ TEST_F(MainWindowProfileTest, CommandListLinesBecomeItemsFromGbk) {
     EXPECT_EQ(box->itemText(1), QString());
     EXPECT_EQ(box->itemText(2), QStringLiteral("FF0400000001"));
     EXPECT_EQ(box->currentIndex(), 0);
+}
+
+// A command list past its bound and a profile past its bound: the window starts with what it
+// could take, and the log says below its two opening lines what was left out.
+TEST_F(MainWindowProfileTest, WhatStartUpLeftOutIsSaidInTheLog) {
+    QByteArray commands;
+    for (int line = 0; line < 1003; ++line) {
+        commands += "FF 04 00 00 00 01 24 14\r\n";
+    }
+    folder.Write(QStringLiteral("cmdlist.txt"), commands);
+    QByteArray profile = "[Basic]\r\nWorkMode=2\r\n";
+    profile.append(QByteArray(1024 * 1024, ';'));
+    folder.Write(QStringLiteral("default.ini"), profile);
+
+    const auto dialog = Open();
+    EXPECT_EQ(qobject_cast<QComboBox*>(dialog->Control(1013))->count(), 1000);
+    EXPECT_EQ(dialog->Page(kPageBasic).ComboIndex(1098), 0);
+    EXPECT_EQ(
+        qobject_cast<QPlainTextEdit*>(dialog->Control(1003))->toPlainText(),
+        QStringLiteral("\n\"读设备配置\" -> 读取设备当前配置数据!\n\n"
+                       "\"写设备配置\" -> 把当前配置数据写入设备!\n\n"
+                       "\n\n[00:30:00.500]收←◆ cmdlist.txt 中第 1001 行起的 3 行超出 1000 "
+                       "条的上限，未载入"
+                       "\n\n[00:30:00.500]收←◆ default.ini 大于 1 MiB，未载入，各页保持初始内容"));
+    EXPECT_TRUE(prompt.messages.isEmpty());
 }
 
 TEST_F(MainWindowProfileTest, WithoutCommandListTheBoxIsEmpty) {

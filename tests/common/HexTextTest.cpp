@@ -66,6 +66,9 @@ TEST(HexTextToAscii, PiecesOfTwoWithForgivingReads) {
         {"4G", "\x04"},            // reading stops at the first non-digit
         {"zz", std::string(1, 0)}, // nothing readable gives 0
         {"31 2", "1\x02"},
+        {"+A", std::string(1, 0)}, // no sign is read, unlike strtoul: "+" stops the reading
+        {"-1", std::string(1, 0)},
+        {" +", std::string(1, 0)},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(HexTextToAscii(c.hex), c.expected) << c.hex;

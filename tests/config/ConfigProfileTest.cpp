@@ -24,13 +24,17 @@ protected:
     }
     void TearDown() override { std::filesystem::remove(path_); }
 
-    CConfigProfile ProfileWith(const std::string& text) {
+    void WriteFile(const std::string& text) {
         std::ofstream file(path_, std::ios::binary);
         file << text;
         file.close();
         EXPECT_TRUE(file.good()) << "cannot write " << path_;
+    }
+
+    CConfigProfile ProfileWith(const std::string& text) {
+        WriteFile(text);
         CConfigProfile profile;
-        profile.SetPath(path_.string());
+        EXPECT_EQ(profile.SetPath(path_.string()), ProfileLoad::Loaded);
         return profile;
     }
 
@@ -229,6 +233,47 @@ TEST_F(ConfigProfileTest, TextsAreCutWithoutSplittingADoubleByteCharacter) {
     EXPECT_EQ(profile.ReadText(ProfileSection::MQTT, 1, 500), std::string(99, 'A'));
     EXPECT_EQ(profile.ReadText(ProfileSection::MQTT, 2), "A" + chinese.substr(0, 98));
     EXPECT_EQ(profile.ReadText(ProfileSection::MQTT, 0), chinese.substr(0, 98));
+}
+
+// The file is read once, when the path is set: every later read looks the key up in what was
+// read then (start-up read the file once per key, 50 times).
+TEST_F(ConfigProfileTest, TheFileIsReadOnceWhenThePathIsSet) {
+    CConfigProfile profile = ProfileWith("[Basic]\nWorkMode=1\nDevice_ID=abc\n");
+    WriteFile("[Basic]\nWorkMode=2\nDevice_ID=xyz\n"); // the file changes afterwards
+    EXPECT_EQ(profile.ReadInt(ProfileSection::Basic, 6), 1);
+    EXPECT_EQ(profile.ReadText(ProfileSection::Basic, 1), "abc");
+    std::filesystem::remove(path_);
+    EXPECT_EQ(profile.ReadInt(ProfileSection::Basic, 6), 1);
+
+    EXPECT_EQ(profile.SetPath(path_.string()), ProfileLoad::Missing);
+    EXPECT_EQ(profile.ReadInt(ProfileSection::Basic, 6), CConfigProfile::kMissing);
+}
+
+TEST_F(ConfigProfileTest, AFileLargerThanOneMebibyteIsNotRead) {
+    std::string text = "[Basic]\r\nWorkMode=2\r\n";
+    text += std::string(CConfigProfile::kMaxFileBytes - text.size(), ';');
+    CConfigProfile profile = ProfileWith(text);
+    EXPECT_EQ(profile.SetPath(path_.string()), ProfileLoad::Loaded);
+    EXPECT_EQ(profile.ReadInt(ProfileSection::Basic, 6), 2);
+
+    WriteFile(text + ";");
+    EXPECT_EQ(profile.SetPath(path_.string()), ProfileLoad::TooLarge);
+    EXPECT_EQ(profile.ReadInt(ProfileSection::Basic, 6), CConfigProfile::kMissing);
+    EXPECT_EQ(profile.ReadText(ProfileSection::Basic, 0), "");
+    EXPECT_EQ(profile.GetPath(), path_.string());
+}
+
+// A single value may be as long as the file: it is held whole, and cut only when read as text.
+TEST_F(ConfigProfileTest, SetContentsTakesTheTextAsTheFile) {
+    CConfigProfile profile;
+    profile.SetPath("/nonexistent/default.ini");
+    std::string text =
+        "[Other]\nWorkMode=7\n[Basic]\nUnknown=1\nWorkMode=" + std::string(100000, '9') +
+        "\nDevice_ID=" + std::string(500, 'x') + "\n";
+    profile.SetContents(text);
+    EXPECT_EQ(profile.ReadText(ProfileSection::Basic, 1), std::string(99, 'x'));
+    EXPECT_EQ(profile.ReadText(ProfileSection::Basic, 6), std::string(99, '9'));
+    EXPECT_EQ(profile.ReadInt(ProfileSection::Basic, 7), CConfigProfile::kMissing);
 }
 
 TEST_F(ConfigProfileTest, SetPathReplacesThePath) {

@@ -1,6 +1,7 @@
 // The main window's port session and sending against the simulated device: what reaches the
 // wire, what the log shows and what the technician is told.
 #include "WindowOverSimulator.h"
+#include "serial/HolderProcess.h"
 #include "serial/PosixSerialPort.h"
 
 #include <QComboBox>
@@ -11,6 +12,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
 
 namespace kelsun {
 namespace {
@@ -48,6 +51,31 @@ TEST_F(PortAndSendingOverSimulatorTest, APortHeldByAnotherProgramDoesNotOpen) {
     other.Close();
     Click(kOpenButton);
     EXPECT_TRUE(dialog->PortOpen());
+}
+
+// A terminal that opened the simulated adapter first, without any lock, would take part of every
+// reply: the window refuses the port and says who has it. The simulator serving the line from
+// this process (it keeps the slave open too) is no such holder.
+TEST_F(PortAndSendingOverSimulatorTest, APortAnotherProgramOpenedFirstIsRefusedNamingIt) {
+    ASSERT_NE(dialog, nullptr);
+    const int slave = ::open(simulator->PortPath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(slave, 0);
+    test::HolderProcess terminal("picocom", {slave});
+    ::close(slave);
+    ASSERT_TRUE(terminal.Ready());
+
+    Click(kOpenButton);
+
+    EXPECT_FALSE(dialog->PortOpen());
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_EQ(prompt.messages[0],
+              QStringLiteral("16\nDevice or resource busy\n已被 picocom（进程 %1）占用")
+                  .arg(terminal.Pid()));
+
+    terminal.Stop();
+    Click(kOpenButton);
+    EXPECT_TRUE(dialog->PortOpen());
+    EXPECT_EQ(prompt.messages.size(), 1);
 }
 
 TEST_F(PortAndSendingOverSimulatorTest, AManualSendGoesOutAsEightBytesAndItsReplyOnOneStampedLine) {

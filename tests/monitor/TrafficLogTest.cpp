@@ -224,6 +224,26 @@ TEST_F(BoundedTrafficLogTest, AnAppendLargerThanTheCapacityIsKeptWhole) {
     EXPECT_TRUE(log_.Text().ends_with("\r\nnext"));
 }
 
+// The bound the header states, at its edge: a record that fits beside the marker keeps the log
+// within the capacity; one byte more and the record, kept whole behind the marker, passes it.
+TEST_F(BoundedTrafficLogTest, OnlyARecordThatCannotFitBesideTheMarkerPassesTheCapacity) {
+    const std::size_t fits = kSmallCapacity - TrafficLog::kDroppedMarker.size();
+    for (const std::size_t size : {fits - 1, fits, fits + 1, kSmallCapacity}) {
+        TrafficLog log{clock_.AsWallClock(), kSmallCapacity};
+        for (int i = 0; i < 100; ++i) {
+            log.LogLine(Numbered(i));
+        }
+        const std::string record(size, 'r');
+        log.Append(record);
+        EXPECT_EQ(log.Text(), std::string(TrafficLog::kDroppedMarker) + record) << size;
+        if (size <= fits) {
+            EXPECT_LE(log.MemoryHeld(), kSmallCapacity) << size;
+        } else {
+            EXPECT_EQ(log.Text().size() - kSmallCapacity, size - fits) << size;
+        }
+    }
+}
+
 TEST_F(BoundedTrafficLogTest, ClearAfterTrimStartsAFreshLogWithoutMarker) {
     for (int i = 0; i < 200; ++i) {
         log_.LogLine(Numbered(i));

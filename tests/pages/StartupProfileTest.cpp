@@ -213,6 +213,29 @@ TEST_F(StartupProfileTest, WithoutTheFilePagesKeepTheirOwnState) {
     EXPECT_EQ(requests.calls, (std::vector<std::string>{"load 0", "load 4", "load 5", "load 6"}));
 }
 
+// A profile past the bound is not read at all: the pages start as without one, and the window is
+// given one status line to log.
+TEST_F(StartupProfileTest, AProfileLargerThanOneMebibyteIsRefusedWithAStatusLine) {
+    const auto before = States();
+    QByteArray bytes = "[Basic]\r\nWorkMode=2\r\nToolButton=3962\r\n[MQTT]\r\nClient_ID=big\r\n";
+    bytes.append(
+        QByteArray(static_cast<qsizetype>(CConfigProfile::kMaxFileBytes) - bytes.size() + 1, ';'));
+    WriteProfile(bytes);
+    const StartupProfile result = Load();
+    EXPECT_EQ(States(), before);
+    EXPECT_FALSE(result.showTools);
+    EXPECT_FALSE(result.workMode.has_value());
+    EXPECT_EQ(result.status, "default.ini 大于 1 MiB，未载入，各页保持初始内容");
+
+    bytes.chop(1); // exactly 1 MiB is still a profile
+    WriteProfile(bytes);
+    const StartupProfile loaded = Load();
+    EXPECT_TRUE(loaded.showTools);
+    EXPECT_EQ(loaded.workMode, 2);
+    EXPECT_EQ(loaded.status, "");
+    EXPECT_EQ(mqtt.Text(1048), "big");
+}
+
 TEST_F(StartupProfileTest, EmptyAndMissingKeysChangeNothing) {
     basic.SetText(1062, "3");
     mqtt.SetText(1048, "kept");

@@ -3,14 +3,23 @@
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
 
+#include "serial/HolderProcess.h"
+#include "serial/PortHolders.h"
 #include "serial/PosixSerialPort.h"
 #include "serial/PseudoTerminal.h"
 
 namespace kelsun {
 namespace {
 
+using test::HolderProcess;
 using test::PseudoTerminal;
 using test::SafetyDeadline;
+
+// A descriptor on the slave side of `pty`, opened the way a terminal program opens a port it
+// does not lock: no flock, no TIOCEXCL.
+int OpenSlaveWithoutLock(const PseudoTerminal& pty) {
+    return ::open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+}
 
 class PosixSerialPortTest : public ::testing::Test {
 protected:
@@ -147,6 +156,69 @@ TEST_F(PosixSerialPortTest, PortHeldByAnotherOpenRefusesASecondOne) {
     EXPECT_EQ(port_.InputQueueCount().count, 1u);
     port_.Close();
     EXPECT_TRUE(second.Open(pty_.SlavePath(), {}).Ok());
+}
+
+// A terminal program that opened the port first is seen although it took no lock: the open is
+// refused naming it, while the simulator-like process serving the master side (and keeping a
+// slave descriptor of its own) is the line's other end and refuses nothing.
+TEST_F(PosixSerialPortTest, AProgramThatOpenedThePortFirstRefusesTheOpenAndIsNamed) {
+    const int simulatorSlave = OpenSlaveWithoutLock(pty_);
+    ASSERT_GE(simulatorSlave, 0);
+    HolderProcess simulator("kelsun-devsim", {pty_.Master(), simulatorSlave});
+    ASSERT_TRUE(simulator.Ready());
+    ::close(simulatorSlave);
+    pty_.CloseMaster(); // from here on only the simulator-like process serves the line
+
+    const int terminalSlave = OpenSlaveWithoutLock(pty_);
+    ASSERT_GE(terminalSlave, 0);
+    HolderProcess terminal("holder-term", {terminalSlave});
+    ASSERT_TRUE(terminal.Ready());
+    ::close(terminalSlave);
+
+    const SerialStatus status = Open();
+    EXPECT_FALSE(port_.IsOpen());
+    EXPECT_EQ(status.Step(), SerialStep::Open);
+    EXPECT_EQ(status.SystemError(), EBUSY);
+    EXPECT_EQ(status.Message(), std::to_string(EBUSY));
+    EXPECT_EQ(status.SystemErrorText(), "Device or resource busy");
+    EXPECT_EQ(status.HolderProgram(), "holder-term");
+    EXPECT_EQ(status.HolderPid(), terminal.Pid());
+    EXPECT_EQ(status.HolderText(),
+              "已被 holder-term（进程 " + std::to_string(terminal.Pid()) + "）占用");
+
+    terminal.Stop();
+    EXPECT_TRUE(Open().Ok()) << status.Message();
+}
+
+TEST_F(PosixSerialPortTest, OtherHoldersAreEveryProcessWithTheSlaveOpenButNotItsMasterSide) {
+    const int slave = OpenSlaveWithoutLock(pty_);
+    ASSERT_GE(slave, 0);
+    HolderProcess first("holder-one", {slave});
+    HolderProcess second("holder-two", {slave});
+    HolderProcess server("pty-server", {pty_.Master(), slave});
+    HolderProcess masterOnly("socat-like", {pty_.Master()});
+    ::close(slave);
+    ASSERT_TRUE(first.Ready() && second.Ready() && server.Ready() && masterOnly.Ready());
+
+    const std::vector<PortHolder> holders = OtherPortHolders(pty_.SlavePath());
+    ASSERT_EQ(holders.size(), 2u);
+    EXPECT_EQ(holders[0].pid, std::min(first.Pid(), second.Pid()));
+    EXPECT_EQ(holders[1].pid, std::max(first.Pid(), second.Pid()));
+    EXPECT_EQ(holders[first.Pid() < second.Pid() ? 0 : 1].program, "holder-one");
+    EXPECT_EQ(holders[first.Pid() < second.Pid() ? 1 : 0].program, "holder-two");
+
+    // This process's own descriptors never count (a second open within it meets the lock).
+    first.Stop();
+    second.Stop();
+    ASSERT_TRUE(Open().Ok());
+    EXPECT_TRUE(OtherPortHolders(pty_.SlavePath()).empty());
+}
+
+TEST_F(PosixSerialPortTest, APathThatIsNoTerminalHasNoHolders) {
+    EXPECT_TRUE(OtherPortHolders("/dev/kelsun-no-such-port").empty());
+    EXPECT_TRUE(OtherPortHolders("/tmp").empty());
+    // Held open by many, but no port: the open fails at TIOCEXCL as before.
+    EXPECT_TRUE(OtherPortHolders("/dev/null").empty());
 }
 
 TEST_F(PosixSerialPortTest, ReportsTheLostDeviceAsAReadFailure) {
