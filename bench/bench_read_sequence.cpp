@@ -9,13 +9,13 @@
 // reply bytes x 10 bits / baud + latency.
 // Goal: the link within 1.05 x libmodbus's time.
 
-#include "config/DeviceConfig.h"
+#include "link/BlockingWaiter.h"
+#include "link/DeviceChannel.h"
 #include "monitor/TrafficLog.h"
-#include "protocol/BlockingWaiter.h"
-#include "protocol/DeviceChannel.h"
 #include "protocol/RegisterRows.h"
 #include "protocol/RegisterTables.h"
 #include "serial/ComboBoxOptions.h"
+#include "serial/PosixSerialPort.h"
 #include "sim/DeviceSimulator.h"
 
 #include <modbus.h>
@@ -65,9 +65,8 @@ std::unique_ptr<DeviceSimulator> StartSimulator() {
 double TimeLink(const std::string& path, int baud) {
     TrafficLog log(std::chrono::system_clock::now);
     BlockingWaiter waiter;
-    DeviceConfig config;
-    config.SetModbus_Slave_Address(1);
-    DeviceChannel channel(log, waiter, config);
+    PosixSerialPort port;
+    DeviceChannel channel(port, log, waiter);
     ComboBoxOptions options = DefaultPortSettings();
     options.sPort = path;
     options.csBaud = std::to_string(baud);
@@ -78,7 +77,7 @@ double TimeLink(const std::string& path, int baud) {
     }
     const auto start = Clock::now();
     for (std::size_t row = 0; row < kRows; ++row) {
-        if (channel.Link().ReadRegister(PortIndex::DevicePort1, row) <= 0) {
+        if (!channel.Link().ReadRegister({PortIndex::DevicePort1, 1}, row).Ok()) {
             std::fprintf(stderr, "link: row %zu unanswered\n", row);
         }
     }

@@ -14,12 +14,12 @@
 
 #include "app/GuiWaiter.h"
 #include "app/LogView.h"
-#include "config/DeviceConfig.h"
+#include "link/BlockingWaiter.h"
+#include "link/DeviceChannel.h"
 #include "monitor/TrafficLog.h"
-#include "protocol/BlockingWaiter.h"
-#include "protocol/DeviceChannel.h"
 #include "protocol/RegisterRows.h"
 #include "serial/ComboBoxOptions.h"
+#include "serial/PosixSerialPort.h"
 #include "sim/DeviceSimulator.h"
 
 #include <QApplication>
@@ -126,7 +126,7 @@ double LongestStallMs(DeviceChannel& channel) {
     QTimer::singleShot(20, [&] {
         for (int i = 0; i < kTransactions; ++i) {
             const std::size_t row = static_cast<std::size_t>(i) % (PortRow::SubscribeTopic + 1);
-            answered += channel.Link().ReadRegister(PortIndex::DevicePort1, row) > 0 ? 1 : 0;
+            answered += channel.Link().ReadRegister({PortIndex::DevicePort1, 1}, row).Ok() ? 1 : 0;
         }
         // Quit later, so that the ticks after the sequence measure how long it held the loop.
         QTimer::singleShot(50, [] { QCoreApplication::quit(); });
@@ -151,12 +151,11 @@ double StallWith(bool guiWaiter) {
         std::exit(1);
     }
     TrafficLog log(std::chrono::system_clock::now);
-    DeviceConfig config;
-    config.SetModbus_Slave_Address(1);
     GuiWaiter gui;
     BlockingWaiter blocking;
     Waiter& waiter = guiWaiter ? static_cast<Waiter&>(gui) : blocking;
-    DeviceChannel channel(log, waiter, config, [&gui] { gui.Wake(); });
+    PosixSerialPort serialPort;
+    DeviceChannel channel(serialPort, log, waiter, [&gui] { gui.Wake(); });
     ComboBoxOptions port = DefaultPortSettings();
     port.sPort = simulator->PortPath();
     if (!channel.Open(port).Ok()) {

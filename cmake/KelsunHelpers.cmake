@@ -20,12 +20,18 @@ function(kelsun_add_test name)
 endfunction()
 
 # kelsun_add_library(<name> SOURCES <files...> LIBS <targets...> [QT])
-# A subsystem library; its folder's parent (src/) is the include root,
-# so headers are included as "subsystem/Header.h".
+# A subsystem library. Headers are included as "subsystem/Header.h", but a library sees only
+# its own folder and those of the libraries it links: each library's include root is a
+# folder of its own holding one link to its source folder, so an include of a layer above
+# (or beside) it does not compile.
 function(kelsun_add_library name)
   cmake_parse_arguments(arg "QT" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${arg_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  set(scope ${PROJECT_BINARY_DIR}/include-scopes/${name})
+  file(MAKE_DIRECTORY ${scope})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${scope}/${folder} SYMBOLIC)
+  target_include_directories(${name} PUBLIC ${scope})
   target_link_libraries(${name} PUBLIC ${arg_LIBS})
   if(arg_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC ON AUTOUIC ON)

@@ -5,6 +5,8 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <stop_token>
+
 namespace kelsun {
 
 namespace {
@@ -22,10 +24,11 @@ Waiter::TimePoint GuiWaiter::Now() const {
 }
 
 std::uint64_t GuiWaiter::WaitForChange(const ReplyCollector& collector, std::uint64_t lastSeen,
-                                       TimePoint deadline) {
+                                       TimePoint deadline, const std::stop_token& stop) {
+    const std::stop_callback wakeOnStop(stop, [this] { Wake(); });
     for (;;) {
         const std::uint64_t count = collector.State().changeCount;
-        if (count != lastSeen || Now() >= deadline) {
+        if (count != lastSeen || Now() >= deadline || stop.stop_requested()) {
             return count;
         }
         // A chunk that arrives between the look above and the loop below still ends the loop:
@@ -34,11 +37,13 @@ std::uint64_t GuiWaiter::WaitForChange(const ReplyCollector& collector, std::uin
     }
 }
 
-void GuiWaiter::Pause(std::chrono::milliseconds duration) {
+bool GuiWaiter::Pause(std::chrono::milliseconds duration, const std::stop_token& stop) {
+    const std::stop_callback wakeOnStop(stop, [this] { Wake(); });
     const TimePoint until = Now() + duration;
-    while (Now() < until) {
+    while (Now() < until && !stop.stop_requested()) {
         RunUntil(until);
     }
+    return !stop.stop_requested();
 }
 
 void GuiWaiter::Wake() {

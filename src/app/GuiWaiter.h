@@ -1,6 +1,6 @@
 #pragma once
 
-#include "protocol/Waiter.h"
+#include "link/Waiter.h"
 
 #include <QObject>
 
@@ -23,8 +23,8 @@ public:
 
     TimePoint Now() const override;
     std::uint64_t WaitForChange(const ReplyCollector& collector, std::uint64_t lastSeen,
-                                TimePoint deadline) override;
-    void Pause(std::chrono::milliseconds duration) override;
+                                TimePoint deadline, const std::stop_token& stop) override;
+    bool Pause(std::chrono::milliseconds duration, const std::stop_token& stop) override;
 
     // A chunk arrived: ends the current wait so that it looks at the collector again.
     void Wake();

@@ -9,6 +9,7 @@
 #include "serial/UdevPortEnumerator.h"
 #include "serial/UdevPortMonitor.h"
 #include "ui_KelsunDlg.h"
+#include "view/TabSelectionsFromPages.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,13 +21,6 @@ namespace {
 
 // The product code that pages and tabs assume until a device is identified (KT320 gateway).
 constexpr std::uint8_t kDeviceTypeKt320 = 0xC2;
-// Controls on the pages that decide the tab set.
-constexpr int kWorkModeList = 1098;
-constexpr int kProtocolList = 1046;
-constexpr int kHeartbeatResponseList = 1078;
-constexpr int kTransDownstreamList = 1042;
-constexpr int kPollReportFormatList = 1111;
-constexpr int kPollDownstreamList = 1113;
 
 std::unique_ptr<PortEnumerator> SystemPortsUnless(PortEnumerator* given) {
     return given != nullptr ? nullptr : std::make_unique<UdevPortEnumerator>();
@@ -138,15 +132,8 @@ QString CKelsunDlg::ProgramFile(const QString& name) const {
 }
 
 void CKelsunDlg::UpdatePageTabs() {
-    TabSelections selections;
-    selections.deviceType = deviceType_;
-    selections.workMode = basicPage_.ComboIndex(kWorkModeList);
-    selections.networkProtocol = networkPage_.ComboIndex(kProtocolList);
-    selections.heartbeatResponse = networkPage_.ComboIndex(kHeartbeatResponseList);
-    selections.transDownstream = transModePage_.ComboIndex(kTransDownstreamList);
-    selections.pollReportFormat = pollCmdPage_.ComboIndex(kPollReportFormatList);
-    selections.pollDownstream = pollCmdPage_.ComboIndex(kPollDownstreamList);
-    tabHost_.UpdatePageTabs(selections);
+    tabHost_.UpdatePageTabs(TabSelectionsFromPages(
+        deviceType_, [this](int pageIndex) -> PageAccess& { return Page(pageIndex); }));
 }
 
 void CKelsunDlg::ConnectCommands() {

@@ -3,10 +3,10 @@
 #include "app/GuiWaiter.h"
 #include "app/LaunchOptions.h"
 #include "app/LogView.h"
-#include "app/TabHost.h"
 #include "app/WindowServices.h"
 #include "config/ConfigProfile.h"
 #include "config/DeviceConfig.h"
+#include "link/DeviceChannel.h"
 #include "monitor/TrafficLog.h"
 #include "pages/ConfigBasic.h"
 #include "pages/ConfigJSONTemplate.h"
@@ -17,11 +17,12 @@
 #include "pages/ConfigNetwork.h"
 #include "pages/ConfigPollCMD.h"
 #include "pages/ConfigTransMode.h"
-#include "pages/PageRequests.h"
 #include "pages/StartupProfile.h"
-#include "protocol/DeviceChannel.h"
 #include "serial/ComboBoxOptions.h"
 #include "serial/PortList.h"
+#include "serial/PosixSerialPort.h"
+#include "view/PageRequests.h"
+#include "view/TabHost.h"
 
 #include <QDialog>
 #include <QHash>
@@ -179,6 +180,7 @@ private:
     std::unique_ptr<UdevPortMonitor> portMonitor_;
     QSocketNotifier* portNotifier_ = nullptr;
     GuiWaiter waiter_;
+    PosixSerialPort serialPort_;
     std::unique_ptr<DeviceChannel> channel_;
 };
 

@@ -175,7 +175,7 @@ void CKelsunDlg::OnPortEvents(const std::vector<PortEvent>& events) {
 
 void CKelsunDlg::StartReceiveThread() {
     // After each chunk (on the receive thread): show it and end a transaction's wait.
-    channel_ = std::make_unique<DeviceChannel>(trafficLog_, waiter_, record_, [this] {
+    channel_ = std::make_unique<DeviceChannel>(serialPort_, trafficLog_, waiter_, [this] {
         logView_.RequestRefresh();
         waiter_.Wake();
     });
@@ -196,9 +196,10 @@ void CKelsunDlg::RunDeferred() {
 }
 
 int CKelsunDlg::SendAndWait(std::span<const std::uint8_t> frame, int settleMs) {
-    const int received = channel_->Link().SendAndWait(frame, std::chrono::milliseconds(settleMs));
+    const LinkResult result =
+        channel_->Link().SendAndWait(frame, std::chrono::milliseconds(settleMs));
     RefreshLog();
-    return received;
+    return static_cast<int>(result.reply.size());
 }
 
 } // namespace kelsun

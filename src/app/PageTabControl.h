@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/TabHostView.h"
-#include "pages/PageTable.h"
+#include "view/PageTable.h"
+#include "view/TabHostView.h"
 
 #include <QFrame>
 

@@ -6,10 +6,10 @@
 #include "config/DeviceConfig.h"
 #include "pages/EditLimits.h"
 #include "pages/GbkText.h"
-#include "pages/PageTable.h"
 #include "pages/PageTemplate.h"
 #include "pages/TextFields.h"
 #include "ui_ConfigJSONTemplate.h"
+#include "view/PageTable.h"
 
 #include <algorithm>
 #include <array>

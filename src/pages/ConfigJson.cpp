@@ -3,10 +3,10 @@
 #include "common/HexText.h"
 #include "config/ConfigProfile.h"
 #include "config/DeviceConfig.h"
-#include "pages/PageTable.h"
 #include "pages/PageTemplate.h"
 #include "pages/TextFields.h"
 #include "ui_ConfigJson.h"
+#include "view/PageTable.h"
 
 #include <QCheckBox>
 #include <QEvent>

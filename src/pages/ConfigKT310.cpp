@@ -5,11 +5,11 @@
 #include "pages/EditLimits.h"
 #include "pages/GbkText.h"
 #include "pages/Kt310Sample.h"
-#include "pages/PageTable.h"
 #include "pages/PageTemplate.h"
 #include "pages/TextFields.h"
 #include "pages/TypedTextFilter.h"
 #include "ui_ConfigKT310.h"
+#include "view/PageTable.h"
 
 #include <QLabel>
 #include <QScrollArea>

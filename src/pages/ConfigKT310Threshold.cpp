@@ -2,11 +2,11 @@
 
 #include "common/DecimalText.h"
 #include "config/DeviceConfig.h"
-#include "pages/PageTable.h"
 #include "pages/PageTemplate.h"
 #include "pages/TextFields.h"
 #include "pages/TypedTextFilter.h"
 #include "ui_ConfigKT310Threshold.h"
+#include "view/PageTable.h"
 
 #include <array>
 #include <cstdint>

@@ -2,11 +2,11 @@
 
 #include "common/HexText.h"
 #include "pages/GbkText.h"
-#include "pages/PageTable.h"
 #include "pages/PageTemplate.h"
 #include "pages/ProfileKeys.h"
 #include "pages/TypedTextFilter.h"
 #include "ui_ConfigNetwork.h"
+#include "view/PageTable.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "pages/ConfigPage.h"
 
 #include "pages/GbkText.h"
-#include "pages/PageTable.h"
+#include "view/PageTable.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pages/PageAccess.h"
-#include "pages/PageRequests.h"
+#include "view/PageAccess.h"
+#include "view/PageRequests.h"
 
 #include <QWidget>
 

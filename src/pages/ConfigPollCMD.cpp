@@ -6,12 +6,12 @@
 #include "config/DeviceConfig.h"
 #include "pages/GbkText.h"
 #include "pages/ModbusRequestText.h"
-#include "pages/PageTable.h"
 #include "pages/PageTemplate.h"
 #include "pages/PollExample.h"
 #include "pages/TextFields.h"
 #include "pages/TypedTextFilter.h"
 #include "ui_ConfigPollCMD.h"
+#include "view/PageTable.h"
 
 #include <QEvent>
 

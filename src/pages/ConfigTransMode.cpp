@@ -1,9 +1,9 @@
 #include "pages/ConfigTransMode.h"
 
-#include "pages/PageTable.h"
 #include "pages/PageTemplate.h"
 #include "pages/ProfileKeys.h"
 #include "ui_ConfigTransMode.h"
+#include "view/PageTable.h"
 
 namespace kelsun {
 

@@ -1,7 +1,7 @@
 #include "pages/ProfileKeys.h"
 
 #include "config/ConfigProfile.h"
-#include "pages/PageAccess.h"
+#include "view/PageAccess.h"
 
 namespace kelsun {
 

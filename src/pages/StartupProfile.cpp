@@ -2,7 +2,8 @@
 
 #include "config/ConfigProfile.h"
 #include "pages/ConfigPage.h"
-#include "pages/PageRequests.h"
+#include "view/BasicControls.h"
+#include "view/PageRequests.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,7 +22,6 @@ static_assert(kBasicProfileKeys[kToolButtonKey] == "ToolButton");
 
 // The value of "ToolButton" that shows the Tools button.
 constexpr std::int32_t kToolButtonEnabled = 3962;
-constexpr int kWorkModeList = 1098;
 
 // The pages that take profile keys, in load order.
 constexpr std::array<PageIndex, 7> kLoadOrder = {
@@ -45,8 +45,8 @@ StartupProfile LoadStartupProfile(CConfigProfile& profile,
     if (const std::int32_t workMode = profile.ReadInt(ProfileSection::Basic, kWorkModeKey);
         workMode != CConfigProfile::kMissing) {
         ConfigPage& basic = *pages.at(kPageBasic);
-        basic.SetComboIndex(kWorkModeList, workMode);
-        result.workMode = basic.ComboIndex(kWorkModeList);
+        basic.SetComboIndex(BasicControl::WorkModeList, workMode);
+        result.workMode = basic.ComboIndex(BasicControl::WorkModeList);
         requests.PageSelection(kSelectionWorkMode, *result.workMode);
     }
     result.showTools = profile.ReadInt(ProfileSection::Basic, kToolButtonKey) == kToolButtonEnabled;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/PageTable.h"
+#include "view/PageTable.h"
 
 #include <QString>
 

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <span>
+#include <stop_token>
 
 namespace kelsun {
 
@@ -70,9 +71,11 @@ public:
     // `destination` and returns how many were copied.
     std::size_t CopyReply(std::span<std::uint8_t> destination) const;
 
-    // Blocks until the change count differs from `lastSeen` or `deadline` (real steady
-    // time, not the injected clock) passes; returns the change count then.
-    std::uint64_t WaitForChange(std::uint64_t lastSeen, TimePoint deadline) const;
+    // Blocks until the change count differs from `lastSeen`, `deadline` (real steady
+    // time, not the injected clock) passes or a stop is requested; returns the change
+    // count then.
+    std::uint64_t WaitForChange(std::uint64_t lastSeen, TimePoint deadline,
+                                const std::stop_token& stop = {}) const;
 
     // Called on the receive thread after each stored chunk, outside the lock, so that a
     // GUI-side waiter can post itself a wake-up. Set it before the receive thread runs,
@@ -82,7 +85,7 @@ public:
 private:
     Clock clock_;
     mutable std::mutex mutex_;
-    mutable std::condition_variable changed_;
+    mutable std::condition_variable_any changed_;
     std::array<std::uint8_t, kReplyCapacity> replyBuffer_{};
     std::size_t replyLength_ = 0;
     bool awaitingReply_ = false;

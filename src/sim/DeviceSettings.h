@@ -22,8 +22,13 @@ struct DeviceSettings {
     // How long the device stays silent after a restart or a factory reset command.
     std::chrono::milliseconds restartSilence{1500};
     std::chrono::milliseconds resetSilence{1500};
-    // Configuration is read and written only after the mode switch (0xFFFF = 0x0101); a device
-    // that starts in configuration mode saves a manual client that step.
+    // Strict configuration mode: configuration registers are served only after the mode switch
+    // (0xFFFF = 0x0101) and the device stays silent to them outside it, for tests of missing
+    // replies. Off by default: every register is answered in any mode, as the identification's
+    // slave-address and work-mode reads (sent before configuration mode) need.
+    bool strictConfigMode = false;
+    // The mode switch reads 0x0101 from the start; in strict mode this saves a manual client
+    // the switch.
     bool startInConfigMode = false;
 };
 

@@ -59,6 +59,7 @@ DeviceSimulator::DeviceSimulator(const SimulatorOptions& options,
                                  std::unique_ptr<TerminalLink> link, int wakeFd)
     : terminal_(std::move(terminal)), link_(std::move(link)), wakeFd_(wakeFd),
       device_(options.device), shaping_(options.shaping), fault_(options.fault),
+      frameRecordLimit_(options.frameRecordLimit),
       thread_([this](std::stop_token stop) { Serve(std::move(stop)); }) {}
 
 DeviceSimulator::~DeviceSimulator() {
@@ -140,8 +141,8 @@ void DeviceSimulator::Serve(std::stop_token stop) {
         while (std::optional<std::vector<std::uint8_t>> frame = framer.TakeCompleteFrame()) {
             handleFrame(*frame, now);
         }
-        if (std::optional<std::vector<std::uint8_t>> frame =
-                framer.TakeAfterGap(now, FrameGap(line))) {
+        while (std::optional<std::vector<std::uint8_t>> frame =
+                   framer.TakeAfterGap(now, FrameGap(line))) {
             handleFrame(*frame, now);
         }
         while (!outgoing.empty() && outgoing.front().release <= Clock::now()) {
@@ -156,7 +157,13 @@ void DeviceSimulator::Serve(std::stop_token stop) {
 std::vector<std::uint8_t> DeviceSimulator::Answer(const std::vector<std::uint8_t>& frame,
                                                   Clock::time_point now, ReplyShaping& shaping) {
     std::lock_guard lock(mutex_);
-    received_.push_back(frame);
+    ++receivedCount_;
+    if (frameRecordLimit_ > 0) {
+        if (received_.size() == frameRecordLimit_) {
+            received_.pop_front();
+        }
+        received_.push_back(frame);
+    }
     framesChanged_.notify_all();
     shaping = shaping_;
     std::optional<std::vector<std::uint8_t>> reply = device_.Handle(frame, now);
@@ -194,18 +201,24 @@ void DeviceSimulator::SetShaping(const ReplyShaping& shaping) {
 
 std::vector<std::vector<std::uint8_t>> DeviceSimulator::ReceivedFrames() const {
     std::lock_guard lock(mutex_);
-    return received_;
+    return {received_.begin(), received_.end()};
+}
+
+std::size_t DeviceSimulator::ReceivedFrameCount() const {
+    std::lock_guard lock(mutex_);
+    return receivedCount_;
 }
 
 bool DeviceSimulator::WaitForReceivedFrames(std::size_t count,
                                             std::chrono::milliseconds bound) const {
     std::unique_lock lock(mutex_);
-    return framesChanged_.wait_for(lock, bound, [&] { return received_.size() >= count; });
+    return framesChanged_.wait_for(lock, bound, [&] { return receivedCount_ >= count; });
 }
 
 void DeviceSimulator::ClearReceivedFrames() {
     std::lock_guard lock(mutex_);
     received_.clear();
+    receivedCount_ = 0;
 }
 
 std::uint16_t DeviceSimulator::Register(RegisterSpace space, std::uint16_t address) const {

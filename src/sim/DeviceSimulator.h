@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -30,10 +31,18 @@ struct ReplyShaping {
     std::chrono::milliseconds piecePause{0};
 };
 
+// How many received frames the simulator keeps by default: enough for the tests of a whole
+// device operation, bounded so that a long run or a flood costs at most this many frames of at
+// most 256 bytes.
+inline constexpr std::size_t DefaultFrameRecordLimit = 1024;
+
 struct SimulatorOptions {
     DeviceSettings device;
     ReplyShaping shaping;
     InjectedFault fault = InjectedFault::None;
+    // The most recent frames kept for ReceivedFrames(); 0 keeps none (the frames are still
+    // counted).
+    std::size_t frameRecordLimit = DefaultFrameRecordLimit;
     // When not empty, a symbolic link to the terminal is made here for the simulator's lifetime.
     std::string linkPath;
 };
@@ -43,9 +52,10 @@ struct SimulatorOptions {
 // flush its input on opening, as serial clients do: a reply the previous client left unread is
 // still in the line.
 //
-// Frames are recognised by their length or, failing that, by the Modbus RTU gap at the line's
-// baud rate. Every recognised frame is recorded, answered or not, for tests to assert on the wire.
-// Every public member may be called from any thread.
+// Frames (at most 256 bytes) are recognised by their length or, failing that, by the Modbus RTU
+// gap at the line's baud rate. Every recognised frame is counted and the most recent ones are
+// recorded, answered or not, for tests to assert on the wire. Every public member may be called
+// from any thread.
 class DeviceSimulator {
 public:
     // Nothing, with `error` set, when the terminal or the link cannot be made.
@@ -66,9 +76,13 @@ public:
     void SetFault(InjectedFault fault, std::optional<std::size_t> replies = std::nullopt);
     void SetShaping(const ReplyShaping& shaping);
 
-    // Every frame received so far, in order.
+    // The frames received since the start or the last clear, in order: all of them, or the last
+    // SimulatorOptions::frameRecordLimit when more came.
     std::vector<std::vector<std::uint8_t>> ReceivedFrames() const;
-    // Waits until at least `count` frames have been received; false when `bound` passed first.
+    // How many frames were received since the start or the last clear, recorded or not.
+    std::size_t ReceivedFrameCount() const;
+    // Waits until at least `count` frames have been received since the start or the last clear;
+    // false when `bound` passed first.
     bool WaitForReceivedFrames(std::size_t count, std::chrono::milliseconds bound) const;
     void ClearReceivedFrames();
 
@@ -108,7 +122,9 @@ private:
     ReplyShaping shaping_;
     InjectedFault fault_;
     std::optional<std::size_t> faultRemaining_;
-    std::vector<std::vector<std::uint8_t>> received_;
+    std::size_t frameRecordLimit_;
+    std::deque<std::vector<std::uint8_t>> received_; // at most frameRecordLimit_
+    std::size_t receivedCount_ = 0;
     std::string transportError_;
 
     std::jthread thread_; // last: it starts after everything it uses

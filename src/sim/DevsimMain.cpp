@@ -41,11 +41,12 @@ int main(int argc, char** argv) {
     const ModelProfile& profile = ProfileOf(options->device.model);
     std::printf("%s\n", simulator->PortPath().c_str());
     std::fflush(stdout);
+    const char* mode = !options->device.strictConfigMode ? "every register in any mode"
+                       : simulator->InConfigMode()       ? "in configuration mode"
+                                                         : "configuration after 0xFFFF = 0x0101";
     std::fprintf(stderr, "kelsun-devsim: %.*s at slave address %u (and 0xFF), %s; Ctrl+C ends\n",
                  static_cast<int>(profile.name.size()), profile.name.data(),
-                 simulator->SlaveAddress(),
-                 simulator->InConfigMode() ? "in configuration mode"
-                                           : "configuration mode after 0xFFFF = 0x0101");
+                 simulator->SlaveAddress(), mode);
 
     int received = 0;
     sigwait(&stopSignals, &received);

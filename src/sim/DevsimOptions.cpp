@@ -98,11 +98,16 @@ bool ApplyValue(std::string_view option, std::string_view value, SimulatorOption
 std::optional<SimulatorOptions> ParseDevsimArguments(std::span<const std::string_view> arguments,
                                                      std::string& error) {
     SimulatorOptions options;
+    options.frameRecordLimit = 0;
     bool modelGiven = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view option = arguments[i];
         if (option == "--config-mode") {
             options.device.startInConfigMode = true;
+            continue;
+        }
+        if (option == "--strict-config-mode") {
+            options.device.strictConfigMode = true;
             continue;
         }
         if (!option.starts_with("--")) {

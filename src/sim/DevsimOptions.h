@@ -20,11 +20,14 @@ inline constexpr std::string_view DevsimUsage =
     "  --silence-ms N         silent period after restart and factory reset (default 1500)\n"
     "  --fault F              silent|exception|badcrc|truncated|noise|noise-before|noise-after|"
     "wrong-address\n"
-    "  --config-mode          start in configuration mode (no 0xFFFF = 0x0101 needed first)\n"
+    "  --strict-config-mode   serve configuration registers only in configuration mode\n"
+    "                         (0xFFFF = 0x0101), silent to them outside it\n"
+    "  --config-mode          start in configuration mode\n"
     "  --link PATH            also reach the terminal through the symbolic link PATH\n";
 
 // The simulator options the command line asks for; nothing, with `error` set, for an unknown
 // option, a missing or malformed value, or no --model. `arguments` excludes the program name.
+// The program keeps no record of received frames: nobody reads it there.
 std::optional<SimulatorOptions> ParseDevsimArguments(std::span<const std::string_view> arguments,
                                                      std::string& error);
 

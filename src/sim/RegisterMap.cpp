@@ -68,7 +68,7 @@ void RegisterMap::Mark(std::uint16_t first, std::size_t count, std::uint8_t flag
 }
 
 RegisterAccess RegisterMap::Check(std::uint16_t first, std::size_t count, std::uint8_t needed,
-                                  std::uint8_t open, bool configMode) const {
+                                  std::uint8_t open, bool configurationOpen) const {
     if (count == 0 || first + count > AddressCount) {
         return RegisterAccess::Unmapped;
     }
@@ -79,21 +79,21 @@ RegisterAccess RegisterMap::Check(std::uint16_t first, std::size_t count, std::u
         }
         closed = closed || (flags_[address] & open) == 0;
     }
-    return closed && !configMode ? RegisterAccess::NeedsConfigMode : RegisterAccess::Allowed;
+    return closed && !configurationOpen ? RegisterAccess::NeedsConfigMode : RegisterAccess::Allowed;
 }
 
 RegisterAccess RegisterMap::CheckRead(RegisterSpace space, std::uint16_t first, std::size_t count,
-                                      bool configMode) const {
+                                      bool configurationOpen) const {
     if (space == RegisterSpace::Input) {
         // Identity and readings are served in every mode.
-        return Check(first, count, InputReadable, InputReadable, configMode);
+        return Check(first, count, InputReadable, InputReadable, configurationOpen);
     }
-    return Check(first, count, HoldingReadable, ReadableOutsideConfigMode, configMode);
+    return Check(first, count, HoldingReadable, ReadableOutsideConfigMode, configurationOpen);
 }
 
 RegisterAccess RegisterMap::CheckWrite(std::uint16_t first, std::size_t count,
-                                       bool configMode) const {
-    return Check(first, count, HoldingWritable, WritableOutsideConfigMode, configMode);
+                                       bool configurationOpen) const {
+    return Check(first, count, HoldingWritable, WritableOutsideConfigMode, configurationOpen);
 }
 
 std::uint16_t RegisterMap::StorageAddress(std::uint16_t address) const {

@@ -15,24 +15,24 @@ enum class RegisterSpace { Holding, Input };
 enum class RegisterAccess {
     Allowed,
     Unmapped,        // some register of the range does not exist (or not for this kind of access)
-    NeedsConfigMode, // the range holds configuration, which the device serves in configuration mode
+    NeedsConfigMode, // the range holds configuration, and configuration is closed
 };
 
 // Which registers one model has and how they may be reached, built from the register tables:
 // the port rows of the model's ports (a port owns the rows inside its own register space), the
-// broadcast rows, and the readings for models that measure. Outside configuration mode only the
-// identification, the device class, the mode switch itself and the restart/reset commands are
-// served; everything else is configuration.
+// broadcast rows, and the readings for models that measure. The identification, the device class,
+// the mode switch itself and the restart/reset commands are always open; everything else is
+// configuration, which the device may close (strict mode outside configuration mode).
 class RegisterMap {
 public:
     explicit RegisterMap(const ModelProfile& profile);
 
     // Whether every register of [first, first + count) exists for reading in `space`, and may be
-    // read in the given mode. A range running past 0xFFFF is unmapped.
+    // read while configuration is open or closed. A range running past 0xFFFF is unmapped.
     RegisterAccess CheckRead(RegisterSpace space, std::uint16_t first, std::size_t count,
-                             bool configMode) const;
+                             bool configurationOpen) const;
     // The same for writing holding registers.
-    RegisterAccess CheckWrite(std::uint16_t first, std::size_t count, bool configMode) const;
+    RegisterAccess CheckWrite(std::uint16_t first, std::size_t count, bool configurationOpen) const;
 
     // The register that actually stores holding register `address`: the work mode of a device
     // port is written through its port row (0x1002, 0x2002) and read through its broadcast row
@@ -54,7 +54,7 @@ private:
     };
     void Mark(std::uint16_t first, std::size_t count, std::uint8_t flags);
     RegisterAccess Check(std::uint16_t first, std::size_t count, std::uint8_t needed,
-                         std::uint8_t open, bool configMode) const;
+                         std::uint8_t open, bool configurationOpen) const;
 
     std::vector<std::uint8_t> flags_; // one entry per register address
 };

@@ -2,6 +2,8 @@
 
 #include "protocol/Crc16.h"
 
+#include <algorithm>
+
 namespace kelsun {
 
 std::size_t RequestFrameLength(std::span<const std::uint8_t> prefix) {
@@ -38,7 +40,8 @@ void RequestFramer::Append(std::span<const std::uint8_t> bytes, TimePoint now) {
 
 std::optional<std::vector<std::uint8_t>> RequestFramer::TakeCompleteFrame() {
     std::size_t length = RequestFrameLength(buffer_);
-    const bool complete = length != 0 && buffer_.size() >= length &&
+    // A length beyond the bound (a byte count above 247) is no RTU frame: the cut below decides.
+    const bool complete = length != 0 && length <= MaxFrameLength && buffer_.size() >= length &&
                           EndsWithValidCrc16(std::span(buffer_).first(length));
     if (!complete) {
         if (buffer_.size() < MaxFrameLength) {
@@ -57,8 +60,10 @@ RequestFramer::TakeAfterGap(TimePoint now, std::chrono::microseconds gap) {
     if (buffer_.empty() || now - lastByte_ < gap) {
         return std::nullopt;
     }
-    std::vector<std::uint8_t> frame;
-    frame.swap(buffer_);
+    const std::size_t length = std::min(buffer_.size(), MaxFrameLength);
+    std::vector<std::uint8_t> frame(buffer_.begin(),
+                                    buffer_.begin() + static_cast<std::ptrdiff_t>(length));
+    buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(length));
     return frame;
 }
 

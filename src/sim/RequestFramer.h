@@ -16,7 +16,8 @@ std::size_t RequestFrameLength(std::span<const std::uint8_t> prefix);
 // Cuts the byte stream a slave receives into request frames. A frame ends either when it is
 // complete by its length and its CRC holds (so requests sent back to back are told apart), or
 // when the line has been quiet for the frame gap (anything else: unknown functions, noise,
-// broken frames). Time is passed in, so the rules are tested without waiting.
+// broken frames). No frame handed over is longer than MaxFrameLength. Time is passed in, so the
+// rules are tested without waiting.
 class RequestFramer {
 public:
     using TimePoint = std::chrono::steady_clock::time_point;
@@ -29,7 +30,8 @@ public:
     // The next frame that is complete by its length (or the overlong start of the stream).
     std::optional<std::vector<std::uint8_t>> TakeCompleteFrame();
 
-    // Everything buffered, once `gap` has passed since the last byte arrived.
+    // What is buffered, at most MaxFrameLength bytes (call again for the rest), once `gap` has
+    // passed since the last byte arrived.
     std::optional<std::vector<std::uint8_t>> TakeAfterGap(TimePoint now,
                                                           std::chrono::microseconds gap);
 

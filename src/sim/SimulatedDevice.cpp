@@ -120,7 +120,7 @@ SimulatedDevice::Read(RegisterSpace space, std::span<const std::uint8_t> request
     if (count == 0 || count > MaxReadRegisters) {
         return ExceptionPdu(function, modbus_exception::IllegalDataValue);
     }
-    switch (map_.CheckRead(space, first, count, InConfigMode())) {
+    switch (map_.CheckRead(space, first, count, ConfigurationOpen())) {
     case RegisterAccess::Unmapped:
         return ExceptionPdu(function, modbus_exception::IllegalDataAddress);
     case RegisterAccess::NeedsConfigMode:
@@ -143,7 +143,7 @@ std::optional<SimulatedDevice::Pdu> SimulatedDevice::Write(std::uint16_t first,
                                                            TimePoint now) {
     const std::uint8_t function = echo[0];
     const std::size_t count = data.size() / 2;
-    switch (map_.CheckWrite(first, count, InConfigMode())) {
+    switch (map_.CheckWrite(first, count, ConfigurationOpen())) {
     case RegisterAccess::Unmapped:
         return ExceptionPdu(function, modbus_exception::IllegalDataAddress);
     case RegisterAccess::NeedsConfigMode:
@@ -196,6 +196,10 @@ void SimulatedDevice::CarryOutCommands(std::uint16_t first, std::size_t count, T
         LoadFactoryDefaults(store_, settings_);
         silentUntil_ = now + settings_.resetSilence;
     }
+}
+
+bool SimulatedDevice::ConfigurationOpen() const {
+    return !settings_.strictConfigMode || InConfigMode();
 }
 
 bool SimulatedDevice::InConfigMode() const {

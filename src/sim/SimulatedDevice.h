@@ -28,10 +28,14 @@ inline constexpr std::uint8_t IllegalDataValue = 3;
 // function gets exception 1, registers it does not have exception 2, a bad quantity or a value
 // a register refuses exception 3 (nothing of such a write is stored).
 //
-// Configuration mode: until 0xFFFF is written with 0x0101 the device serves only the
-// identification (input registers), the device class (0xFFC1), the mode switch and the restart and
-// factory-reset commands, and stays silent to everything else; 0x0100 switches the mode off, as do
-// restart and reset.
+// Configuration mode: 0xFFFF = 0x0101 switches it on, 0x0100 off, as do restart and reset. By
+// default the device answers every register in any mode. With DeviceSettings::strictConfigMode,
+// outside configuration mode it serves only the identification (input registers), the device
+// class (0xFFC1), the mode switch and the restart and factory-reset commands, and stays silent to
+// everything else.
+//
+// Its registers start with the model's factory contents (FactoryDefaults.h), which a factory reset
+// brings back.
 //
 // Restart (0x0000 = 0) and factory reset (0x0001 = 0) are answered, then the device is silent for
 // the configured time; a reset restores the factory configuration.
@@ -42,7 +46,8 @@ public:
     explicit SimulatedDevice(const DeviceSettings& settings);
 
     // The reply to `frame` received at `now`, or nothing when the device stays silent (frame too
-    // short or malformed, bad CRC, another address, silent period, configuration mode needed).
+    // short or malformed, bad CRC, another address, silent period, configuration mode needed in
+    // strict mode).
     std::optional<std::vector<std::uint8_t>> Handle(std::span<const std::uint8_t> frame,
                                                     TimePoint now);
 
@@ -68,6 +73,9 @@ private:
     std::optional<Pdu> Read(RegisterSpace space, std::span<const std::uint8_t> request) const;
     std::optional<Pdu> Write(std::uint16_t first, std::span<const std::uint8_t> data,
                              std::span<const std::uint8_t> echo, TimePoint now);
+    // Whether configuration registers are served now: always, or in strict mode only in
+    // configuration mode.
+    bool ConfigurationOpen() const;
     bool AcceptsValues(std::uint16_t first, std::span<const std::uint8_t> data) const;
     void CarryOutCommands(std::uint16_t first, std::size_t count, TimePoint now);
 

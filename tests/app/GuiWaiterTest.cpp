@@ -24,7 +24,7 @@ TEST_F(GuiWaiterTest, AChunkFromTheReceiveThreadEndsTheWait) {
         waiter.Wake();
     });
     const auto deadline = waiter.Now() + std::chrono::seconds(30);
-    EXPECT_NE(waiter.WaitForChange(collector, seen, deadline), seen);
+    EXPECT_NE(waiter.WaitForChange(collector, seen, deadline, {}), seen);
     EXPECT_LT(waiter.Now(), deadline);
 }
 
@@ -33,11 +33,25 @@ TEST_F(GuiWaiterTest, EventsRunDuringTheWaitAndItsEndIsAnnounced) {
     bool sawWaiting = false;
     QTimer::singleShot(0, [&] { sawWaiting = waiter.Waiting(); });
     const std::uint64_t seen = collector.State().changeCount;
-    EXPECT_EQ(waiter.WaitForChange(collector, seen, waiter.Now() + std::chrono::milliseconds(30)),
-              seen);
+    EXPECT_EQ(
+        waiter.WaitForChange(collector, seen, waiter.Now() + std::chrono::milliseconds(30), {}),
+        seen);
     EXPECT_TRUE(sawWaiting);
     EXPECT_FALSE(waiter.Waiting());
     EXPECT_GE(ended.count(), 1);
+}
+
+TEST_F(GuiWaiterTest, AStopRequestedDuringTheWaitEndsIt) {
+    std::stop_source stop;
+    QTimer::singleShot(5, [&] { stop.request_stop(); });
+    const auto deadline = waiter.Now() + std::chrono::seconds(30);
+
+    EXPECT_FALSE(waiter.Pause(std::chrono::seconds(30), stop.get_token()));
+    EXPECT_LT(waiter.Now(), deadline);
+    EXPECT_EQ(
+        waiter.WaitForChange(collector, collector.State().changeCount, deadline, stop.get_token()),
+        collector.State().changeCount);
+    EXPECT_LT(waiter.Now(), deadline);
 }
 
 } // namespace

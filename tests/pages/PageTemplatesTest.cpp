@@ -7,7 +7,7 @@
 #include "pages/ConfigNetwork.h"
 #include "pages/ConfigTransMode.h"
 #include "pages/DialogUnits.h"
-#include "pages/PageTable.h"
+#include "view/PageTable.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "config/ConfigProfile.h"
 #include "pages/ConfigPage.h"
 #include "pages/PageMessage.h"
-#include "pages/PageRequests.h"
+#include "view/PageRequests.h"
 
 #include <QAbstractButton>
 #include <QApplication>

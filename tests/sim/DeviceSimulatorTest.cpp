@@ -86,6 +86,52 @@ TEST_F(DeviceSimulatorTest, RecordsUnanswerableFramesTooAndCanBeCleared) {
     EXPECT_FALSE(simulator_->WaitForReceivedFrames(1, 1ms));
 }
 
+TEST_F(DeviceSimulatorTest, AFloodKeepsOnlyTheMostRecentFramesUpToTheLimit) {
+    SimulatorOptions options;
+    options.frameRecordLimit = 8;
+    Start(options);
+    // 40 requests to another slave, back to back in one write: counted, never answered.
+    std::vector<Bytes> sent;
+    Bytes flood;
+    for (std::uint16_t i = 0; i < 40; ++i) {
+        sent.push_back(ReadRequest(9, 3, i, 1));
+        flood.insert(flood.end(), sent.back().begin(), sent.back().end());
+    }
+    ASSERT_TRUE(client_->Send(flood));
+    ASSERT_TRUE(simulator_->WaitForReceivedFrames(40, 5s));
+    EXPECT_EQ(simulator_->ReceivedFrameCount(), 40U);
+    EXPECT_EQ(simulator_->ReceivedFrames(), std::vector<Bytes>(sent.end() - 8, sent.end()));
+    EXPECT_TRUE(client_->Receive(1, 50ms).empty());
+
+    simulator_->ClearReceivedFrames();
+    EXPECT_EQ(simulator_->ReceivedFrameCount(), 0U);
+    EXPECT_EQ(client_->Exchange(Identification, Kt320Identity.size()), Kt320Identity);
+    EXPECT_EQ(simulator_->ReceivedFrames(), std::vector<Bytes>{Identification});
+}
+
+TEST_F(DeviceSimulatorTest, WithoutARecordFramesAreOnlyCounted) {
+    SimulatorOptions options;
+    options.frameRecordLimit = 0;
+    Start(options);
+    EXPECT_EQ(client_->Exchange(Identification, Kt320Identity.size()), Kt320Identity);
+    ASSERT_TRUE(simulator_->WaitForReceivedFrames(1, 5s));
+    EXPECT_TRUE(simulator_->ReceivedFrames().empty());
+}
+
+TEST_F(DeviceSimulatorTest, AnOverlongFrameIsCutAtTheLongestRtuFrameAndNotAnswered) {
+    Bytes body{0x01, 0x10, 0x10, 0x00, 0x00, 124, 248};
+    body.resize(body.size() + 248, 0x11);
+    const Bytes overlong = Frame(body); // 257 bytes with a valid CRC
+    ASSERT_TRUE(client_->Send(overlong));
+    ASSERT_TRUE(simulator_->WaitForReceivedFrames(2, 5s));
+    const std::vector<Bytes> frames = simulator_->ReceivedFrames();
+    ASSERT_EQ(frames.size(), 2U);
+    EXPECT_EQ(frames[0].size(), 256U);
+    EXPECT_EQ(frames[1].size(), 1U);
+    EXPECT_TRUE(client_->Receive(1, 100ms).empty());
+    EXPECT_EQ(simulator_->Register(RegisterSpace::Holding, 0x1000), 0x0200); // nothing written
+}
+
 TEST_F(DeviceSimulatorTest, EachFaultSpoilsOnlyTheRepliesItWasSetFor) {
     for (InjectedFault fault :
          {InjectedFault::Silent, InjectedFault::Exception, InjectedFault::BadCrc,
@@ -140,7 +186,7 @@ TEST_F(DeviceSimulatorTest, FactoryResetFallsSilentThenComesBackWithDefaults) {
     ASSERT_TRUE(back);
     ASSERT_EQ(client_->Exchange(enter, enter.size()), enter);
     EXPECT_EQ(Hex(client_->Exchange(ReadRequest(1, 3, 0x1012, 1), 7)),
-              Hex(Frame({0x01, 0x03, 0x02, 0x1F, 0x90})));
+              Hex(Frame({0x01, 0x03, 0x02, 0x07, 0x5B})));
 }
 
 TEST(TerminalLineSettingsTest, TheMasterSeesWhatTheClientSetOnTheLine) {

@@ -20,10 +20,17 @@ std::optional<SimulatorOptions> Parse(std::vector<std::string_view> arguments,
 
 TEST(DevsimOptionsTest, TakesEveryOption) {
     const std::optional<SimulatorOptions> options =
-        Parse({"--model",          "kt310c", "--firmware",    "old", "--slave",  "17",
-               "--port",           "3",      "--latency-ms",  "40",  "--chunks", "3",
-               "--chunk-pause-ms", "30",     "--silence-ms",  "200", "--fault",  "badcrc",
-               "--config-mode",    "--link", "/tmp/ttyKelsun"});
+        Parse({"--model",          "kt310c",
+               "--firmware",       "old",
+               "--slave",          "17",
+               "--port",           "3",
+               "--latency-ms",     "40",
+               "--chunks",         "3",
+               "--chunk-pause-ms", "30",
+               "--silence-ms",     "200",
+               "--fault",          "badcrc",
+               "--config-mode",    "--strict-config-mode",
+               "--link",           "/tmp/ttyKelsun"});
     ASSERT_TRUE(options.has_value());
     EXPECT_EQ(options->device.model, DeviceModel::Kt310C);
     EXPECT_EQ(options->device.firmware, Kt310cOldFirmware);
@@ -36,6 +43,7 @@ TEST(DevsimOptionsTest, TakesEveryOption) {
     EXPECT_EQ(options->device.resetSilence, 200ms);
     EXPECT_EQ(options->fault, InjectedFault::BadCrc);
     EXPECT_TRUE(options->device.startInConfigMode);
+    EXPECT_TRUE(options->device.strictConfigMode);
     EXPECT_EQ(options->linkPath, "/tmp/ttyKelsun");
 }
 
@@ -47,6 +55,8 @@ TEST(DevsimOptionsTest, DefaultsNeedOnlyTheModel) {
     EXPECT_EQ(options->device.slaveAddress, 1);
     EXPECT_EQ(options->fault, InjectedFault::None);
     EXPECT_FALSE(options->device.startInConfigMode);
+    EXPECT_FALSE(options->device.strictConfigMode); // every register in any mode
+    EXPECT_EQ(options->frameRecordLimit, 0U);       // the program keeps no record of frames
     EXPECT_EQ(Parse({"--model", "kt320", "--firmware", "7"})->device.firmware, 7);
 }
 

@@ -82,5 +82,29 @@ TEST_F(RequestFramerTest, NoiseWithoutAGapIsCutAtTheLongestFrame) {
     EXPECT_EQ(framer_.TakeAfterGap(At(0) + Gap, Gap), Bytes(10, 0x00));
 }
 
+// Modbus RTU frames are at most 256 bytes: a function-16 request whose byte count makes it 257
+// bytes, CRC and all, is not taken whole; neither is a run of noise longer than that.
+TEST_F(RequestFramerTest, NeverHandsOverAFrameLongerThanTheLongestRtuFrame) {
+    Bytes body{0x01, 0x10, 0x10, 0x00, 0x00, 124, 248};
+    body.resize(body.size() + 248, 0x11);
+    const Bytes overlong = Frame(body);
+    ASSERT_EQ(overlong.size(), 257U);
+    ASSERT_EQ(RequestFrameLength(overlong), 257U);
+    Append(overlong, 0);
+    const std::optional<Bytes> first = framer_.TakeCompleteFrame();
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(*first, Bytes(overlong.begin(), overlong.begin() + 256));
+    EXPECT_EQ(framer_.TakeCompleteFrame(), std::nullopt);
+    EXPECT_EQ(framer_.TakeAfterGap(At(0) + Gap, Gap), Bytes{overlong.back()});
+
+    // Buffered noise taken only at the gap comes out in pieces of at most 256 bytes.
+    Append(Bytes(600, 0x00), 10);
+    std::vector<std::size_t> sizes;
+    while (const std::optional<Bytes> frame = framer_.TakeAfterGap(At(10) + Gap, Gap)) {
+        sizes.push_back(frame->size());
+    }
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{256, 256, 88}));
+}
+
 } // namespace
 } // namespace kelsun

@@ -1,6 +1,8 @@
 #include "sim/SimulatedDevice.h"
 
 #include "SimFrames.h"
+#include "protocol/RegisterRows.h"
+#include "protocol/RegisterTables.h"
 #include "sim/FactoryDefaults.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +118,92 @@ TEST_P(ModelIdentificationTest, IsIdentifiedAsItsModelThroughItsPort) {
     }
 }
 
+// What identification reads before it enters configuration mode (every type but the KT310-C):
+// the slave address (broadcast row 5) and the work mode of the port (row 2 + port); then a
+// configuration row at the slave address. All answered by default, none in strict mode.
+TEST_P(ModelIdentificationTest, AnswersConfigurationWithoutConfigurationModeUnlessStrict) {
+    const ModelCase& c = GetParam();
+    const auto now = std::chrono::steady_clock::now();
+    const std::uint16_t workMode =
+        BroadcastRegisterTable[BroadcastRow::WorkModeFirst + c.port].address;
+    const std::uint16_t serialParameters =
+        PortRegisterTable[c.port][PortRow::SerialParameters].address;
+    const Bytes requests[] = {
+        ReadRequest(0xFF, Holding, 0x0004, 1), ReadRequest(0xFF, Holding, workMode, 1),
+        ReadRequest(1, Holding, serialParameters, 2), WriteSingle(1, serialParameters, 0x0200)};
+    for (const bool strict : {false, true}) {
+        DeviceSettings settings;
+        settings.model = c.model;
+        settings.firmware = c.firmware;
+        settings.strictConfigMode = strict;
+        SimulatedDevice device(settings);
+        ASSERT_FALSE(device.InConfigMode());
+        EXPECT_TRUE(device.Handle(Identification, now).has_value()) << strict;
+        EXPECT_TRUE(device.Handle(ReadRequest(0xFF, Holding, 0xFFC1, 4), now).has_value());
+        for (const Bytes& request : requests) {
+            const std::optional<Bytes> reply = device.Handle(request, now);
+            if (strict) {
+                EXPECT_EQ(reply, std::nullopt) << sim_test::Hex(request);
+            } else {
+                ASSERT_TRUE(reply.has_value()) << sim_test::Hex(request);
+                EXPECT_EQ((*reply)[1] & 0x80, 0) << sim_test::Hex(*reply); // no exception
+            }
+        }
+        if (!strict) {
+            EXPECT_EQ(device.Register(RegisterSpace::Holding, 0x0004), 0x0100);
+            continue;
+        }
+        // Strict: the same requests are served once configuration mode is on.
+        ASSERT_TRUE(device.Handle(sim_test::EnterConfigMode(), now).has_value());
+        for (const Bytes& request : requests) {
+            EXPECT_TRUE(device.Handle(request, now).has_value()) << sim_test::Hex(request);
+        }
+    }
+}
+
+// A factory reset brings back every holding register the device started with.
+TEST_P(ModelIdentificationTest, FactoryResetRestoresTheFactoryContents) {
+    const ModelCase& c = GetParam();
+    DeviceSettings settings;
+    settings.model = c.model;
+    settings.firmware = c.firmware;
+    settings.resetSilence = 100ms;
+    SimulatedDevice device(settings);
+    const auto snapshot = [&device] {
+        std::vector<std::uint16_t> values(0x10000);
+        for (std::size_t address = 0; address < values.size(); ++address) {
+            values[address] =
+                device.Register(RegisterSpace::Holding, static_cast<std::uint16_t>(address));
+        }
+        return values;
+    };
+    const std::vector<std::uint16_t> factory = snapshot();
+    const auto now = std::chrono::steady_clock::now();
+    const auto& rows = PortRegisterTable[c.port];
+    const Bytes writes[] = {
+        sim_test::EnterConfigMode(),
+        WriteMultiple(1, rows[PortRow::ClientId].address, Bytes{'n', 'e', 'w', 0}),
+        // a poll command, or a KT310-C attribute name
+        WriteMultiple(1, rows[13].address, Bytes(2U * rows[13].count, 0x5A)),
+        WriteSingle(1, rows[PortRow::WorkMode].address, 0x0000),
+        WriteSingle(1, rows[PortRow::NetworkPort].address, 502),
+        WriteMultiple(0xFF, 0x0006, Bytes{0x87, 0x65, 0x43, 0x21}),
+        WriteSingle(0xFF, 0x0004, 0x0700),
+    };
+    for (const Bytes& write : writes) {
+        const std::optional<Bytes> reply = device.Handle(write, now);
+        ASSERT_TRUE(reply.has_value()) << sim_test::Hex(write);
+        ASSERT_EQ((*reply)[1] & 0x80, 0) << sim_test::Hex(*reply);
+    }
+    ASSERT_NE(snapshot(), factory);
+
+    ASSERT_TRUE(device.Handle(WriteSingle(0xFF, 0x0001, 0x0000), now).has_value());
+    EXPECT_FALSE(device.Handle(Identification, now + 99ms).has_value());
+    EXPECT_TRUE(device.Handle(Identification, now + 100ms).has_value());
+    EXPECT_TRUE(snapshot() == factory); // not EXPECT_EQ: 64 Ki values would flood the output
+    EXPECT_EQ(device.SlaveAddress(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Models, ModelIdentificationTest,
     ::testing::Values(
@@ -127,7 +215,28 @@ INSTANTIATE_TEST_SUITE_P(
         ModelCase{"rw", DeviceModel::Rw, std::nullopt, 0x04, 10, 4, 0, true}),
     [](const ::testing::TestParamInfo<ModelCase>& info) { return std::string(info.param.name); });
 
-TEST_F(SimulatedDeviceTest, ServesConfigurationOnlyInConfigurationMode) {
+TEST_F(SimulatedDeviceTest, AnswersConfigurationInAnyModeByDefault) {
+    EXPECT_FALSE(device_.InConfigMode());
+    EXPECT_EQ(Data(ReadRequest(1, Holding, 0x1000, 2)), (Bytes{2, 0, 0, 0}));
+    EXPECT_EQ(Data(ReadRequest(0xFF, Holding, 0xFFFF, 1)), (Bytes{0x01, 0x00}));
+    ASSERT_TRUE(Send(WriteSingle(1, 0x1012, 502)).has_value());
+    EXPECT_EQ(Data(ReadRequest(1, Holding, 0x1012, 1)), (Bytes{0x01, 0xF6}));
+    // The mode switch still works and reads back.
+    EnterConfigMode();
+    EXPECT_EQ(Data(ReadRequest(0xFF, Holding, 0xFFFF, 1)), (Bytes{0x01, 0x01}));
+}
+
+class StrictConfigModeTest : public DeviceFixture {
+protected:
+    static DeviceSettings Settings() {
+        DeviceSettings settings;
+        settings.strictConfigMode = true;
+        return settings;
+    }
+    StrictConfigModeTest() : DeviceFixture(Settings()) {}
+};
+
+TEST_F(StrictConfigModeTest, ServesConfigurationOnlyInConfigurationMode) {
     const Bytes serialParameters = ReadRequest(1, Holding, 0x1000, 2);
     EXPECT_EQ(Send(serialParameters), std::nullopt);
     EXPECT_EQ(Send(ReadRequest(0xFF, Holding, 0x0004, 1)), std::nullopt);
@@ -145,8 +254,8 @@ TEST_F(SimulatedDeviceTest, ServesConfigurationOnlyInConfigurationMode) {
     EXPECT_EQ(Send(serialParameters), std::nullopt);
 }
 
-TEST_F(SimulatedDeviceTest, StartsInConfigurationModeWhenAsked) {
-    DeviceSettings settings;
+TEST_F(StrictConfigModeTest, StartsInConfigurationModeWhenAsked) {
+    DeviceSettings settings = Settings();
     settings.startInConfigMode = true;
     SimulatedDevice device(settings);
     EXPECT_TRUE(device.Handle(ReadRequest(1, Holding, 0x1000, 2), start_).has_value());
@@ -174,7 +283,7 @@ TEST_F(SimulatedDeviceTest, WorkModeWrittenThroughThePortRowIsReadThroughTheBroa
     EnterConfigMode();
     ASSERT_TRUE(Send(WriteSingle(1, 0x2002, 0x0300)).has_value());
     EXPECT_EQ(Data(ReadRequest(0xFF, Holding, 0x0003, 1)), (Bytes{3, 0}));
-    EXPECT_EQ(Data(ReadRequest(0xFF, Holding, 0x0002, 1)), (Bytes{0, 0}));
+    EXPECT_EQ(Data(ReadRequest(0xFF, Holding, 0x0002, 1)), (Bytes{2, 0})); // port 1 keeps its own
 }
 
 TEST_F(SimulatedDeviceTest, IgnoresOtherAddressesAndDamagedFrames) {
@@ -276,7 +385,7 @@ TEST_F(SilentPeriodTest, FactoryResetIsSilentThenRestoresTheDefaults) {
     EnterConfigMode();
     ASSERT_TRUE(Send(WriteSingle(0xFF, 0x0004, 0x0700)).has_value());
     ASSERT_TRUE(Send(WriteSingle(7, 0x1012, 502)).has_value());
-    ASSERT_TRUE(Send(WriteSingle(0xFF, 0x0002, 0x0200)).has_value());
+    ASSERT_TRUE(Send(WriteSingle(0xFF, 0x0002, 0x0100)).has_value());
 
     // The command needs no configuration mode: the reset button does not enter it.
     ASSERT_TRUE(Send(WriteSingle(0xFF, 0xFFFF, 0x0100)).has_value());
@@ -287,8 +396,8 @@ TEST_F(SilentPeriodTest, FactoryResetIsSilentThenRestoresTheDefaults) {
 
     EXPECT_EQ(device_.SlaveAddress(), 1);
     ASSERT_TRUE(Send(sim_test::EnterConfigMode(), 1300ms).has_value());
-    EXPECT_EQ(Data(ReadRequest(1, Holding, 0x1012, 1), 1300ms), (Bytes{0x1F, 0x90})); // 8080
-    EXPECT_EQ(Data(ReadRequest(0xFF, Holding, 0x0002, 1), 1300ms), (Bytes{0, 0}));
+    EXPECT_EQ(Data(ReadRequest(1, Holding, 0x1012, 1), 1300ms), (Bytes{0x07, 0x5B})); // 1883
+    EXPECT_EQ(Data(ReadRequest(0xFF, Holding, 0x0002, 1), 1300ms), (Bytes{2, 0}));
     EXPECT_EQ(Data(ReadRequest(0xFF, Holding, 0x0006, 2), 1300ms), (Bytes{0x12, 0x34, 0x56, 0x78}));
 }
 
@@ -305,11 +414,11 @@ protected:
 
 TEST_F(Kt310cTest, ServesTheSensorSpaceOnlyAndItsThresholdsEvenOnOldFirmware) {
     EnterConfigMode();
-    EXPECT_EQ(Data(ReadRequest(1, Holding, 0x8080, 3)), (Bytes{0x01, 0x2C, 1, 0, 0, 0}));
+    EXPECT_EQ(Data(ReadRequest(1, Holding, 0x8080, 3)), (Bytes{0x01, 0x2C, 2, 0, 0x31, 0x01}));
     for (std::uint16_t threshold : {0x8500, 0x8501, 0x8502}) {
         EXPECT_EQ(Data(ReadRequest(1, Holding, threshold, 1)).size(), 2U) << threshold;
     }
-    EXPECT_EQ(Data(ReadRequest(0xFF, Holding, 0x8002, 1)), (Bytes{0, 0})); // work mode, row 4
+    EXPECT_EQ(Data(ReadRequest(0xFF, Holding, 0x8002, 1)), (Bytes{1, 0})); // work mode, row 4
     EXPECT_EQ(Data(ReadRequest(0xFF, Holding, 0x0004, 1)), (Bytes{1, 0})); // slave address, row 7
     EXPECT_EQ(Send(ReadRequest(1, Holding, 0x1000, 2)), Frame({0x01, 0x83, 0x02}));
     EXPECT_EQ(Send(ReadRequest(1, Holding, 0x1060, 1)), Frame({0x01, 0x83, 0x02}));

@@ -1,4 +1,4 @@
-#include "app/TabHost.h"
+#include "view/TabHost.h"
 
 #include <gtest/gtest.h>
 

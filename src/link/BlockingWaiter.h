@@ -1,6 +1,6 @@
 #pragma once
 
-#include "protocol/Waiter.h"
+#include "link/Waiter.h"
 
 namespace kelsun {
 
@@ -10,8 +10,8 @@ class BlockingWaiter final : public Waiter {
 public:
     TimePoint Now() const override;
     std::uint64_t WaitForChange(const ReplyCollector& collector, std::uint64_t lastSeen,
-                                TimePoint deadline) override;
-    void Pause(std::chrono::milliseconds duration) override;
+                                TimePoint deadline, const std::stop_token& stop) override;
+    bool Pause(std::chrono::milliseconds duration, const std::stop_token& stop) override;
 };
 
 } // namespace kelsun

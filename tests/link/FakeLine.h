@@ -5,8 +5,8 @@
 // simulated clock to the next event instead of sleeping. Everything runs on the test's
 // thread, so every outcome is exact and instant.
 
+#include "link/Waiter.h"
 #include "monitor/TrafficLog.h"
-#include "protocol/Waiter.h"
 #include "serial/ReplyCollector.h"
 #include "serial/SerialPort.h"
 
@@ -15,7 +15,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
+#include <stop_token>
 #include <vector>
 
 namespace kelsun::testing {
@@ -45,6 +47,8 @@ public:
     void AdvanceTo(TimePoint until, bool stopAtDelivery);
 
     void SetResponder(Responder responder) { responder_ = std::move(responder); }
+    // Requests a stop on `source` once the simulated clock reaches `elapsed`.
+    void RequestStopAt(milliseconds elapsed, std::stop_source source);
     void SetOpen(bool open) { open_ = open; }
     const std::vector<Bytes>& Written() const { return written_; }
 
@@ -63,6 +67,8 @@ private:
     Responder responder_;
     std::vector<Bytes> written_;
     std::multimap<TimePoint, Bytes> pending_;
+    std::optional<TimePoint> stopAt_;
+    std::stop_source stopSource_;
     ReplyCollector collector_;
     TrafficLog log_;
     std::unique_ptr<SerialPort> port_;

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "protocol/DeviceLink.h"
+#include "link/DeviceLink.h"
 #include "serial/PortSession.h"
-#include "serial/PosixSerialPort.h"
 #include "serial/ReceiveThread.h"
 #include "serial/ReplyCollector.h"
 
 namespace kelsun {
 
-class DeviceConfig;
+class SerialPort;
 class TrafficLog;
 class Waiter;
 
@@ -25,7 +24,8 @@ public:
     // `onChunk` runs on the receive thread after each chunk is stored and logged (for a
     // window to schedule a log refresh and wake its waiter); it must not block.
     // `onPortLost` runs on the receive thread when the open port fails (unplugged adapter).
-    DeviceChannel(TrafficLog& log, Waiter& waiter, const DeviceConfig& config,
+    // `port` is the backend (POSIX, Win32, an in-process line); it outlives the channel.
+    DeviceChannel(SerialPort& port, TrafficLog& log, Waiter& waiter,
                   ReplyCollector::ChangeListener onChunk = nullptr,
                   ReceiveThread::PortLostHandler onPortLost = nullptr);
 
@@ -42,7 +42,7 @@ public:
 
 private:
     TrafficLog& log_;
-    PosixSerialPort port_;
+    SerialPort& port_;
     ReplyCollector collector_;
     ReceiveThread receiver_;
     PortSession session_;

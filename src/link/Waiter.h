@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <stop_token>
 
 namespace kelsun {
 
@@ -17,12 +18,13 @@ public:
     virtual ~Waiter() = default;
 
     virtual TimePoint Now() const = 0;
-    // Returns once the collector's change count differs from `lastSeen` or `deadline`
-    // has passed; returns the change count then.
+    // Returns once the collector's change count differs from `lastSeen`, `deadline` has
+    // passed or a stop is requested; returns the change count then.
     virtual std::uint64_t WaitForChange(const ReplyCollector& collector, std::uint64_t lastSeen,
-                                        TimePoint deadline) = 0;
-    // Lets `duration` pass, for the pauses a device needs between commands.
-    virtual void Pause(std::chrono::milliseconds duration) = 0;
+                                        TimePoint deadline, const std::stop_token& stop) = 0;
+    // Lets `duration` pass, for the pauses a device needs between commands. Returns false
+    // when a stop request cut it short.
+    virtual bool Pause(std::chrono::milliseconds duration, const std::stop_token& stop) = 0;
 };
 
 } // namespace kelsun

@@ -1,12 +1,11 @@
-#include "protocol/DeviceLink.h"
+#include "link/DeviceLink.h"
 
-#include "config/DeviceConfig.h"
+#include "link/LinkTexts.h"
+#include "link/Waiter.h"
 #include "monitor/TrafficLog.h"
-#include "protocol/LinkTexts.h"
 #include "protocol/ModbusFrameBuilder.h"
 #include "protocol/RegisterTables.h"
 #include "protocol/ReplyParser.h"
-#include "protocol/Waiter.h"
 #include "serial/ReplyCollector.h"
 #include "serial/SerialPort.h"
 
@@ -27,6 +26,9 @@ constexpr int kQuietCharacters = 4;
 constexpr milliseconds kAdapterSlack{20};
 // Beyond the time a full reply buffer needs on the wire.
 constexpr milliseconds kHardCapMargin{1000};
+// A read reply: address, function, byte count, the data, two CRC bytes.
+constexpr std::size_t kReplyHeader = 3;
+constexpr std::size_t kReplyFraming = kReplyHeader + 2;
 
 std::string_view RejectionText(const ReplyStatus& status) {
     if (status.state == ReplyKind::Incomplete) {
@@ -52,9 +54,8 @@ std::string_view RejectionText(const ReplyStatus& status) {
 
 } // namespace
 
-DeviceLink::DeviceLink(SerialPort& port, ReplyCollector& collector, TrafficLog& log, Waiter& waiter,
-                       const DeviceConfig& config)
-    : port_(port), collector_(collector), log_(log), waiter_(waiter), config_(config) {}
+DeviceLink::DeviceLink(SerialPort& port, ReplyCollector& collector, TrafficLog& log, Waiter& waiter)
+    : port_(port), collector_(collector), log_(log), waiter_(waiter) {}
 
 void DeviceLink::SetBaudRate(std::uint32_t baud) {
     baud_ = std::max<std::uint32_t>(baud, 1);
@@ -64,92 +65,102 @@ bool DeviceLink::PortOpen() const {
     return port_.IsOpen();
 }
 
-int DeviceLink::SendAndWait(std::span<const std::uint8_t> frame, milliseconds settle) {
-    return Transact(frame, settle, Expect::AnyBytes);
+LinkResult DeviceLink::SendAndWait(std::span<const std::uint8_t> frame, milliseconds settle,
+                                   const std::stop_token& stop) {
+    return Transact(frame, settle, Expect::AnyBytes, stop);
 }
 
-int DeviceLink::ReadRegister(std::size_t port, std::size_t index) {
-    const auto slave = config_.GetModbus_Slave_Address(static_cast<std::uint8_t>(port));
+LinkResult DeviceLink::ReadRegister(const DeviceTarget& target, std::size_t row,
+                                    const std::stop_token& stop) {
     std::array<std::uint8_t, ModbusFrameBuilder::ReadFrameSize> frame{};
-    if (!slave || ModbusFrameBuilder::BuildReadRequest(*slave, port, index, frame) < 0) {
-        return 0;
+    if (ModbusFrameBuilder::BuildReadRequest(target.slaveAddress, target.port, row, frame) < 0) {
+        return Result(LinkError::FrameRefused);
     }
-    return Transact(frame, milliseconds(PortReplyWait(index)), Expect::ModbusResponse);
+    return Transact(frame, milliseconds(PortReplyWait(row)), Expect::ModbusResponse, stop);
 }
 
-int DeviceLink::ReadRegister(std::size_t index) {
-    return ReadRegister(config_.GetCOM_NO(), index);
-}
-
-int DeviceLink::WriteRegister(std::size_t port, std::size_t index,
-                              std::span<const std::uint8_t> data) {
-    const auto slave = config_.GetModbus_Slave_Address(static_cast<std::uint8_t>(port));
+LinkResult DeviceLink::WriteRegister(const DeviceTarget& target, std::size_t row,
+                                     std::span<const std::uint8_t> data,
+                                     const std::stop_token& stop) {
     std::array<std::uint8_t, ModbusFrameBuilder::MaxWriteFrameSize> frame{};
-    const int length =
-        slave ? ModbusFrameBuilder::BuildWriteRequest(*slave, port, index, data, frame) : -1;
+    const int length = data.empty() ? ModbusFrameBuilder::Refused
+                                    : ModbusFrameBuilder::BuildWriteRequest(
+                                          target.slaveAddress, target.port, row, data, frame);
     if (length < 0) {
-        return 0;
+        return Result(LinkError::FrameRefused);
     }
     return Transact(std::span(frame).first(static_cast<std::size_t>(length)), kWriteSettle,
-                    Expect::ModbusResponse);
+                    Expect::ModbusResponse, stop);
 }
 
-int DeviceLink::WriteRegister(std::size_t index, std::span<const std::uint8_t> data) {
-    if (data.empty()) {
-        return 0;
-    }
-    return WriteRegister(config_.GetCOM_NO(), index, data);
-}
-
-int DeviceLink::ReadBroadcast(std::size_t index) {
+LinkResult DeviceLink::ReadBroadcast(std::size_t row, const std::stop_token& stop) {
     std::array<std::uint8_t, ModbusFrameBuilder::ReadFrameSize> frame{};
-    if (ModbusFrameBuilder::BuildBroadcastRead(index, frame) < 0) {
-        return 0;
+    if (ModbusFrameBuilder::BuildBroadcastRead(row, frame) < 0) {
+        return Result(LinkError::FrameRefused);
     }
-    return Transact(frame, milliseconds(BroadcastReplyWait(index)), Expect::ModbusResponse);
+    return Transact(frame, milliseconds(BroadcastReplyWait(row)), Expect::ModbusResponse, stop);
 }
 
-int DeviceLink::WriteBroadcast(std::size_t index, std::span<const std::uint8_t> data) {
+LinkResult DeviceLink::WriteBroadcast(std::size_t row, std::span<const std::uint8_t> data,
+                                      const std::stop_token& stop) {
     std::array<std::uint8_t, ModbusFrameBuilder::MaxWriteFrameSize> frame{};
-    const int length = ModbusFrameBuilder::BuildBroadcastWrite(index, data, frame);
+    const int length = ModbusFrameBuilder::BuildBroadcastWrite(row, data, frame);
     if (length < 0) {
-        return 0;
+        return Result(LinkError::FrameRefused);
     }
     return Transact(std::span(frame).first(static_cast<std::size_t>(length)), kWriteSettle,
-                    Expect::ModbusResponse);
+                    Expect::ModbusResponse, stop);
 }
 
-std::span<const std::uint8_t> DeviceLink::Reply() const {
-    return std::span(reply_).first(replyLength_);
-}
-
-std::span<const std::uint8_t> DeviceLink::ReplyData() const {
-    // address, function, byte count ... CRC (2)
-    constexpr std::size_t kHeader = 3;
-    constexpr std::size_t kFraming = kHeader + 2;
-    if (replyLength_ < kFraming) {
-        return {};
+LinkResult DeviceLink::Result(LinkError error, std::uint8_t exceptionCode) {
+    LinkResult result;
+    result.error = error;
+    result.exceptionCode = exceptionCode;
+    result.reply = std::span(reply_).first(replyLength_);
+    if (error == LinkError::None && replyLength_ >= kReplyFraming) {
+        result.data = std::span(reply_).subspan(kReplyHeader, replyLength_ - kReplyFraming);
     }
-    return std::span(reply_).subspan(kHeader, replyLength_ - kFraming);
+    return result;
 }
 
-int DeviceLink::Transact(std::span<const std::uint8_t> frame, milliseconds settle, Expect expect) {
+LinkResult DeviceLink::Transact(std::span<const std::uint8_t> frame, milliseconds settle,
+                                Expect expect, const std::stop_token& stop) {
     replyLength_ = 0;
-    if (!SendFrame(frame) || !AwaitFirstChunk(settle)) {
-        return 0;
+    if (stop.stop_requested()) {
+        return Result(LinkError::Cancelled);
     }
-    const ReplyStatus status = CollectRest(frame, settle, expect);
+    if (!port_.IsOpen()) {
+        return Result(LinkError::PortClosed);
+    }
+    if (!SendFrame(frame)) {
+        return Result(LinkError::WriteFailed);
+    }
+    const std::optional<bool> answered = AwaitFirstChunk(settle, stop);
+    if (!answered) {
+        return Result(LinkError::Cancelled);
+    }
+    if (!*answered) {
+        return Result(LinkError::NoReply);
+    }
+    const std::optional<ReplyStatus> status = CollectRest(frame, settle, expect, stop);
+    if (!status) {
+        replyLength_ = 0;
+        return Result(LinkError::Cancelled);
+    }
     if (expect == Expect::AnyBytes) {
-        return static_cast<int>(replyLength_);
+        return Result(LinkError::None);
     }
-    if (status.state == ReplyKind::Complete) {
+    if (status->state == ReplyKind::Complete) {
         // Line noise after a whole frame is not part of the reply.
-        replyLength_ = status.expectedLength;
-        return static_cast<int>(replyLength_);
+        replyLength_ = status->expectedLength;
+        return Result(LinkError::None);
     }
-    ReportRejected(status);
+    ReportRejected(*status);
     replyLength_ = 0;
-    return 0;
+    if (status->state == ReplyKind::Exception) {
+        return Result(LinkError::Exception, status->exceptionCode);
+    }
+    return Result(LinkError::Invalid);
 }
 
 bool DeviceLink::SendFrame(std::span<const std::uint8_t> frame) {
@@ -166,11 +177,14 @@ bool DeviceLink::SendFrame(std::span<const std::uint8_t> frame) {
     return true;
 }
 
-bool DeviceLink::AwaitFirstChunk(milliseconds settle) {
-    // The original gave a silent device the poll bound and then the settle time; a first
-    // byte anywhere in that window still counts.
+std::optional<bool> DeviceLink::AwaitFirstChunk(milliseconds settle, const std::stop_token& stop) {
+    // A silent device gets the no-reply bound and then the settle time; a first byte anywhere
+    // in that window still counts.
     const Waiter::TimePoint deadline = waiter_.Now() + kFirstByteBound + settle;
     for (;;) {
+        if (stop.stop_requested()) {
+            return std::nullopt;
+        }
         const ReplyState state = collector_.State();
         if (!state.awaitingReply && state.replyLength > 0) {
             return true;
@@ -178,22 +192,26 @@ bool DeviceLink::AwaitFirstChunk(milliseconds settle) {
         if (waiter_.Now() >= deadline) {
             return false;
         }
-        waiter_.WaitForChange(collector_, state.changeCount, deadline);
+        waiter_.WaitForChange(collector_, state.changeCount, deadline, stop);
     }
 }
 
-ReplyStatus DeviceLink::CollectRest(std::span<const std::uint8_t> frame, milliseconds settle,
-                                    Expect expect) {
+std::optional<ReplyStatus> DeviceLink::CollectRest(std::span<const std::uint8_t> frame,
+                                                   milliseconds settle, Expect expect,
+                                                   const std::stop_token& stop) {
     const microseconds characterTime(kBitsPerCharacter * 1'000'000LL / baud_);
     const Waiter::TimePoint hardCap =
         waiter_.Now() + kFirstByteBound + settle + characterTime * reply_.size() + kHardCapMargin;
     Waiter::TimePoint quietUntil = waiter_.Now() + QuietGap(settle);
     ReplyStatus status;
     for (;;) {
+        if (stop.stop_requested()) {
+            return std::nullopt;
+        }
         const std::uint64_t seen = collector_.State().changeCount;
         RefreshReply();
         if (expect == Expect::ModbusResponse) {
-            status = ParseReply(frame, Reply());
+            status = ParseReply(frame, std::span(reply_).first(replyLength_));
             if (status.state != ReplyKind::Incomplete) {
                 return status;
             }
@@ -202,7 +220,7 @@ ReplyStatus DeviceLink::CollectRest(std::span<const std::uint8_t> frame, millise
         if (waiter_.Now() >= deadline) {
             return status;
         }
-        if (waiter_.WaitForChange(collector_, seen, deadline) != seen) {
+        if (waiter_.WaitForChange(collector_, seen, deadline, stop) != seen) {
             quietUntil = waiter_.Now() + QuietGap(settle);
         }
     }

@@ -11,6 +11,8 @@ inline constexpr std::string_view Restarting = "正在重启 ... ....";
 inline constexpr std::string_view WaitProgress = "\r\n... ...";
 inline constexpr std::string_view DeviceBack = "\r\n\r\nOK\r\n";
 inline constexpr std::string_view DeviceSilent = "\r\n\r\nNOK\r\n";
+// Progress label while a restarted or reset device is polled.
+inline constexpr std::string_view WaitingForDevice = "等待设备响应";
 
 // Why a reply was not taken: the raw bytes stand in the log above, these say what is wrong.
 inline constexpr std::string_view WriteFailed = "串口发送失败：";

@@ -1,8 +1,8 @@
 #include "FakeLine.h"
 
-#include "config/DeviceConfig.h"
-#include "protocol/DeviceLink.h"
-#include "protocol/DeviceMaintenance.h"
+#include "device/DeviceMaintenance.h"
+#include "device/Operation.h"
+#include "link/DeviceLink.h"
 
 #include <gtest/gtest.h>
 
@@ -34,8 +34,8 @@ std::string WithoutTraffic(std::string log) {
 class DeviceMaintenanceTest : public ::testing::Test {
 protected:
     DeviceMaintenanceTest()
-        : link_(line_.Port(), line_.Collector(), line_.Log(), line_.WaiterForLine(), config_),
-          maintenance_(link_, line_.Log(), line_.WaiterForLine(), config_) {}
+        : link_(line_.Port(), line_.Collector(), line_.Log(), line_.WaiterForLine()),
+          operation_{link_, line_.Log(), line_.WaiterForLine(), progress_, stop_.get_token()} {}
 
     // The device echoes writes and answers identification from the `answerFrom`-th
     // identification request on (counting from 1); 0: never.
@@ -54,15 +54,25 @@ protected:
         return static_cast<int>(std::count(line_.Written().begin(), line_.Written().end(), frame));
     }
 
+    // Records each progress report as "step/steps label".
+    struct RecordedProgress final : ProgressSink {
+        void Report(int step, int steps, std::string_view label) override {
+            steps_.push_back(std::to_string(step) + "/" + std::to_string(steps) + " " +
+                             std::string(label));
+        }
+        std::vector<std::string> steps_;
+    };
+
     FakeLine line_;
-    DeviceConfig config_;
     DeviceLink link_;
-    DeviceMaintenance maintenance_;
+    RecordedProgress progress_;
+    std::stop_source stop_;
+    Operation operation_;
     int identifications_ = 0;
 };
 
 TEST_F(DeviceMaintenanceTest, ConfigModeIsRepeatedOnceForASilentDevice) {
-    maintenance_.EnterConfigMode();
+    EnterConfigMode(operation_);
 
     EXPECT_EQ(line_.Written(), (std::vector<Bytes>{kConfigModeOn, kConfigModeOn}));
     EXPECT_EQ(line_.Elapsed(),
@@ -72,8 +82,8 @@ TEST_F(DeviceMaintenanceTest, ConfigModeIsRepeatedOnceForASilentDevice) {
 
 TEST_F(DeviceMaintenanceTest, ConfigModeIsSentOnceWhenTheDeviceAnswers) {
     Device(0);
-    maintenance_.EnterConfigMode();
-    maintenance_.LeaveConfigMode();
+    EnterConfigMode(operation_);
+    LeaveConfigMode(operation_);
 
     EXPECT_EQ(
         line_.Written(),
@@ -82,48 +92,36 @@ TEST_F(DeviceMaintenanceTest, ConfigModeIsSentOnceWhenTheDeviceAnswers) {
 
 TEST_F(DeviceMaintenanceTest, FactoryResetWaitsForTheDeviceToComeBack) {
     Device(2);
-    int asked = 0;
 
-    EXPECT_EQ(maintenance_.FactoryReset([&] { return ++asked > 0; }),
-              MaintenanceOutcome::DeviceBack);
+    const MaintenanceResult result = FactoryReset(operation_);
 
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(result.outcome, MaintenanceOutcome::DeviceBack);
     EXPECT_EQ(line_.Written().front(), (Bytes{0xFF, 0x06, 0x00, 0x01, 0x00, 0x00, 0xCD, 0xD4}));
     EXPECT_EQ(CountWritten(kIdentify), 2);
     EXPECT_EQ(WithoutTraffic(line_.Log().Text()), "\r\n" + kStatus + "正在恢复出厂设置 ... ...." +
                                                       "\r\n" + "\r\n... ..." + "\r\n... ..." +
                                                       "\r\n\r\nOK\r\n");
-    EXPECT_EQ(config_.GetProduct(), 0xC2);
-    EXPECT_EQ(config_.GetFirmware(), 0x11);
+    EXPECT_EQ(result.identity.product, 0xC2);
+    EXPECT_EQ(result.identity.firmware, 0x11);
+    EXPECT_EQ(progress_.steps_, (std::vector<std::string>{"1/5 等待设备响应", "2/5 等待设备响应"}));
 }
 
-TEST_F(DeviceMaintenanceTest, CancelledResetSendsAndLogsNothing) {
-    EXPECT_EQ(maintenance_.FactoryReset([] { return false; }), MaintenanceOutcome::Cancelled);
-    EXPECT_TRUE(line_.Written().empty());
-    EXPECT_EQ(line_.Log().Text(), "");
+TEST_F(DeviceMaintenanceTest, AStopWhileWaitingForTheDeviceEndsTheWaitAtOnce) {
+    line_.RequestStopAt(milliseconds(1200), stop_);
+
+    EXPECT_EQ(Restart(operation_).outcome, MaintenanceOutcome::Cancelled);
+
+    EXPECT_EQ(line_.Elapsed(), milliseconds(1200));
+    EXPECT_EQ(CountWritten(kIdentify), 1) << "no identification after the stop";
 }
 
 TEST_F(DeviceMaintenanceTest, RestartOfASilentDeviceEndsInNok) {
-    EXPECT_EQ(maintenance_.Restart(), MaintenanceOutcome::DeviceSilent);
+    EXPECT_EQ(Restart(operation_).outcome, MaintenanceOutcome::DeviceSilent);
 
-    EXPECT_EQ(CountWritten(kIdentify), DeviceMaintenance::kWaitAttempts);
+    EXPECT_EQ(CountWritten(kIdentify), kWaitForDeviceAttempts);
     EXPECT_EQ(WithoutTraffic(line_.Log().Text()), kStatus + "正在重启 ... ...." + "\r\n" +
                                                       "\r\n... ...\r\n... ...\r\n... ..." +
                                                       "\r\n... ...\r\n... ..." + "\r\n\r\nNOK\r\n");
-}
-
-TEST_F(DeviceMaintenanceTest, ClosedPortRefusesWithoutAsking) {
-    line_.SetOpen(false);
-    bool asked = false;
-
-    EXPECT_EQ(maintenance_.FactoryReset([&] { return asked = true; }),
-              MaintenanceOutcome::PortClosed);
-    EXPECT_EQ(maintenance_.Restart(), MaintenanceOutcome::PortClosed);
-
-    EXPECT_FALSE(asked);
-    EXPECT_TRUE(line_.Written().empty());
-    EXPECT_EQ(line_.Log().Text(),
-              kStatus + "串口尚未打开，请先打开串口！" + kStatus + "串口尚未打开，请先打开串口！");
 }
 
 } // namespace

@@ -1,8 +1,7 @@
 #include "FakeLine.h"
 
 #include "common/HexText.h"
-#include "config/DeviceConfig.h"
-#include "protocol/DeviceLink.h"
+#include "link/DeviceLink.h"
 #include "protocol/RegisterRows.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +13,8 @@ const std::string kStamp = "[08:00:00.000]";
 const std::string kTx = "\r\n\r\n" + kStamp + "发→◇ ";
 const std::string kRx = "\r\n" + kStamp + "收←◆ ";
 const std::string kStatus = "\r\n\r\n" + kStamp + "收←◆ ";
+
+const DeviceTarget kPort1{PortIndex::DevicePort1, 1};
 
 // The read of port 1, row 0 from slave 1.
 const Bytes kReadRow0{0x01, 0x03, 0x10, 0x00, 0x00, 0x02, 0xC0, 0xCB};
@@ -47,10 +48,7 @@ std::vector<Chunk> InPieces(const Bytes& reply, std::size_t pieces, milliseconds
 
 class DeviceLinkTest : public ::testing::Test {
 protected:
-    DeviceLinkTest()
-        : link_(line_.Port(), line_.Collector(), line_.Log(), line_.WaiterForLine(), config_) {
-        config_.SetModbus_Slave_Address(1);
-    }
+    DeviceLinkTest() : link_(line_.Port(), line_.Collector(), line_.Log(), line_.WaiterForLine()) {}
 
     // The device answers every frame with `chunks`.
     void Answer(std::vector<Chunk> chunks) {
@@ -58,17 +56,18 @@ protected:
     }
 
     FakeLine line_;
-    DeviceConfig config_;
     DeviceLink link_;
 };
 
 TEST_F(DeviceLinkTest, ReadEndsAsSoonAsTheReplyIsWholeAndLogsBothDirections) {
     Answer({{milliseconds(5), ReadReply(4)}});
 
-    EXPECT_EQ(link_.ReadRegister(PortIndex::DevicePort1, PortRow::SerialParameters), 9);
+    const LinkResult result = link_.ReadRegister(kPort1, PortRow::SerialParameters);
 
+    EXPECT_EQ(result.error, LinkError::None);
+    EXPECT_EQ(result.reply.size(), 9U);
     EXPECT_EQ(line_.Written(), std::vector<Bytes>{kReadRow0});
-    EXPECT_EQ(Bytes(link_.ReplyData().begin(), link_.ReplyData().end()), (Bytes{0, 1, 2, 3}));
+    EXPECT_EQ(Bytes(result.data.begin(), result.data.end()), (Bytes{0, 1, 2, 3}));
     EXPECT_EQ(line_.Elapsed(), milliseconds(5)) << "no settle sleep once the frame is whole";
     EXPECT_EQ(line_.Log().Text(), kTx +
                                       "01031000000"
@@ -77,11 +76,12 @@ TEST_F(DeviceLinkTest, ReadEndsAsSoonAsTheReplyIsWholeAndLogsBothDirections) {
 }
 
 TEST_F(DeviceLinkTest, SilentDeviceGivesNothingAfterTheNoReplyBoundAndSettleTime) {
-    EXPECT_EQ(link_.ReadRegister(PortIndex::DevicePort1, PortRow::ClientId), 0);
+    EXPECT_EQ(link_.ReadRegister(kPort1, PortRow::ClientId).error, LinkError::NoReply);
     EXPECT_EQ(line_.Elapsed(), DeviceLink::kFirstByteBound + milliseconds(110));
 
     const auto before = line_.Elapsed();
-    EXPECT_EQ(link_.WriteRegister(PortRow::WorkMode, Bytes{2, 0}), 0);
+    EXPECT_EQ(link_.WriteRegister(kPort1, PortRow::WorkMode, Bytes{2, 0}).error,
+              LinkError::NoReply);
     EXPECT_EQ(line_.Elapsed() - before, DeviceLink::kFirstByteBound + DeviceLink::kWriteSettle);
     EXPECT_EQ(line_.Written().back(), (Bytes{0x01, 0x06, 0x10, 0x02, 0x02, 0x00, 0x2D, 0xAA}));
 }
@@ -91,8 +91,9 @@ TEST_F(DeviceLinkTest, ChunksOfOneReplyAreJoinedOnOneLogLine) {
     const Bytes reply = ReadReply(60);
     Answer(InPieces(reply, 2, milliseconds(8), milliseconds(30)));
 
-    EXPECT_EQ(link_.ReadRegister(PortIndex::DevicePort1, PortRow::ClientId), 65);
-    EXPECT_EQ(link_.ReplyData().size(), 60U);
+    const LinkResult result = link_.ReadRegister(kPort1, PortRow::ClientId);
+    EXPECT_EQ(result.reply.size(), 65U);
+    EXPECT_EQ(result.data.size(), 60U);
     EXPECT_EQ(line_.Log().Text().substr(line_.Log().Text().find(kRx)), kRx + Hex(reply));
 }
 
@@ -103,17 +104,18 @@ TEST_F(DeviceLinkTest, SlowReplyIsCollectedWhileBytesKeepComing) {
     const Bytes reply = ReadReply(100);
     Answer(InPieces(reply, 21, milliseconds(3), milliseconds(12)));
 
-    EXPECT_EQ(link_.ReadRegister(PortIndex::DevicePort1, PortRow::PublishTopic), 105);
+    EXPECT_EQ(link_.ReadRegister(kPort1, PortRow::PublishTopic).reply.size(), 105U);
     EXPECT_EQ(line_.Elapsed(), milliseconds(3 + 20 * 12));
 }
 
 TEST_F(DeviceLinkTest, BroadcastRequestsAreAnsweredFromTheBroadcastAddress) {
     Answer({{milliseconds(4), WithCrc({0xFF, 0x04, 0x02, 0xC2, 0x11})}});
 
-    EXPECT_EQ(link_.ReadBroadcast(BroadcastRow::Identification), 7);
+    const LinkResult result = link_.ReadBroadcast(BroadcastRow::Identification);
+    EXPECT_EQ(result.reply.size(), 7U);
     EXPECT_EQ(line_.Written(),
               (std::vector<Bytes>{{0xFF, 0x04, 0x00, 0x00, 0x00, 0x01, 0x24, 0x14}}));
-    EXPECT_EQ(Bytes(link_.ReplyData().begin(), link_.ReplyData().end()), (Bytes{0xC2, 0x11}));
+    EXPECT_EQ(Bytes(result.data.begin(), result.data.end()), (Bytes{0xC2, 0x11}));
 }
 
 TEST_F(DeviceLinkTest, RepliesThatAreNoValidAnswerGiveNothingAndSayWhy) {
@@ -124,23 +126,26 @@ TEST_F(DeviceLinkTest, RepliesThatAreNoValidAnswerGiveNothingAndSayWhy) {
     const struct {
         const char* name;
         Bytes reply;
+        LinkError error;
         std::string_view status;
     } cases[] = {
-        {"exception", WithCrc({0x01, 0x83, 0x02}), "设备拒绝了请求，异常码 2"},
-        {"corrupt CRC", badCrc, "应答校验错误（CRC），已丢弃"},
-        {"another device", ReadReply(4, 7), "应答来自其他地址的设备，已丢弃"},
-        {"wrong byte count", ReadReply(2), "应答字节数不符，已丢弃"},
-        {"cut short", truncated, "应答不完整，已丢弃"},
+        {"exception", WithCrc({0x01, 0x83, 0x02}), LinkError::Exception,
+         "设备拒绝了请求，异常码 2"},
+        {"corrupt CRC", badCrc, LinkError::Invalid, "应答校验错误（CRC），已丢弃"},
+        {"another device", ReadReply(4, 7), LinkError::Invalid, "应答来自其他地址的设备，已丢弃"},
+        {"wrong byte count", ReadReply(2), LinkError::Invalid, "应答字节数不符，已丢弃"},
+        {"cut short", truncated, LinkError::Invalid, "应答不完整，已丢弃"},
     };
     for (const auto& c : cases) {
         FakeLine line;
-        DeviceLink link(line.Port(), line.Collector(), line.Log(), line.WaiterForLine(), config_);
+        DeviceLink link(line.Port(), line.Collector(), line.Log(), line.WaiterForLine());
         line.SetResponder([&c](const Bytes&) {
             return std::vector<Chunk>{{milliseconds(5), c.reply}};
         });
 
-        EXPECT_EQ(link.ReadRegister(PortIndex::DevicePort1, PortRow::SerialParameters), 0)
-            << c.name;
+        const LinkResult result = link.ReadRegister(kPort1, PortRow::SerialParameters);
+        EXPECT_EQ(result.error, c.error) << c.name;
+        EXPECT_TRUE(result.data.empty()) << c.name;
         const std::string log = line.Log().Text();
         EXPECT_EQ(log.substr(log.size() - c.status.size() - kStatus.size()),
                   kStatus + std::string(c.status))
@@ -152,16 +157,20 @@ TEST_F(DeviceLinkTest, RawFramesTakeWhateverComesBackUntilTheLineIsQuiet) {
     const Bytes exception = WithCrc({0x01, 0x83, 0x02});
     Answer({{milliseconds(5), exception}});
 
-    EXPECT_EQ(link_.SendAndWait(kReadRow0, DeviceLink::kRawFrameSettle), 5);
+    EXPECT_EQ(link_.SendAndWait(kReadRow0, DeviceLink::kRawFrameSettle).reply.size(), 5U);
     EXPECT_EQ(line_.Elapsed(), milliseconds(5) + DeviceLink::kRawFrameSettle);
     EXPECT_EQ(line_.Log().Text(), kTx + Hex(kReadRow0) + kRx + Hex(exception));
 }
 
 TEST_F(DeviceLinkTest, RefusedFramesAreNeverSent) {
-    EXPECT_EQ(link_.WriteRegister(PortRow::WorkMode, Bytes{}), 0);
-    EXPECT_EQ(link_.WriteRegister(PortRow::WorkMode, Bytes{1, 2, 3}), 0);
-    EXPECT_EQ(link_.ReadRegister(PortIndex::DevicePort1, 44), 0);
-    EXPECT_EQ(link_.WriteBroadcast(BroadcastRow::Identification, Bytes{0, 0}), 0);
+    EXPECT_EQ(link_.WriteRegister(kPort1, PortRow::WorkMode, Bytes{}).error,
+              LinkError::FrameRefused);
+    EXPECT_EQ(link_.WriteRegister(kPort1, PortRow::WorkMode, Bytes{1, 2, 3}).error,
+              LinkError::FrameRefused);
+    EXPECT_EQ(link_.ReadRegister(kPort1, 44).error, LinkError::FrameRefused);
+    EXPECT_EQ(link_.WriteBroadcast(BroadcastRow::Identification, Bytes{0, 0}).error,
+              LinkError::FrameRefused);
+    EXPECT_EQ(link_.ReadRegister({3, 1}, PortRow::WorkMode).error, LinkError::FrameRefused);
     EXPECT_TRUE(line_.Written().empty());
     EXPECT_EQ(line_.Log().Text(), "");
 }
@@ -171,8 +180,39 @@ TEST_F(DeviceLinkTest, NoiseAfterAWholeFrameIsNotPartOfTheReply) {
     reply.insert(reply.end(), {0x00, 0x55});
     Answer({{milliseconds(5), reply}});
 
-    EXPECT_EQ(link_.ReadRegister(PortIndex::DevicePort1, PortRow::SerialParameters), 9);
-    EXPECT_EQ(link_.ReplyData().size(), 4U);
+    const LinkResult result = link_.ReadRegister(kPort1, PortRow::SerialParameters);
+    EXPECT_EQ(result.reply.size(), 9U);
+    EXPECT_EQ(result.data.size(), 4U);
+}
+
+TEST_F(DeviceLinkTest, TheTargetAddsPortAndSlaveAddressToEachFrame) {
+    link_.ReadRegister({PortIndex::DevicePort2, 7}, PortRow::SerialParameters);
+    link_.ReadRegister({PortIndex::SensorPort, 1}, PortRow::ThresholdSwitch);
+
+    ASSERT_EQ(line_.Written().size(), 2U);
+    EXPECT_EQ(Bytes(line_.Written()[0].begin(), line_.Written()[0].begin() + 4),
+              (Bytes{0x07, 0x03, 0x20, 0x00}));
+    EXPECT_EQ(line_.Written()[1][0], 0x01);
+    EXPECT_EQ(line_.Written()[1][2] & 0xF0, 0x80);
+}
+
+TEST_F(DeviceLinkTest, AStopEndsTheWaitAndNothingIsSentAfterIt) {
+    std::stop_source stop;
+    line_.RequestStopAt(milliseconds(100), stop);
+
+    const LinkResult waiting = link_.ReadRegister(kPort1, PortRow::ClientId, stop.get_token());
+    EXPECT_EQ(waiting.error, LinkError::Cancelled);
+    EXPECT_EQ(line_.Elapsed(), milliseconds(100)) << "the wait ends when the stop is asked for";
+
+    const LinkResult next = link_.ReadRegister(kPort1, PortRow::ClientId, stop.get_token());
+    EXPECT_EQ(next.error, LinkError::Cancelled);
+    EXPECT_EQ(line_.Written().size(), 1U);
+}
+
+TEST_F(DeviceLinkTest, AClosedPortSendsNothing) {
+    line_.SetOpen(false);
+    EXPECT_EQ(link_.ReadBroadcast(BroadcastRow::Identification).error, LinkError::PortClosed);
+    EXPECT_TRUE(line_.Written().empty());
 }
 
 } // namespace

@@ -1,14 +1,14 @@
-#include "protocol/DeviceChannel.h"
+#include "link/DeviceChannel.h"
 
 #include "monitor/TrafficLog.h"
 #include "serial/ComboBoxOptions.h"
 
 namespace kelsun {
 
-DeviceChannel::DeviceChannel(TrafficLog& log, Waiter& waiter, const DeviceConfig& config,
+DeviceChannel::DeviceChannel(SerialPort& port, TrafficLog& log, Waiter& waiter,
                              ReplyCollector::ChangeListener onChunk,
                              ReceiveThread::PortLostHandler onPortLost)
-    : log_(log),
+    : log_(log), port_(port),
       receiver_(
           [this](std::span<const std::uint8_t> chunk) {
               collector_.OnReceiveChunk(chunk, [this](auto bytes, const ChunkOutcome& outcome) {
@@ -16,7 +16,7 @@ DeviceChannel::DeviceChannel(TrafficLog& log, Waiter& waiter, const DeviceConfig
               });
           },
           std::move(onPortLost)),
-      session_(port_, receiver_), link_(port_, collector_, log, waiter, config) {
+      session_(port_, receiver_), link_(port_, collector_, log, waiter) {
     collector_.SetChangeListener(std::move(onChunk));
 }
 

@@ -28,14 +28,17 @@ public:
     explicit FakeWaiter(FakeLine& line) : line_(line) {}
     TimePoint Now() const override { return line_.now_; }
     std::uint64_t WaitForChange(const ReplyCollector& collector, std::uint64_t lastSeen,
-                                TimePoint deadline) override {
-        if (collector.State().changeCount == lastSeen) {
+                                TimePoint deadline, const std::stop_token& stop) override {
+        if (collector.State().changeCount == lastSeen && !stop.stop_requested()) {
             line_.AdvanceTo(deadline, true);
         }
         return collector.State().changeCount;
     }
-    void Pause(std::chrono::milliseconds duration) override {
-        line_.AdvanceTo(line_.now_ + duration, false);
+    bool Pause(std::chrono::milliseconds duration, const std::stop_token& stop) override {
+        if (!stop.stop_requested()) {
+            line_.AdvanceTo(line_.now_ + duration, false);
+        }
+        return !stop.stop_requested();
     }
 
 private:
@@ -48,8 +51,16 @@ FakeLine::FakeLine()
       log_([] { return std::chrono::system_clock::time_point{}; }),
       port_(std::make_unique<FakePort>(*this)), waiter_(std::make_unique<FakeWaiter>(*this)) {}
 
+void FakeLine::RequestStopAt(milliseconds elapsed, std::stop_source source) {
+    stopAt_ = TimePoint{} + elapsed;
+    stopSource_ = std::move(source);
+}
+
 void FakeLine::AdvanceTo(TimePoint until, bool stopAtDelivery) {
-    while (!pending_.empty() && pending_.begin()->first <= until) {
+    // The technician's Cancel may fall due before the wait would end: the wait ends there.
+    const bool stopFirst = stopAt_ && *stopAt_ <= until;
+    const TimePoint end = stopFirst ? std::max(now_, *stopAt_) : until;
+    while (!pending_.empty() && pending_.begin()->first <= end) {
         auto next = pending_.extract(pending_.begin());
         now_ = std::max(now_, next.key());
         collector_.OnReceiveChunk(next.mapped(), [this](auto chunk, const ChunkOutcome& outcome) {
@@ -59,7 +70,11 @@ void FakeLine::AdvanceTo(TimePoint until, bool stopAtDelivery) {
             return;
         }
     }
-    now_ = std::max(now_, until);
+    now_ = std::max(now_, end);
+    if (stopFirst) {
+        stopAt_.reset();
+        stopSource_.request_stop();
+    }
 }
 
 void FakeLine::OnWrite(std::span<const std::uint8_t> frame) {
