@@ -127,6 +127,7 @@ StartupProfile CKelsunDlg::CreatePages() {
     pollCmdPage_.SetMessage(showMessage);
     jsonTemplatePage_.SetMessage(showMessage);
     kt310Page_.SetMessage(showMessage);
+    kt310ThresholdPage_.SetMessage(showMessage);
     deviceType_ = kDeviceTypeKt320;
     pageTable_ = byIndex;
     for (int page : {kPagePollCmd, kPageJson, kPageJsonTemplate}) {

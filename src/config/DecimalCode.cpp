@@ -3,8 +3,10 @@
 #include "common/AsciiText.h"
 #include "common/DecimalText.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <optional>
 
 namespace kelsun {
 
@@ -20,91 +22,66 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-struct DecimalShape {
-    bool valid = true;
+// A number as its sign, the digits before the point and the digits after it.
+struct DecimalParts {
     bool isNegative = false;
-    bool hasDot = false;
-    std::size_t dotPosition = 0;
-    std::size_t dotNumber = 0; // characters after the "."
+    std::string_view integer;
+    std::string_view fraction;
 };
 
-DecimalShape CheckDecimalText(std::string_view text) {
-    DecimalShape shape;
-    for (std::size_t pos = 0; pos < text.size(); ++pos) {
-        const char c = text[pos];
-        if (c == '+' || c == '-') {
-            if (pos != 0) {
-                shape.valid = false;
-                return shape;
-            }
-            shape.isNegative = c == '-';
-        } else if (c == '.') {
-            if (shape.hasDot) {
-                shape.valid = false;
-                return shape;
-            }
-            shape.hasDot = true;
-            shape.dotPosition = pos;
-            shape.dotNumber = text.size() - pos - 1;
-        }
+// Only an optional sign, digits and at most one point, with at least one digit.
+std::optional<DecimalParts> SplitDecimalText(std::string_view text) {
+    DecimalParts parts;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        parts.isNegative = text.front() == '-';
+        text.remove_prefix(1);
     }
-    return shape;
+    const std::size_t point = text.find('.');
+    parts.integer = text.substr(0, point);
+    parts.fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    const auto allDigits = [](std::string_view digits) {
+        return std::all_of(digits.begin(), digits.end(), IsDigit);
+    };
+    if (!allDigits(parts.integer) || !allDigits(parts.fraction) ||
+        parts.integer.size() + parts.fraction.size() == 0) {
+        return std::nullopt;
+    }
+    return parts;
 }
 
-// ReadDecimalText wraps modulo 2^32, which would let a long number pass the magnitude check;
-// so count the significant digits it would read (white space, sign and leading zeros skipped).
-std::size_t SignificantDigits(std::string_view text) {
-    std::size_t pos = 0;
-    while (pos < text.size() && IsAsciiBlank(text[pos])) {
-        ++pos;
-    }
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-        ++pos;
-    }
-    while (pos < text.size() && text[pos] == '0') {
-        ++pos;
-    }
-    std::size_t digits = 0;
-    for (; pos < text.size() && IsDigit(text[pos]); ++pos) {
-        ++digits;
-    }
-    return digits;
+// Significant digits (leading zeros left out): more than 8191 has would not even fit the reading.
+std::size_t SignificantDigits(std::string_view digits) {
+    const std::size_t start = digits.find_first_not_of('0');
+    return start == std::string_view::npos ? 0 : digits.size() - start;
 }
 } // namespace
 
-std::optional<std::uint16_t> EncodeDecimal(std::string_view text) {
+DecimalEncoding EncodeDecimal(std::string_view text) {
     text = TrimAsciiBlanks(text);
-    const DecimalShape shape = CheckDecimalText(text);
-    if (!shape.valid) {
-        return 0;
+    if (text.empty()) {
+        return {};
     }
-    // "5." has a point but no decimals: the whole text is the integer part and reads as 5.
-    std::string_view intPart = shape.dotNumber == 0 ? text : text.substr(0, shape.dotPosition);
-    if (shape.isNegative) {
-        intPart.remove_prefix(1);
+    const std::optional<DecimalParts> parts = SplitDecimalText(text);
+    if (!parts) {
+        return {0, DecimalFault::NotDecimal};
     }
-    std::string_view decimalPart = text.substr(text.size() - shape.dotNumber);
-    if (decimalPart.size() > kMaxDecimalPlaces) {
-        decimalPart = decimalPart.substr(0, kMaxDecimalPlaces);
+    const std::string_view fraction = parts->fraction.substr(0, kMaxDecimalPlaces);
+    const std::size_t places = fraction.size();
+    if (SignificantDigits(parts->integer) > kMaxMagnitudeDigits) {
+        return {0, DecimalFault::TooLarge};
     }
-    const std::size_t places = decimalPart.size();
-
-    if (SignificantDigits(intPart) > kMaxMagnitudeDigits) {
-        return std::nullopt;
-    }
-    // Both reads are now small and non-negative: at most 9999, and at most three characters
-    // that contain no sign (a sign past the first character made the text invalid).
-    const auto integer = static_cast<std::uint32_t>(ReadDecimalText(intPart));
-    const auto fraction = static_cast<std::uint32_t>(ReadDecimalText(decimalPart));
-    const std::uint32_t magnitude = integer * kPowersOfTen[places] + fraction;
+    // Both reads are now small and non-negative: at most 9999 and at most 999.
+    const auto integer = static_cast<std::uint32_t>(ReadDecimalText(parts->integer));
+    const auto decimals = static_cast<std::uint32_t>(ReadDecimalText(fraction));
+    const std::uint32_t magnitude = integer * kPowersOfTen[places] + decimals;
     if (magnitude > kMaxDecimalMagnitude) {
-        return std::nullopt;
+        return {0, DecimalFault::TooLarge};
     }
     std::uint32_t code = (static_cast<std::uint32_t>(places) << kPlacesShift) | magnitude;
-    if (shape.isNegative) {
+    if (parts->isNegative) {
         code |= kSignBit;
     }
-    return static_cast<std::uint16_t>(code);
+    return {static_cast<std::uint16_t>(code), DecimalFault::None};
 }
 
 std::string DecodeDecimal(std::uint16_t code) {

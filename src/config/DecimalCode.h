@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,13 +16,23 @@ namespace kelsun {
 inline constexpr std::uint16_t kMaxDecimalMagnitude = 0x1FFF; // 8191
 inline constexpr unsigned kMaxDecimalPlaces = 3;
 
-// Text to DecimalCode. White space at both ends is ignored. A sign anywhere but first, or more
-// than one ".", makes the text invalid, which gives the code 0. Digits beyond the third decimal
-// place are cut off, not rounded. Each part is read as decimal text (digits up to the first other
-// character, so letters end a part and nothing readable counts as 0).
-// Returns nothing when the magnitude (digits without the point) exceeds kMaxDecimalMagnitude,
-// e.g. "1000.5": such a value has no code, and the caller must tell the user.
-std::optional<std::uint16_t> EncodeDecimal(std::string_view text);
+enum class DecimalFault {
+    None,
+    NotDecimal, // anything but digits, one point and a leading sign, or no digit at all
+    TooLarge,   // the digits without the point exceed kMaxDecimalMagnitude, e.g. "1000.5"
+};
+
+struct DecimalEncoding {
+    std::uint16_t code = 0; // meaningful only without a fault
+    DecimalFault fault = DecimalFault::None;
+};
+
+// Text to DecimalCode. White space at both ends is ignored; an empty text is 0. Otherwise the
+// text is an optional leading sign, digits and at most one point, with at least one digit:
+// anything else has no code, since any reading of it would store a number the user did not write
+// ("1.5x" is not 1.05). Digits beyond the third decimal place are cut off, not rounded. A value
+// without code must be refused and the user told why.
+DecimalEncoding EncodeDecimal(std::string_view text);
 
 // DecimalCode to text: "-" when negative, the integer part, and for D > 0 a "." with exactly D
 // fraction digits. EncodeDecimal of the result gives back `code`, for every code.

@@ -116,16 +116,18 @@ TemplateBuild CConfigJSONTemplate::BuildTemplateImage() const {
     return kelsun::BuildTemplateImage(fields, stored);
 }
 
-bool CConfigJSONTemplate::RefuseOutOfRange(const TemplateBuild& build) {
-    if (!build.valueOutOfRange) {
+bool CConfigJSONTemplate::RefuseValue(const TemplateBuild& build) {
+    if (!build.refusedValue) {
         return false;
     }
     if (message_) {
-        const ValueField& field = kValueFields[*build.valueOutOfRange];
-        message_(QString::fromUtf8(field.label) +
-                     QStringLiteral("超出范围：去掉小数点后的数字不能大于%1，请重新输入！")
-                         .arg(kMaxDecimalMagnitude),
-                 QStringLiteral("JSON模板"));
+        const QString label = QString::fromUtf8(kValueFields[*build.refusedValue].label);
+        const QString reason =
+            build.refusal == DecimalFault::TooLarge
+                ? QStringLiteral("超出范围：去掉小数点后的数字不能大于%1，请重新输入！")
+                      .arg(kMaxDecimalMagnitude)
+                : QStringLiteral("不是数字：只能输入数字、一个小数点和开头的正负号，请重新输入！");
+        message_(label + reason, QStringLiteral("JSON模板"));
     }
     return true;
 }
@@ -133,7 +135,7 @@ bool CConfigJSONTemplate::RefuseOutOfRange(const TemplateBuild& build) {
 void CConfigJSONTemplate::OnIndexChosen(int index) {
     if (index != shownIndex_ && record_ != nullptr) {
         const TemplateBuild build = BuildTemplateImage();
-        if (RefuseOutOfRange(build)) {
+        if (RefuseValue(build)) {
             // Stay on the template until the value is fixed, rather than drop or corrupt it.
             SetComboIndex(kIndexList, shownIndex_);
             return;
@@ -150,7 +152,7 @@ void CConfigJSONTemplate::OnIndexChosen(int index) {
 
 void CConfigJSONTemplate::OnWritePage() {
     const TemplateBuild build = BuildTemplateImage();
-    if (!RefuseOutOfRange(build) && Requests() != nullptr) {
+    if (!RefuseValue(build) && Requests() != nullptr) {
         Requests()->WriteJsonTemplate(build.image);
     }
 }

@@ -26,7 +26,8 @@ public:
     explicit CConfigJSONTemplate(QWidget* parent = nullptr);
     ~CConfigJSONTemplate() override;
 
-    // Where the page's messages go (a value too large for its code); see PageMessage.
+    // Where the page's messages go (a value that is no number or too large for its code); see
+    // PageMessage.
     void SetMessage(PageMessage message) { message_ = std::move(message); }
 
     // Keeps the record (owned by the main window, which outlives the page), then shows
@@ -43,8 +44,8 @@ public:
     TemplateBuild BuildTemplateImage() const;
 
     // Write button 1: sends the image of the controls. A value without a code is refused with
-    // a message and nothing is sent. Stores nothing: the main window writes the template to the
-    // device and into the record.
+    // a message naming it and nothing is sent. Stores nothing: the main window writes the template
+    // to the device and into the record.
     void OnWritePage();
     // Read button 1103: asks the main window to read the list.
     void OnReadPage();
@@ -55,8 +56,8 @@ private:
     void OnIndexChosen(int index);
     // The decimal places list and its label only mean something for the float types.
     void ShowDecimalPlacesFor(int dataType);
-    // Tells the technician which value has no code; false when the build has none.
-    bool RefuseOutOfRange(const TemplateBuild& build);
+    // Tells the technician which value has no code and why; false when the build has none.
+    bool RefuseValue(const TemplateBuild& build);
 
     std::unique_ptr<Ui::ConfigJSONTemplate> ui_;
     DeviceConfig* record_ = nullptr;

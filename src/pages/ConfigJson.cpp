@@ -4,6 +4,7 @@
 #include "config/ConfigProfile.h"
 #include "config/DeviceConfig.h"
 #include "pages/PageTemplate.h"
+#include "pages/TextFields.h"
 #include "ui_ConfigJson.h"
 #include "view/PageTable.h"
 
@@ -58,12 +59,8 @@ void CConfigJson::ShowItem(int index) {
 
 DeviceJson::Entry CConfigJson::EntryFromControls() const {
     DeviceJson::Entry entry{};
-    const std::string address = Text(1094);
-    // The field holds two digits; a longer text set from elsewhere still yields only its
-    // first byte, never more.
-    if (address.size() % 2 == 0 && !address.empty()) {
-        HexTextToBytes(std::string_view(address).substr(0, kAddressDigits), &entry[0]);
-    }
+    // Read as the poll command page reads a command's device, so that it finds this entry.
+    entry[0] = HexAddressByte(Text(1094));
     for (int n = 0; n < kTemplateBoxCount; ++n) {
         if (Checked(kFirstTemplateBox + n)) {
             entry[1] = static_cast<std::uint8_t>(entry[1] | (1U << n));

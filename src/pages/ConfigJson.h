@@ -46,8 +46,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The entry the controls describe: the address's first hex byte (0 for an empty text or
-    // one of odd length), and bit n - 1 for each ticked template box n.
+    // The entry the controls describe: the address (HexAddressByte: one digit is that digit),
+    // and bit n - 1 for each ticked template box n.
     DeviceJson::Entry EntryFromControls() const;
     // Writes the controls into the record's entry under the index shown.
     void StoreShownItem();

@@ -11,6 +11,9 @@
 #include "ui_ConfigKT310.h"
 #include "view/PageTable.h"
 
+#include <QLabel>
+#include <QScrollArea>
+
 #include <algorithm>
 #include <array>
 #include <span>
@@ -80,6 +83,20 @@ std::array<std::uint8_t, N> PaddedField(std::string_view text, std::size_t offse
     return field;
 }
 
+// A wrapped label in a scroll area of the label's place: a text longer than the place holds (the
+// sample with several JSON attributes runs to four lines and more, the place holds two) can be
+// scrolled through instead of being cut off.
+void ScrollInPlace(QLabel& label) {
+    auto* area = new QScrollArea(label.parentWidget());
+    area->setGeometry(label.geometry());
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidgetResizable(true);
+    area->setWidget(&label);
+    area->viewport()->setAutoFillBackground(false);
+    label.setAutoFillBackground(false);
+}
+
 std::string Utf8(std::string_view gbk) {
     return FromGbk(gbk).toStdString();
 }
@@ -90,6 +107,7 @@ CConfigKT310::CConfigKT310(QWidget* parent)
     : ConfigPage(kPageKt310, parent), ui_(std::make_unique<Ui::ConfigKT310>()) {
     ui_->setupUi(this);
     ApplyPageTemplate(this);
+    ScrollInPlace(*ui_->labelSample);
     new TypedTextFilter(*ui_->editCollectPeriod, &TypedTextFilter::IsDigit);
     LimitGbkBytes(ui_->editAttributeName, static_cast<int>(KT310OnlineTH::kAttributeNameSize));
     LimitGbkBytes(ui_->editAttributeValue, static_cast<int>(kValueTextSize));

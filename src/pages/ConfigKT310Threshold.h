@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/ConfigPage.h"
+#include "pages/PageMessage.h"
 
 #include <memory>
 
@@ -11,9 +12,9 @@ class ConfigKT310Threshold;
 namespace kelsun {
 
 // KT310-C threshold reporting (template 1085): the switch and the lower and upper limits of
-// temperature and humidity, each limit one unsigned byte of the record's header. The page keeps
-// the main window's record (which outlives it) and moves values between the record and its
-// controls itself.
+// temperature and humidity, each limit one byte of the record's header (temperatures in two's
+// complement, -128..127; humidity 0..100). The page keeps the main window's record (which
+// outlives it) and moves values between the record and its controls itself.
 class CConfigKT310Threshold : public ConfigPage {
     Q_OBJECT
 
@@ -21,14 +22,18 @@ public:
     explicit CConfigKT310Threshold(QWidget* parent = nullptr);
     ~CConfigKT310Threshold() override;
 
+    // Where the page's message boxes go (a limit out of range); see PageMessage.
+    void SetMessage(PageMessage message) { message_ = std::move(message); }
+
     // Keeps the record and shows its threshold fields: the box ticked when either byte of
-    // ThresholdSwitch is not 0, each limit byte in decimal.
+    // ThresholdSwitch is not 0, each limit byte in decimal (temperatures signed).
     void AttachRecord(DeviceConfig& record) override;
 
     // The write handler (the hidden write button, and the main window's write-all for such a
-    // sensor): stores ThresholdSwitch as [0, 1 or 0] and each limit as the low eight bits of its
-    // field's decimal value (an empty field is 0; nothing is refused), then asks the main window
-    // to write the page. Without a record it stores nothing and asks nothing.
+    // sensor): stores ThresholdSwitch as [0, 1 or 0] and each limit as its byte (an empty field
+    // is 0), then asks the main window to write the page. A limit its byte cannot hold (or a
+    // sign without digits) is refused with a message naming it, and nothing is stored or asked.
+    // Without a record it stores nothing and asks nothing.
     void WritePage();
 
 private:
@@ -36,6 +41,7 @@ private:
 
     std::unique_ptr<Ui::ConfigKT310Threshold> ui_;
     DeviceConfig* record_ = nullptr;
+    PageMessage message_;
 };
 
 } // namespace kelsun

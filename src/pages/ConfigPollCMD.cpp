@@ -44,7 +44,6 @@ constexpr int kDownstreamList = 1113;
 constexpr int kSample = 1144;
 
 constexpr int kDownstreamJsonToRtu = 3;
-constexpr std::int32_t kMaxReportCount = 10;
 constexpr std::int32_t kMaxTimingDelay = 127;
 constexpr std::uint8_t kDelayMinutes = 0x80;
 
@@ -106,14 +105,7 @@ void CConfigPollCMD::ShowItem(int index) {
     SetComboIndex(kDownstreamList, (formatFlags >> 2) & 0x03);
 
     if (Checked(kModbusBox)) {
-        std::array<std::uint8_t, kModbusRequestHeadSize> head{};
-        std::copy_n(command.begin(), head.size(), head.begin());
-        const ModbusRequestFields fields = RequestFieldsOf(head);
-        SetText(kAddressEdit, fields.address);
-        SetComboIndex(kFunctionList, fields.functionIndex);
-        SetText(kRegisterEdit, fields.registerAddress);
-        SetText(kCountEdit, fields.registerCount);
-        RunRequestBuilder(); // setting a field to the text it had changes nothing
+        ShowCommandInBuilder(std::span(command).first(length));
     }
 
     SetText(kSendPeriodEdit, DecimalText(list.GetSendPeriod(i)));
@@ -126,9 +118,30 @@ void CConfigPollCMD::ShowItem(int index) {
     SetChecked(kDeviceIdBox, list.GetDeviceIdFlag(i));
     SetChecked(kFirmwareBox, list.GetFirmwareVersionFlag(i));
     RefreshSample();
+    shownFields_ = FieldsOfControls();
 }
 
-PollCommandBuild CConfigPollCMD::BuildCommandImage() const {
+void CConfigPollCMD::ShowCommandInBuilder(std::span<const std::uint8_t> command) {
+    if (command.size() < kModbusRequestHeadSize) {
+        // No request to show: an empty builder, which builds nothing without a function code
+        // (so it makes no request of an empty command either).
+        SetComboIndex(kFunctionList, -1);
+        for (const int field : {kAddressEdit, kRegisterEdit, kCountEdit}) {
+            SetText(field, "");
+        }
+        return;
+    }
+    std::array<std::uint8_t, kModbusRequestHeadSize> head{};
+    std::copy_n(command.begin(), head.size(), head.begin());
+    const ModbusRequestFields fields = RequestFieldsOf(head);
+    SetText(kAddressEdit, fields.address);
+    SetComboIndex(kFunctionList, fields.functionIndex);
+    SetText(kRegisterEdit, fields.registerAddress);
+    SetText(kCountEdit, fields.registerCount);
+    RunRequestBuilder(); // setting a field to the text it had changes nothing
+}
+
+PollCommandFields CConfigPollCMD::FieldsOfControls() const {
     PollCommandFields fields;
     fields.sendPeriod = Text(kSendPeriodEdit);
     fields.reportCount = Text(kReportCountEdit);
@@ -140,8 +153,12 @@ PollCommandBuild CConfigPollCMD::BuildCommandImage() const {
     fields.deviceId = Checked(kDeviceIdBox);
     fields.firmwareVersion = Checked(kFirmwareBox);
     fields.command = Text(kCommandEdit);
+    fields.deviceAddress = Text(kAddressEdit);
     fields.commandIndex = ComboIndex(kIndexList);
+    return fields;
+}
 
+PollCommandContext CConfigPollCMD::Context() const {
     PollCommandContext context;
     if (record_ != nullptr) {
         context.firmware = record_->GetFirmware();
@@ -152,15 +169,18 @@ PollCommandBuild CConfigPollCMD::BuildCommandImage() const {
         }
         context.stored = record_->GetPollCommand().GetEntry(shownIndex_);
     }
-    return kelsun::BuildCommandImage(fields, context);
+    return context;
+}
+
+PollCommandBuild CConfigPollCMD::BuildCommandImage() const {
+    return kelsun::BuildCommandImage(FieldsOfControls(), Context());
 }
 
 int CConfigPollCMD::FindJsonDevice() const {
     if (record_ == nullptr) {
         return -1;
     }
-    std::uint8_t address = 0;
-    HexTextToBytes(LastCharacters(Text(kAddressEdit), 2), &address);
+    const std::uint8_t address = HexAddressByte(Text(kAddressEdit));
     const DeviceJson devices = record_->GetDeviceJson();
     for (std::uint8_t i = 0; i < DeviceJson::kEntryCount; ++i) {
         if (devices.GetAddress(i) == address) {
@@ -175,20 +195,35 @@ bool CConfigPollCMD::RefuseFault(PollCommandFault fault) {
         return false;
     }
     if (message_) {
-        const QString text =
-            fault == PollCommandFault::CommandTooLong
-                ? QStringLiteral("主动指令最多%1字节(%2个16进制字符)，请重新输入！")
-                      .arg(PollCommand::kMaxCommandLength)
-                      .arg(2 * PollCommand::kMaxCommandLength)
-                : QStringLiteral("发送周期最大值为65535秒，请重新设置！");
-        message_(text, QStringLiteral("主动指令"));
+        message_(FaultText(fault), QStringLiteral("主动指令"));
     }
     return true;
 }
 
+QString CConfigPollCMD::FaultText(PollCommandFault fault) {
+    switch (fault) {
+    case PollCommandFault::SendPeriodTooLarge:
+        return QStringLiteral("发送周期最大值为65535秒，请重新设置！");
+    case PollCommandFault::ReportCountOutOfRange:
+        return QStringLiteral("上报频次应为0到%1之间的整数，请重新设置！").arg(kMaxReportCount);
+    case PollCommandFault::CommandOddDigits:
+        return QStringLiteral("指令内容(16进制)的数字个数为奇数：每个字节两位，请重新输入！");
+    case PollCommandFault::CommandNotHex:
+        return QStringLiteral("指令内容(16进制)只能输入0-9、A-F和字节间的空格，请重新输入！");
+    case PollCommandFault::CommandTooLong:
+        return QStringLiteral("主动指令最多%1字节(%2个16进制字符)，请重新输入！")
+            .arg(PollCommand::kMaxCommandLength)
+            .arg(2 * PollCommand::kMaxCommandLength);
+    case PollCommandFault::None:
+        break;
+    }
+    return {};
+}
+
 void CConfigPollCMD::OnCommandChosen(int index) {
     if (index != shownIndex_ && record_ != nullptr) {
-        const PollCommandBuild build = BuildCommandImage();
+        // Only what the technician changed since the command was shown goes into the record.
+        const PollCommandBuild build = EditedEntry(shownFields_, FieldsOfControls(), Context());
         if (RefuseFault(build.fault)) {
             // Stay on the command until it is fixed, rather than drop or cut what was typed.
             SetComboIndex(kIndexList, shownIndex_);

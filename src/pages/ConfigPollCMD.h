@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 namespace Ui {
 class ConfigPollCMD;
@@ -46,8 +47,9 @@ public:
     // (its last two hex digits), or -1.
     int FindJsonDevice() const;
 
-    // Write button 1: sends the image of the controls. A command the entry cannot hold is
-    // refused with a message and nothing is sent. The main window writes the command and
+    // Write button 1: sends the image of the controls. A field the entry cannot take (a command
+    // that is no whole hex bytes or too long, a period or report count out of range) is refused
+    // with a message naming it and nothing is sent. The main window writes the command and
     // stores it in the record.
     void OnWritePage();
     // Read button 1103: asks the main window to read the six commands.
@@ -59,7 +61,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    PollCommandFields FieldsOfControls() const;
+    PollCommandContext Context() const;
+    // Switching commands stores what was changed on the page since the command was shown, and
+    // refuses (staying on the command) what the entry cannot take.
     void OnCommandChosen(int index);
+    // The builder's fields for a command; an empty builder for one shorter than a request.
+    void ShowCommandInBuilder(std::span<const std::uint8_t> command);
     void OnDownstreamChosen(int index);
     void OnModbusCommandClicked(bool checked);
     // Report format chosen, or a command chosen: sample, caption, JSON device reminder, and the
@@ -75,10 +83,13 @@ private:
     void RefreshSample();
     // Tells the technician why the image cannot be built; false when it can.
     bool RefuseFault(PollCommandFault fault);
+    static QString FaultText(PollCommandFault fault);
 
     std::unique_ptr<Ui::ConfigPollCMD> ui_;
     DeviceConfig* record_ = nullptr;
     std::uint8_t shownIndex_ = 0;
+    // The controls as the shown command filled them: what differs now was changed on the page.
+    PollCommandFields shownFields_;
     PageMessage message_;
 };
 

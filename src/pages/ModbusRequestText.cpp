@@ -1,11 +1,13 @@
 #include "pages/ModbusRequestText.h"
 
+#include "common/AsciiText.h"
 #include "common/DecimalText.h"
 #include "common/HexText.h"
 #include "pages/TextFields.h"
 #include "protocol/Crc16.h"
 
 #include <algorithm>
+#include <string>
 
 namespace kelsun {
 
@@ -52,7 +54,9 @@ ModbusRequestFields RequestFieldsOf(const std::array<std::uint8_t, kModbusReques
     return fields;
 }
 
-std::optional<ModbusRequestFields> ParseModbusCommand(std::string_view text) {
+std::optional<ModbusRequestFields> ParseModbusCommand(std::string_view typed) {
+    std::string text(typed);
+    std::erase_if(text, IsAsciiBlank);
     if (text.size() % 2 != 0 || text.size() < kMinParsedLength || text.size() > kMaxParsedLength) {
         return std::nullopt;
     }

@@ -37,8 +37,8 @@ std::optional<std::string> BuildModbusCommand(const ModbusRequestFields& fields)
 // the count in decimal.
 ModbusRequestFields RequestFieldsOf(const std::array<std::uint8_t, kModbusRequestHeadSize>& head);
 
-// A typed command read back into the builder: only a text of even length from 12 to 50
-// characters (6 to 25 bytes) is taken; other texts give nothing.
+// A typed command read back into the builder: blanks between the bytes left out, only an even
+// number of 12 to 50 characters (6 to 25 bytes) is taken; other texts give nothing.
 std::optional<ModbusRequestFields> ParseModbusCommand(std::string_view text);
 
 } // namespace kelsun

@@ -1,15 +1,19 @@
 #include "pages/PollCommandImage.h"
 
+#include "common/AsciiText.h"
 #include "common/BigEndian.h"
 #include "common/DecimalText.h"
 #include "common/HexText.h"
 #include "pages/TextFields.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace kelsun {
 
 namespace {
+
+using Entry = PollCommand::Entry;
 
 constexpr std::size_t kSendPeriodOffset = 0;
 constexpr std::size_t kReportCountOffset = 2;
@@ -24,66 +28,203 @@ constexpr std::uint8_t kDelayValueMask = 0x7F;
 constexpr std::uint8_t kDelayMinutes = 0x80;
 constexpr std::uint8_t kReportFormatMask = 0x03;
 constexpr std::uint8_t kDownstreamMask = 0x0C;
+constexpr unsigned kDownstreamShift = 2;
 constexpr std::uint8_t kTimeStampFlag = 0x10;
 constexpr std::uint8_t kDeviceIdFlag = 0x20;
 constexpr std::uint8_t kFirmwareFlag = 0x40;
 
-std::uint8_t FormatFlags(const PollCommandFields& fields, std::uint8_t stored) {
-    std::uint8_t flags = 0;
-    flags |= fields.reportFormat >= 0 ? static_cast<std::uint8_t>(fields.reportFormat)
-                                      : static_cast<std::uint8_t>(stored & kReportFormatMask);
-    flags |= fields.downstream >= 0 ? static_cast<std::uint8_t>(fields.downstream << 2)
-                                    : static_cast<std::uint8_t>(stored & kDownstreamMask);
-    flags &= kReportFormatMask | kDownstreamMask;
-    if (fields.timeStamp) {
-        flags |= kTimeStampFlag;
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+// `bits` of `byte` replaced by `value` (already in place).
+void PutBits(std::uint8_t& byte, std::uint8_t bits, std::uint8_t value) {
+    byte = static_cast<std::uint8_t>((byte & ~bits) | (value & bits));
+}
+
+// A list's bits: its selection, or, without one, what the entry had.
+std::uint8_t ListBits(int index, unsigned shift, std::uint8_t mask, std::uint8_t stored) {
+    return index >= 0 ? static_cast<std::uint8_t>(index << shift)
+                      : static_cast<std::uint8_t>(stored & mask);
+}
+
+// Each field of the page puts its own bits into the entry, as typed; a fault leaves the entry
+// meaningless.
+PollCommandFault PutSendPeriod(const PollCommandFields& fields, const PollCommandContext&,
+                               Entry& entry) {
+    if (DecimalTextExceedsU16(fields.sendPeriod)) {
+        return PollCommandFault::SendPeriodTooLarge;
     }
-    if (fields.deviceId) {
-        flags |= kDeviceIdFlag;
+    WriteU16BE(&entry[kSendPeriodOffset], DecimalTextToU16(fields.sendPeriod));
+    return PollCommandFault::None;
+}
+
+PollCommandFault PutReportCount(const PollCommandFields& fields, const PollCommandContext&,
+                                Entry& entry) {
+    const std::optional<std::int32_t> count =
+        DecimalTextInRange(fields.reportCount, 0, kMaxReportCount);
+    if (!count) {
+        return PollCommandFault::ReportCountOutOfRange;
     }
-    if (fields.firmwareVersion) {
-        flags |= kFirmwareFlag;
+    entry[kReportCountOffset] = static_cast<std::uint8_t>(*count);
+    return PollCommandFault::None;
+}
+
+PollCommandFault PutTimingDelay(const PollCommandFields& fields, const PollCommandContext&,
+                                Entry& entry) {
+    PutBits(entry[kTimingOffset], kDelayValueMask, DecimalTextToU8(fields.timingDelay));
+    return PollCommandFault::None;
+}
+
+PollCommandFault PutDelayUnit(const PollCommandFields& fields, const PollCommandContext& context,
+                              Entry& entry) {
+    const bool minutes = fields.delayUnit >= 0
+                             ? fields.delayUnit == 1
+                             : (context.stored[kTimingOffset] & kDelayMinutes) != 0;
+    PutBits(entry[kTimingOffset], kDelayMinutes, minutes ? kDelayMinutes : 0);
+    return PollCommandFault::None;
+}
+
+PollCommandFault PutReportFormat(const PollCommandFields& fields, const PollCommandContext& context,
+                                 Entry& entry) {
+    PutBits(entry[kFlagsOffset], kReportFormatMask,
+            ListBits(fields.reportFormat, 0, kReportFormatMask, context.stored[kFlagsOffset]));
+    return PollCommandFault::None;
+}
+
+PollCommandFault PutDownstream(const PollCommandFields& fields, const PollCommandContext& context,
+                               Entry& entry) {
+    PutBits(entry[kFlagsOffset], kDownstreamMask,
+            ListBits(fields.downstream, kDownstreamShift, kDownstreamMask,
+                     context.stored[kFlagsOffset]));
+    return PollCommandFault::None;
+}
+
+template <bool PollCommandFields::*Box, std::uint8_t Flag>
+PollCommandFault PutFlag(const PollCommandFields& fields, const PollCommandContext&, Entry& entry) {
+    PutBits(entry[kFlagsOffset], Flag, fields.*Box ? Flag : 0);
+    return PollCommandFault::None;
+}
+
+PollCommandFault PutTemplateSelection(const PollCommandFields&, const PollCommandContext& context,
+                                      Entry& entry) {
+    entry[kTemplateOffset] = context.templateSelection;
+    return PollCommandFault::None;
+}
+
+PollCommandFault PutCommand(const PollCommandFields& fields, const PollCommandContext&,
+                            Entry& entry) {
+    const ParsedCommand command = ParseCommandText(fields.command);
+    if (command.fault != PollCommandFault::None) {
+        return command.fault;
     }
-    return flags;
+    entry[kLengthOffset] = static_cast<std::uint8_t>(command.length);
+    std::copy(command.bytes.begin(), command.bytes.end(), &entry[PollCommand::kCommandOffset]);
+    return PollCommandFault::None;
+}
+
+template <auto Member> bool Differs(const PollCommandFields& a, const PollCommandFields& b) {
+    return a.*Member != b.*Member;
+}
+
+struct FieldRule {
+    bool (*changed)(const PollCommandFields& shown, const PollCommandFields& now);
+    PollCommandFault (*put)(const PollCommandFields& fields, const PollCommandContext& context,
+                            Entry& entry);
+};
+
+// In the order in which faults are reported.
+constexpr FieldRule kFieldRules[] = {
+    {Differs<&PollCommandFields::sendPeriod>, PutSendPeriod},
+    {Differs<&PollCommandFields::reportCount>, PutReportCount},
+    {Differs<&PollCommandFields::timingDelay>, PutTimingDelay},
+    {Differs<&PollCommandFields::delayUnit>, PutDelayUnit},
+    {Differs<&PollCommandFields::reportFormat>, PutReportFormat},
+    {Differs<&PollCommandFields::downstream>, PutDownstream},
+    {Differs<&PollCommandFields::timeStamp>,
+     PutFlag<&PollCommandFields::timeStamp, kTimeStampFlag>},
+    {Differs<&PollCommandFields::deviceId>, PutFlag<&PollCommandFields::deviceId, kDeviceIdFlag>},
+    {Differs<&PollCommandFields::firmwareVersion>,
+     PutFlag<&PollCommandFields::firmwareVersion, kFirmwareFlag>},
+    {Differs<&PollCommandFields::deviceAddress>, PutTemplateSelection},
+    {Differs<&PollCommandFields::command>, PutCommand},
+};
+
+// What the device must be sent rather than what the technician entered: a report count and a
+// delay of 0 mean 1, and firmware before kReportCountFirmware takes no report count.
+void NormaliseForDevice(Entry& entry, std::uint8_t firmware) {
+    if (entry[kReportCountOffset] == 0) {
+        entry[kReportCountOffset] = 1;
+    }
+    if (firmware < kReportCountFirmware) {
+        entry[kReportCountOffset] = 0;
+    }
+    if ((entry[kTimingOffset] & kDelayValueMask) == 0) {
+        entry[kTimingOffset] = static_cast<std::uint8_t>(entry[kTimingOffset] | 1);
+    }
+}
+
+PollCommandBuild ImageOf(const Entry& entry, PollCommandFault fault, int commandIndex) {
+    PollCommandBuild build;
+    build.fault = fault;
+    if (fault == PollCommandFault::None) {
+        std::copy(entry.begin(), entry.end(), build.image.begin());
+        build.image[kIndexOffset] = static_cast<std::uint8_t>(commandIndex);
+    }
+    return build;
 }
 
 } // namespace
 
+ParsedCommand ParseCommandText(std::string_view text) {
+    ParsedCommand parsed;
+    std::string digits;
+    for (const char c : text) {
+        if (IsAsciiBlank(c)) {
+            continue;
+        }
+        if (!IsHexDigit(c)) {
+            parsed.fault = PollCommandFault::CommandNotHex;
+            return parsed;
+        }
+        digits += c;
+    }
+    if (digits.size() % 2 != 0) {
+        parsed.fault = PollCommandFault::CommandOddDigits;
+    } else if (digits.size() / 2 > parsed.bytes.size()) {
+        parsed.fault = PollCommandFault::CommandTooLong;
+    } else {
+        parsed.length = HexTextToBytes(digits, parsed.bytes.data());
+    }
+    return parsed;
+}
+
 PollCommandBuild BuildCommandImage(const PollCommandFields& fields,
                                    const PollCommandContext& context) {
-    PollCommandBuild build;
-    PollCommandImage& image = build.image;
-    if (DecimalTextExceedsU16(fields.sendPeriod)) {
-        build.fault = PollCommandFault::SendPeriodTooLarge;
-        return build;
+    Entry entry{};
+    for (const FieldRule& rule : kFieldRules) {
+        const PollCommandFault fault = rule.put(fields, context, entry);
+        if (fault != PollCommandFault::None) {
+            return ImageOf(entry, fault, fields.commandIndex);
+        }
     }
-    if (fields.command.size() % 2 == 0 &&
-        fields.command.size() / 2 > PollCommand::kMaxCommandLength) {
-        build.fault = PollCommandFault::CommandTooLong;
-        return build;
+    NormaliseForDevice(entry, context.firmware);
+    return ImageOf(entry, PollCommandFault::None, fields.commandIndex);
+}
+
+PollCommandBuild EditedEntry(const PollCommandFields& shown, const PollCommandFields& now,
+                             const PollCommandContext& context) {
+    Entry entry = context.stored;
+    for (const FieldRule& rule : kFieldRules) {
+        if (!rule.changed(shown, now)) {
+            continue;
+        }
+        const PollCommandFault fault = rule.put(now, context, entry);
+        if (fault != PollCommandFault::None) {
+            return ImageOf(entry, fault, now.commandIndex);
+        }
     }
-
-    WriteU16BE(&image[kSendPeriodOffset], DecimalTextToU16(fields.sendPeriod));
-
-    std::uint8_t reportCount = DecimalTextToU8(fields.reportCount);
-    reportCount = reportCount == 0 ? 1 : reportCount;
-    image[kReportCountOffset] = context.firmware < kReportCountFirmware ? 0 : reportCount;
-
-    auto delay = static_cast<std::uint8_t>(DecimalTextToU8(fields.timingDelay) & kDelayValueMask);
-    delay = delay == 0 ? 1 : delay;
-    const bool minutes = fields.delayUnit >= 0
-                             ? fields.delayUnit == 1
-                             : (context.stored[kTimingOffset] & kDelayMinutes) != 0;
-    image[kTimingOffset] = static_cast<std::uint8_t>(delay | (minutes ? kDelayMinutes : 0));
-
-    image[kFlagsOffset] = FormatFlags(fields, context.stored[kFlagsOffset]);
-    image[kTemplateOffset] = context.templateSelection;
-
-    // Checked above: an even-length text fits the command area; an odd one gives no bytes.
-    const std::size_t length = HexTextToBytes(fields.command, &image[PollCommand::kCommandOffset]);
-    image[kLengthOffset] = static_cast<std::uint8_t>(length);
-    image[kIndexOffset] = static_cast<std::uint8_t>(fields.commandIndex);
-    return build;
+    return ImageOf(entry, PollCommandFault::None, now.commandIndex);
 }
 
 } // namespace kelsun

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace kelsun {
 
@@ -21,7 +22,8 @@ struct PollCommandFields {
     bool timeStamp = false;
     bool deviceId = false;
     bool firmwareVersion = false;
-    std::string command; // hex digits, no separators
+    std::string command;       // hex digits, blanks between them allowed
+    std::string deviceAddress; // the builder's hex address, which names the JSON device
     int commandIndex = 0;
 };
 
@@ -40,8 +42,11 @@ using PollCommandImage = std::array<std::uint8_t, kPollCommandImageSize>;
 
 enum class PollCommandFault {
     None,
-    CommandTooLong,     // more hex digits than the 21-byte command area holds
-    SendPeriodTooLarge, // more than 65535 seconds does not fit the 16-bit period
+    SendPeriodTooLarge,    // more than 65535 seconds does not fit the 16-bit period
+    ReportCountOutOfRange, // below 0 or above kMaxReportCount, or a sign without digits
+    CommandOddDigits,      // a byte would be missing a digit, and every byte after it shift
+    CommandNotHex,         // a character that is neither a hex digit nor a blank
+    CommandTooLong,        // more bytes than the 21-byte command area holds
 };
 
 struct PollCommandBuild {
@@ -51,13 +56,33 @@ struct PollCommandBuild {
 
 // The firmware from which the device takes a report count; older firmware needs it 0.
 inline constexpr std::uint8_t kReportCountFirmware = 24;
+// Readings per report the page offers.
+inline constexpr std::int32_t kMaxReportCount = 10;
 
-// BuildCommandImage: the send period (big-endian), the report count (low eight bits, 0 becomes
-// 1, forced to 0 for firmware below kReportCountFirmware), the timing delay (low seven bits,
-// 0 becomes 1, bit 7 for minutes), the format flags (report format + 4 x downstream, 16 time
-// stamp, 32 device ID, 64 firmware version), the template selection, the command length n and
-// bytes (a text of odd length gives n = 0), and the command index in the last byte.
+// The command text as bytes: hex digit pairs, with blanks anywhere between them left out (as the
+// traffic log shows frames: "01 03 00 00 00 02 C4 0B"). An odd number of digits, a character that
+// is no hex digit or more bytes than the command area holds is a fault and gives no bytes.
+struct ParsedCommand {
+    std::array<std::uint8_t, PollCommand::kMaxCommandLength> bytes{};
+    std::size_t length = 0;
+    PollCommandFault fault = PollCommandFault::None;
+};
+ParsedCommand ParseCommandText(std::string_view text);
+
+// BuildCommandImage, what is written to the device: the send period (big-endian), the report
+// count (0 becomes 1, forced to 0 for firmware below kReportCountFirmware), the timing delay (low
+// seven bits, 0 becomes 1, bit 7 for minutes), the format flags (report format + 4 x downstream,
+// 16 time stamp, 32 device ID, 64 firmware version), the template selection, the command length
+// n and bytes, and the command index in the last byte.
 PollCommandBuild BuildCommandImage(const PollCommandFields& fields,
                                    const PollCommandContext& context);
+
+// What a switch to another command stores in the record: the stored entry with only the fields
+// that differ between `shown` (the controls as the entry was shown) and `now` replaced, each by
+// its bytes as typed. The rules for what the device is sent (0 becomes 1, the firmware's report
+// count) are not applied: the record keeps what the technician entered, so that looking at an
+// entry never changes it. Only the replaced fields are checked; the last byte is the index.
+PollCommandBuild EditedEntry(const PollCommandFields& shown, const PollCommandFields& now,
+                             const PollCommandContext& context);
 
 } // namespace kelsun

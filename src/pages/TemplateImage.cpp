@@ -2,7 +2,6 @@
 
 #include "common/BigEndian.h"
 #include "common/HexText.h"
-#include "config/DecimalCode.h"
 #include "pages/TextFields.h"
 
 #include <algorithm>
@@ -45,12 +44,13 @@ TemplateBuild BuildTemplateImage(const TemplateFields& fields, const JSONTemplat
         fields.dataOrder >= 0 ? static_cast<std::uint8_t>(fields.dataOrder) : stored[kOrderOffset];
 
     for (std::size_t v = 0; v < kValueCount; ++v) {
-        const std::optional<std::uint16_t> code = EncodeDecimal(fields.values[v]);
-        if (!code) {
-            build.valueOutOfRange = static_cast<TemplateValue>(v);
+        const DecimalEncoding value = EncodeDecimal(fields.values[v]);
+        if (value.fault != DecimalFault::None) {
+            build.refusedValue = static_cast<TemplateValue>(v);
+            build.refusal = value.fault;
             return build;
         }
-        WriteU16BE(&image[kFirstValueOffset + 2 * v], *code);
+        WriteU16BE(&image[kFirstValueOffset + 2 * v], value.code);
     }
     image[kIndexOffset] = static_cast<std::uint8_t>(fields.templateIndex);
     return build;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/DecimalCode.h"
 #include "config/JSONTemplate.h"
 
 #include <array>
@@ -31,9 +32,9 @@ using TemplateImage = std::array<std::uint8_t, kTemplateImageSize>;
 
 struct TemplateBuild {
     TemplateImage image{};
-    // The first value whose digits exceed what a DecimalCode holds; the image is meaningless
-    // while it is set, since that value has no code.
-    std::optional<TemplateValue> valueOutOfRange;
+    // The first value that has no DecimalCode, and why; the image is meaningless while it is set.
+    std::optional<TemplateValue> refusedValue;
+    DecimalFault refusal = DecimalFault::None;
 };
 
 // BuildTemplateImage: key length and key (at most 10 bytes, never half a double-byte

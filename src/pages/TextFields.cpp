@@ -2,6 +2,7 @@
 
 #include "common/AsciiText.h"
 #include "common/DecimalText.h"
+#include "common/HexText.h"
 
 #include <algorithm>
 
@@ -13,11 +14,16 @@ std::string LastCharacters(std::string_view text, std::size_t count) {
     return padded.substr(padded.size() - count);
 }
 
+std::uint8_t HexAddressByte(std::string_view text) {
+    std::uint8_t address = 0;
+    HexTextToBytes(LastCharacters(text, 2), &address);
+    return address;
+}
+
 std::string_view FitGbkText(std::string_view text, std::size_t maxBytes) {
     std::size_t end = 0;
     while (end < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[end]);
-        const std::size_t width = lead >= 0x81 && lead <= 0xFE ? 2 : 1;
+        const std::size_t width = IsGbkLeadByte(static_cast<unsigned char>(text[end])) ? 2 : 1;
         if (end + width > maxBytes || end + width > text.size()) {
             break; // no room, or a lead byte whose second byte is missing
         }
@@ -42,6 +48,36 @@ bool DecimalTextExceedsU16(std::string_view text) {
     constexpr std::size_t kMaxDigits = 5; // 65535
     // Few enough digits that the reading cannot wrap.
     return end - start > kMaxDigits || ReadDecimalText(text.substr(start, end - start)) > 0xFFFF;
+}
+
+std::optional<std::int32_t> DecimalTextInRange(std::string_view text, std::int32_t min,
+                                               std::int32_t max) {
+    const auto inRange = [min, max](std::int32_t value) -> std::optional<std::int32_t> {
+        return value >= min && value <= max ? std::optional(value) : std::nullopt;
+    };
+    text = TrimAsciiBlanks(text);
+    if (text.empty()) {
+        return inRange(0);
+    }
+    const bool negative = text.front() == '-';
+    if (text.front() == '-' || text.front() == '+') {
+        text.remove_prefix(1);
+    }
+    std::size_t digits = 0;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') {
+        ++digits;
+    }
+    if (digits == 0) {
+        return std::nullopt;
+    }
+    const std::string_view number = text.substr(0, digits);
+    const std::size_t start = std::min(number.find_first_not_of('0'), number.size());
+    constexpr std::size_t kMaxDigits = 9; // read without wrapping; the range is narrower anyway
+    if (number.size() - start > kMaxDigits) {
+        return std::nullopt;
+    }
+    const std::int32_t magnitude = ReadDecimalText(number.substr(start));
+    return inRange(negative ? -magnitude : magnitude);
 }
 
 std::string_view FieldText(std::string_view field) {

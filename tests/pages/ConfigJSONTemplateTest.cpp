@@ -143,6 +143,34 @@ TEST_F(ConfigJSONTemplateTest, AValueWithoutCodeIsRefusedWithAMessage) {
     EXPECT_EQ(Entry(1)[16], 0xED);
 }
 
+// "1.5x" would be read as 1.05 and "1,5" as 1: a value that is no number is refused by name.
+TEST_F(ConfigJSONTemplateTest, AValueThatIsNoNumberIsRefusedWithAMessage) {
+    const struct {
+        int edit;
+        const char* typed;
+        const char* label;
+    } cases[] = {{1089, "1.5x", "结果偏移(B)"},
+                 {1090, "1. 5", "上报下限(TL)"},
+                 {kTh, "1,5", "上报上限(TH)"},
+                 {kA, "-", "结果比例(A)"}};
+    for (const auto& c : cases) {
+        test::Choose(page, kIndexList, 1);
+        messages.shown.clear();
+        page.SetText(c.edit, c.typed);
+        test::Click(page, 1);
+        EXPECT_TRUE(requests.calls.empty()) << c.typed;
+        ASSERT_EQ(messages.shown.size(), 1U) << c.typed;
+        EXPECT_TRUE(messages.shown[0].first.startsWith(QString::fromUtf8(c.label)))
+            << messages.shown[0].first.toStdString();
+        EXPECT_EQ(messages.shown[0].second, QStringLiteral("JSON模板"));
+
+        test::Choose(page, kIndexList, 5);
+        EXPECT_EQ(page.ShownIndex(), 1) << c.typed;
+        EXPECT_EQ(Entry(1), EntryOf(kTemplateHex + "0")) << c.typed;
+        page.ShowItem(1); // as the technician puts the value right
+    }
+}
+
 TEST_F(ConfigJSONTemplateTest, KeyTakesTenBytesAtMost) {
     auto* edit = page.findChild<QLineEdit*>("editKey");
     edit->clear();

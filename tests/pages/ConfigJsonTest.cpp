@@ -1,6 +1,7 @@
 #include "pages/ConfigJson.h"
 #include "PageTestSupport.h"
 #include "config/DeviceConfig.h"
+#include "pages/ConfigPollCMD.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -49,14 +50,36 @@ TEST_F(ConfigJsonTest, WriteSendsAddressMaskAndIndex) {
     EXPECT_EQ(Entry(2), (DeviceJson::Entry{0, 0})); // the main window stores what it wrote
 }
 
-TEST_F(ConfigJsonTest, OneDigitOrNoDigitIsAddressZero) {
-    for (const char* text : {"5", ""}) {
-        page.SetText(kAddress, text);
+TEST_F(ConfigJsonTest, OneDigitIsThatAddress) {
+    const struct {
+        const char* text;
+        std::uint8_t address;
+    } cases[] = {{"5", 0x05}, {"", 0x00}, {"a", 0x0A}, {"1A", 0x1A}};
+    for (const auto& c : cases) {
+        page.SetText(kAddress, c.text);
         requests = {};
         page.OnWritePage();
         ASSERT_EQ(requests.images.size(), 1U);
-        EXPECT_EQ(requests.images[0][0], 0) << text;
+        EXPECT_EQ(requests.images[0][0], c.address) << c.text;
+        test::LeaveField(page, kAddress);
+        EXPECT_EQ(Entry(0)[0], c.address) << c.text;
     }
+}
+
+// The poll command page looks a command's device up in this list by the same text: both pages
+// read it alike, so the reminder and the template byte find the device the technician entered.
+TEST_F(ConfigJsonTest, ThePollCommandPageFindsTheDeviceByTheSameText) {
+    page.SetText(kAddress, "5");
+    page.SetChecked(kBox1 + 1, true);
+    test::LeaveField(page, kAddress);
+
+    CConfigPollCMD pollPage;
+    test::RecordedMessages messages;
+    pollPage.SetMessage(messages.Sink());
+    pollPage.AttachRecord(record);
+    pollPage.SetText(kAddress, "5"); // its builder's address edit has the same id
+    EXPECT_EQ(pollPage.FindJsonDevice(), 0);
+    EXPECT_EQ(pollPage.BuildCommandImage().image[5], 0x02);
 }
 
 TEST_F(ConfigJsonTest, AddressTakesTwoDigitsAtMost) {

@@ -2,7 +2,10 @@
 #include "PageTestSupport.h"
 #include "config/DeviceConfig.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QLabel>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +96,37 @@ TEST_F(ConfigKT310Test, ShowBlockFillsEveryControl) {
                                        "{[\"time\":\"1673082950\", \"temp\":23.5, "
                                        "\"humi\":40.8], [\"time\":\"1673082950\", "
                                        "\"temp\":23.5, \"humi\":40.8], ...}}"));
+}
+
+// Several attributes make the sample four lines and more, more than its place on the page holds
+// at once: every line can still be read, scrolled into view.
+TEST_F(ConfigKT310Test, EveryLineOfTheSampleCanBeRead) {
+    record.SetAttributeName(1, Field<20>("installation-site"));
+    record.SetAttributeValue(1, Value(1, "building-7-floor-3-room-12"));
+    record.SetAttributeName(3, Field<20>("imei-of-the-sensor"));
+    record.SetAttributeValue(3, Value(4, ""));
+    record.SetAttributeName(4, Field<20>("imsi-of-the-sim-card"));
+    record.SetAttributeValue(4, Value(5, ""));
+    page.ShowBlock();
+    page.show();
+    QApplication::processEvents();
+
+    auto* label = page.findChild<QLabel*>("labelSample");
+    const int needed = label->heightForWidth(label->width());
+    ASSERT_GE(needed, 4 * label->fontMetrics().lineSpacing()); // the case in point
+    EXPECT_GE(label->height(), needed);                        // no line is cut off
+    const QRect shown = label->visibleRegion().boundingRect();
+    if (shown.height() < label->height()) {
+        QAbstractScrollArea* area = nullptr;
+        for (QWidget* up = label->parentWidget(); up != &page && area == nullptr;
+             up = up->parentWidget()) {
+            area = qobject_cast<QAbstractScrollArea*>(up);
+        }
+        ASSERT_NE(area, nullptr) << "lines out of sight and no way to scroll to them";
+        EXPECT_GE(area->verticalScrollBar()->maximum(),
+                  label->height() - area->viewport()->height());
+        EXPECT_TRUE(page.rect().contains(QRect(area->mapTo(&page, QPoint()), area->size())));
+    }
 }
 
 struct VisibilityCase {

@@ -115,6 +115,67 @@ TEST_F(ConfigPollCMDTest, SwitchingWithoutChangesLeavesTheRecord) {
     EXPECT_EQ(page.Text(kCommand), "");
 }
 
+// Browsing shows entries without storing them: not the rules for what is written (0 becomes 1,
+// no report count before firmware 24, which is the case until a device is identified), nor a
+// request the builder makes of an empty command.
+TEST_F(ConfigPollCMDTest, BrowsingNeverChangesTheRecord) {
+    std::vector<std::uint8_t> entry = BytesOf(kEntryHex);
+    entry[5] = 0x05; // the templates of device 1, which the builder shows once it is on
+    record.SetPollCommand(0, entry);
+    std::vector<std::uint8_t> oddEntry = BytesOf(kEntryHex);
+    oddEntry[2] = 0;     // report count 0, as older firmware keeps it
+    oddEntry[3] = 0x80;  // delay 0 minutes
+    oddEntry[4] = 0xC5;  // bit 7 set
+    oddEntry[14] = 0x00; // a wrong CRC
+    record.SetPollCommand(3, oddEntry);
+    const std::uint8_t shortCommand[] = {0, 10, 0, 1, 0, 0, 3, 0x01, 0x03, 0x00};
+    record.SetPollCommand(4, shortCommand);
+    const struct {
+        std::uint8_t firmware;
+        bool modbusBox;
+    } cases[] = {{0, false}, {0, true}, {24, false}, {24, true}, {23, true}};
+    for (const auto& c : cases) {
+        record.SetFirmware(c.firmware);
+        if (page.Checked(kModbusBox) != c.modbusBox) {
+            test::Click(page, kModbusBox);
+        }
+        const DeviceConfig before = record;
+        for (int index : {1, 2, 0, 3, 4, 5, 0}) {
+            test::Choose(page, kIndexList, index);
+        }
+        EXPECT_EQ(record, before) << "firmware " << int(c.firmware) << " box " << c.modbusBox;
+    }
+}
+
+TEST_F(ConfigPollCMDTest, AnEmptyCommandShowsNoRequestWithTheBuilderOn) {
+    TickModbusBox();
+    test::Choose(page, kIndexList, 1);
+    EXPECT_EQ(page.Text(kCommand), "");
+    EXPECT_EQ(page.ComboIndex(kFunction), -1);
+    page.SetText(kAddress, "2");
+    EXPECT_EQ(page.Text(kCommand), ""); // no function code chosen: nothing to build
+    test::Choose(page, kFunction, 2);
+    EXPECT_EQ(page.Text(kCommand).substr(0, 4), "0203");
+}
+
+TEST_F(ConfigPollCMDTest, ASwitchStoresOnlyWhatWasChanged) {
+    record.SetFirmware(0);
+    test::Choose(page, kIndexList, 1);
+    page.SetText(kSendPeriod, "30");
+    test::Choose(page, kIndexList, 2);
+    std::vector<std::uint8_t> expected(PollCommand::kEntrySize);
+    expected[1] = 30; // report count and delay stay 0
+    EXPECT_EQ(Entry(1), expected);
+
+    test::Choose(page, kIndexList, 0);
+    page.SetText(kReportCount, "4");
+    test::Choose(page, kIndexList, 1);
+    EXPECT_EQ(Entry(0)[2], 4); // the record keeps what was typed
+    test::Choose(page, kIndexList, 0);
+    page.OnWritePage();
+    EXPECT_EQ(requests.images.back()[2], 0); // what is written follows the firmware
+}
+
 TEST_F(ConfigPollCMDTest, SwitchingStoresTheChangedCommandFirst) {
     page.SetText(kSendPeriod, "120");
     page.SetText(kDelay, "5");
@@ -242,15 +303,64 @@ TEST_F(ConfigPollCMDTest, InputLimitsWhileTyping) {
     EXPECT_EQ(page.Text(kReportCount), "10");
     page.SetText(kDelay, "200");
     EXPECT_EQ(page.Text(kDelay), "127");
-    page.SetText(kReportCount, "-3"); // not clamped: stored as its low eight bits
-    page.OnWritePage();
-    EXPECT_EQ(requests.images.back()[2], 253);
     page.SetText(kReportCount, "");
     page.OnWritePage();
     EXPECT_EQ(requests.images.back()[2], 1);
     record.SetFirmware(23);
     page.OnWritePage();
     EXPECT_EQ(requests.images.back()[2], 0);
+}
+
+// A negative count would be stored as its low eight bits (-3 as 253).
+TEST_F(ConfigPollCMDTest, ANegativeReportCountIsRefusedWithAMessage) {
+    for (const char* text : {"-3", "-"}) {
+        messages.shown.clear();
+        requests.calls.clear();
+        page.SetText(kReportCount, text);
+        page.OnWritePage();
+        EXPECT_TRUE(requests.calls.empty()) << text;
+        ASSERT_EQ(messages.shown.size(), 1U) << text;
+        EXPECT_TRUE(messages.shown[0].first.startsWith(QStringLiteral("上报频次"))) << text;
+        EXPECT_EQ(messages.shown[0].second, QStringLiteral("主动指令"));
+
+        test::Choose(page, kIndexList, 2);
+        EXPECT_EQ(messages.shown.size(), 2U);
+        EXPECT_EQ(page.ShownIndex(), 0);
+        EXPECT_EQ(Entry(0), BytesOf(kEntryHex));
+    }
+}
+
+// What technicians type and the log shows: blanks between the bytes.
+TEST_F(ConfigPollCMDTest, ACommandWithBlanksIsTakenAndABrokenOneRefused) {
+    const struct {
+        const char* text;
+        const char* message; // the start of the message, or nothing when taken
+    } cases[] = {{"0103 0000 0002 C40B0", "指令内容(16进制)"},
+                 {"01 03 00 00 00 0G", "指令内容(16进制)"},
+                 {"01 04 00 0A 00 01 11 C8", nullptr}};
+    for (const auto& c : cases) {
+        messages.shown.clear();
+        requests.calls.clear();
+        page.SetText(kCommand, c.text);
+        page.OnWritePage();
+        if (c.message == nullptr) {
+            ASSERT_EQ(requests.images.size(), 1U);
+            EXPECT_EQ(requests.images[0][6], 8);
+            EXPECT_EQ(requests.images[0][8], 0x04);
+            EXPECT_TRUE(messages.shown.empty());
+            test::Choose(page, kIndexList, 1);
+            EXPECT_EQ(Entry(0)[6], 8);
+            EXPECT_EQ(Entry(0)[14], 0xC8);
+            continue;
+        }
+        EXPECT_TRUE(requests.calls.empty()) << c.text;
+        ASSERT_EQ(messages.shown.size(), 1U) << c.text;
+        EXPECT_TRUE(messages.shown[0].first.startsWith(QString::fromUtf8(c.message))) << c.text;
+        test::Choose(page, kIndexList, 1); // stays, and the entry keeps its last good command
+        EXPECT_EQ(page.ShownIndex(), 0);
+        EXPECT_EQ(page.Text(kCommand), c.text);
+        EXPECT_EQ(Entry(0), BytesOf(kEntryHex));
+    }
 }
 
 TEST_F(ConfigPollCMDTest, SampleFollowsTheBoxesAndTheCount) {

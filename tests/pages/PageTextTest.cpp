@@ -1,9 +1,11 @@
+#include "pages/GbkText.h"
 #include "pages/Kt310Sample.h"
 #include "pages/TemplateImage.h"
 #include "pages/TextFields.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace kelsun {
@@ -43,6 +45,81 @@ TEST(TextFields, FieldTextEndsAtTheFirstZeroOrTheField) {
     EXPECT_EQ(FieldText("abcdefghij"), "abcdefghij");
 }
 
+TEST(TextFields, HexAddressByteReadsOneDigitAsThatDigit) {
+    const struct {
+        const char* text;
+        std::uint8_t address;
+    } cases[] = {{"5", 0x05}, {"", 0x00}, {"1A", 0x1A}, {"a", 0x0A}, {"05", 0x05}, {"1F3", 0xF3}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(HexAddressByte(c.text), c.address) << c.text;
+    }
+}
+
+TEST(TextFields, DecimalTextInRangeRefusesWhatWouldWrap) {
+    const struct {
+        const char* text;
+        std::optional<std::int32_t> value;
+    } cases[] = {{"", 0},
+                 {"  ", 0},
+                 {" 12 ", 12},
+                 {"-128", -128},
+                 {"+5", 5},
+                 {"12abc", 12},
+                 {"127", 127},
+                 {"-0", 0},
+                 {"128", {}},
+                 {"-129", {}},
+                 {"-", {}},
+                 {"+", {}},
+                 {"abc", {}},
+                 {"- 5", {}},
+                 {"99999999999", {}},
+                 {"4294967297", {}},
+                 {"000000000000000000001", 1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(DecimalTextInRange(c.text, -128, 127), c.value) << '"' << c.text << '"';
+    }
+}
+
+// Byte sequences that are no GBK become U+FFFD, one each, and nothing is dropped; in particular
+// a lead byte whose second byte is missing at the end of the text.
+TEST(GbkText, BytesThatAreNoGbkBecomeTheReplacementCharacter) {
+    const QString wen = QStringLiteral("温");
+    const QChar bad(QChar::ReplacementCharacter);
+    const struct {
+        std::string bytes;
+        QString text;
+    } cases[] = {{"AB\x81", QStringLiteral("AB") + bad},
+                 {"\x81", QString(bad)},
+                 {std::string(kWen), wen},
+                 {std::string(kWen) + "\xB6", wen + bad},
+                 {"\x81"
+                  "0",
+                  QString(bad) + QStringLiteral("0")}, // a non-trail byte stays itself
+                 {std::string(kWen) + "\x81"
+                                      "0\xFE",
+                  wen + bad + QStringLiteral("0") + bad}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(FromGbk(c.bytes), c.text) << c.bytes;
+    }
+}
+
+TEST(GbkText, NoSingleByteOrLoneLeadByteDecodesToNothing) {
+    for (int byte = 0; byte < 0x100; ++byte) {
+        const std::string single(1, static_cast<char>(byte));
+        EXPECT_EQ(FromGbk(single).size(), 1) << byte;
+        const std::string tail = std::string(kDu) + single; // after a whole character
+        EXPECT_EQ(FromGbk(tail).size(), 2) << byte;
+    }
+}
+
+TEST(GbkText, ATextEndingInALoneLeadByteKeepsItsLengthBothWays) {
+    const std::string profileText = "server.example" + std::string(kWen) + "\xCE";
+    const QString shown = FromGbk(profileText);
+    EXPECT_TRUE(shown.endsWith(QChar(QChar::ReplacementCharacter)));
+    EXPECT_EQ(ToGbk(shown), "server.example" + std::string(kWen) + "?");
+}
+
 // A template page state and the image it gives.
 class TemplateImageTest : public testing::Test {
 protected:
@@ -57,7 +134,7 @@ protected:
     }
     TemplateImage Image() const {
         const TemplateBuild build = BuildTemplateImage(fields, stored);
-        EXPECT_FALSE(build.valueOutOfRange);
+        EXPECT_FALSE(build.refusedValue);
         return build.image;
     }
 
@@ -116,13 +193,24 @@ TEST_F(TemplateImageTest, ListsWithoutSelectionKeepTheStoredBits) {
     EXPECT_EQ(Image()[14], 7);
 }
 
-TEST_F(TemplateImageTest, AValueWithoutCodeIsNamed) {
-    fields.values[kUpperLimit] = "1000.5"; // digits 10005 > 8191
-    EXPECT_EQ(BuildTemplateImage(fields, stored).valueOutOfRange, kUpperLimit);
-    fields.values[kRatioA] = "-9000";
-    EXPECT_EQ(BuildTemplateImage(fields, stored).valueOutOfRange, kRatioA);
-    fields.values = {"8191", "-8.191", "0.001", "abc"};
-    EXPECT_FALSE(BuildTemplateImage(fields, stored).valueOutOfRange);
+TEST_F(TemplateImageTest, AValueWithoutCodeIsNamedWithTheReason) {
+    const struct {
+        TemplateValue value;
+        const char* text;
+        DecimalFault fault;
+    } cases[] = {{kUpperLimit, "1000.5", DecimalFault::TooLarge}, // digits 10005 > 8191
+                 {kRatioA, "-9000", DecimalFault::TooLarge},
+                 {kOffsetB, "1.5x", DecimalFault::NotDecimal},
+                 {kLowerLimit, "1,5", DecimalFault::NotDecimal}};
+    for (const auto& c : cases) {
+        fields.values = {"1.25", "-0.5", "7", "35.5"};
+        fields.values[c.value] = c.text;
+        const TemplateBuild build = BuildTemplateImage(fields, stored);
+        EXPECT_EQ(build.refusedValue, c.value) << c.text;
+        EXPECT_EQ(build.refusal, c.fault) << c.text;
+    }
+    fields.values = {"8191", "-8.191", "0.001", ""};
+    EXPECT_FALSE(BuildTemplateImage(fields, stored).refusedValue);
 }
 
 Kt310SampleInput JsonInput() {

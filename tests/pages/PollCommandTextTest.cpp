@@ -53,6 +53,7 @@ TEST(ParseModbusCommand, TakesTheFirstSixBytesOfAnEvenTextOf12To50Digits) {
     const ModbusRequestFields expected{"01", 2, "0000", "2"};
     EXPECT_EQ(ParseModbusCommand("0103000000020000"), expected);
     EXPECT_EQ(ParseModbusCommand("010300000002"), expected);
+    EXPECT_EQ(ParseModbusCommand("01 03 00 00 00 02 00 00"), expected); // as the log shows it
     EXPECT_EQ(ParseModbusCommand("010300000002" + std::string(38, '0')), expected);
     EXPECT_FALSE(ParseModbusCommand("0103000000"));
     EXPECT_FALSE(ParseModbusCommand("0103000000020"));
@@ -146,11 +147,20 @@ TEST_F(CommandImageTest, ReportCount) {
         const char* text;
         std::uint8_t firmware;
         std::uint8_t stored;
-    } cases[] = {{"", 24, 1}, {"0", 24, 1}, {"-3", 24, 253}, {"9", 23, 0}, {"", 0, 0}};
+    } cases[] = {{"", 24, 1},   {"0", 24, 1}, {"10", 24, 10},
+                 {"+7", 24, 7}, {"9", 23, 0}, {"", 0, 0}};
     for (const auto& c : cases) {
         fields.reportCount = c.text;
         context.firmware = c.firmware;
         EXPECT_EQ(Image()[2], c.stored) << c.text << " firmware " << int(c.firmware);
+    }
+}
+
+TEST_F(CommandImageTest, ReportCountOutOfRangeIsAFaultNotAWrap) {
+    for (const char* text : {"-3", "-1", "-", "11", "256", "4294967297"}) {
+        fields.reportCount = text;
+        EXPECT_EQ(BuildCommandImage(fields, context).fault, PollCommandFault::ReportCountOutOfRange)
+            << text;
     }
 }
 
@@ -178,11 +188,47 @@ TEST_F(CommandImageTest, ListsWithoutSelectionKeepTheStoredBits) {
     EXPECT_EQ(Image()[3], 0x85);
 }
 
-TEST_F(CommandImageTest, OddCommandTextGivesNoBytes) {
-    fields.command = "0103000000020";
-    const PollCommandImage image = Image();
-    EXPECT_EQ(image[6], 0);
-    EXPECT_TRUE(std::all_of(image.begin() + 7, image.begin() + 28, [](auto b) { return b == 0; }));
+// Blanks between the bytes are what the log shows and technicians type; a digit too many or too
+// few, or a character that is no hex digit, would shift or invent bytes.
+TEST(ParseCommandText, TakesBlanksAndRefusesWhatIsNoWholeHexBytes) {
+    const struct {
+        const char* text;
+        std::vector<std::uint8_t> bytes;
+        PollCommandFault fault;
+    } cases[] = {{"010300000002C40B", BytesOf("010300000002C40B"), PollCommandFault::None},
+                 {"01 03 00 00 00 02 C4 0B", BytesOf("010300000002C40B"), PollCommandFault::None},
+                 {"0103 0000 0002 c40b", BytesOf("010300000002C40B"), PollCommandFault::None},
+                 {" 01\t03 ", BytesOf("0103"), PollCommandFault::None},
+                 {"", {}, PollCommandFault::None},
+                 {"   ", {}, PollCommandFault::None},
+                 {"0103 0000 0002 C40B0", {}, PollCommandFault::CommandOddDigits},
+                 {"0103000000020", {}, PollCommandFault::CommandOddDigits},
+                 {"010G", {}, PollCommandFault::CommandNotHex},
+                 {"01,03", {}, PollCommandFault::CommandNotHex},
+                 {"0x0103", {}, PollCommandFault::CommandNotHex},
+                 {"01 03 \xCE\xC2", {}, PollCommandFault::CommandNotHex},
+                 {"AA AA AA AA AA AA AA AA AA AA AA AA AA AA AA AA AA AA AA AA AA AA",
+                  {},
+                  PollCommandFault::CommandTooLong}};
+    for (const auto& c : cases) {
+        const ParsedCommand parsed = ParseCommandText(c.text);
+        EXPECT_EQ(parsed.fault, c.fault) << '"' << c.text << '"';
+        if (c.fault == PollCommandFault::None) {
+            EXPECT_EQ(std::vector<std::uint8_t>(parsed.bytes.begin(),
+                                                parsed.bytes.begin() +
+                                                    static_cast<std::ptrdiff_t>(parsed.length)),
+                      c.bytes)
+                << '"' << c.text << '"';
+        }
+    }
+}
+
+TEST_F(CommandImageTest, CommandWithBlanksGivesItsBytesAndABadOneAFault) {
+    fields.command = "01 03 00 00 00 02 C4 0B";
+    EXPECT_EQ(Image()[6], 8);
+    EXPECT_EQ(Image()[14], 0x0B);
+    fields.command = "0103 0000 0002 C40B0";
+    EXPECT_EQ(BuildCommandImage(fields, context).fault, PollCommandFault::CommandOddDigits);
 }
 
 TEST_F(CommandImageTest, CommandFillsTheAreaButNeverSpills) {
@@ -208,6 +254,80 @@ TEST_F(CommandImageTest, SendPeriodBeyond16BitsIsAFaultNotAWrap) {
     fields.sendPeriod = "";
     EXPECT_EQ(Image()[0], 0);
     EXPECT_EQ(Image()[1], 0);
+}
+
+// What a switch of commands stores: the entry as the record holds it, with only the fields the
+// technician changed since it was shown; the rules for what goes to the device (0 becomes 1, old
+// firmware takes no report count) are not applied to the record.
+class EditedEntryTest : public CommandImageTest {
+protected:
+    EditedEntryTest() {
+        context.firmware = 0; // nothing identified yet
+        context.stored = {};  // an empty entry
+        fields.sendPeriod = "0";
+        fields.reportCount = "0";
+        fields.timingDelay = "0";
+        fields.delayUnit = 0;
+        fields.reportFormat = 0;
+        fields.downstream = 0;
+        fields.timeStamp = fields.deviceId = fields.firmwareVersion = false;
+        fields.command = "";
+        fields.deviceAddress = "00";
+        shown = fields;
+    }
+    PollCommand::Entry Edited() const {
+        const PollCommandBuild build = EditedEntry(shown, fields, context);
+        EXPECT_EQ(build.fault, PollCommandFault::None);
+        PollCommand::Entry entry{};
+        std::copy_n(build.image.begin(), entry.size(), entry.begin());
+        EXPECT_EQ(build.image[28], fields.commandIndex);
+        return entry;
+    }
+
+    PollCommandFields shown;
+};
+
+TEST_F(EditedEntryTest, NothingChangedKeepsTheStoredEntry) {
+    EXPECT_EQ(Edited(), context.stored);
+    context.stored = {0x00, 0x3C, 3, 0x85, 0xCE, 0x07, 2, 0x01, 0x03};
+    shown.reportCount = fields.reportCount = "10"; // what the field shows, not what is stored
+    EXPECT_EQ(Edited(), context.stored);
+}
+
+TEST_F(EditedEntryTest, EachChangedFieldReplacesOnlyItsOwnBits) {
+    context.stored = {0x00, 0x3C, 0, 0x05, 0xCE, 0x07, 2, 0x01, 0x03};
+    const auto expect = [this](auto change, std::size_t at, std::uint8_t value) {
+        fields = shown;
+        change(fields);
+        PollCommand::Entry expected = context.stored;
+        expected[at] = value;
+        EXPECT_EQ(Edited(), expected) << "byte " << at;
+    };
+    expect([](PollCommandFields& f) { f.sendPeriod = "30"; }, 1, 0x1E);
+    expect([](PollCommandFields& f) { f.reportCount = "5"; }, 2, 5); // old firmware or not
+    expect([](PollCommandFields& f) { f.reportCount = ""; }, 2, 0);  // as typed, not made 1
+    expect([](PollCommandFields& f) { f.timingDelay = "9"; }, 3, 0x09);
+    expect([](PollCommandFields& f) { f.delayUnit = 1; }, 3, 0x85);
+    expect([](PollCommandFields& f) { f.reportFormat = 1; }, 4, 0xCD);
+    expect([](PollCommandFields& f) { f.downstream = 1; }, 4, 0xC6);
+    expect([](PollCommandFields& f) { f.timeStamp = true; }, 4, 0xDE);
+    expect([](PollCommandFields& f) { f.deviceAddress = "5"; }, 5, 0x05);
+}
+
+TEST_F(EditedEntryTest, AChangedCommandReplacesTheWholeCommandArea) {
+    context.stored = {0, 0, 0, 0, 0, 0, 10, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    fields.command = "01 03 00 00 00 02 C4 0B";
+    PollCommand::Entry expected{};
+    std::copy_n(BytesOf("00000000000008010300000002C40B").begin(), 15, expected.begin());
+    EXPECT_EQ(Edited(), expected);
+}
+
+TEST_F(EditedEntryTest, OnlyChangedFieldsAreChecked) {
+    fields.command = "0103 0";
+    EXPECT_EQ(EditedEntry(shown, fields, context).fault, PollCommandFault::CommandOddDigits);
+    fields = shown;
+    fields.reportCount = "-3";
+    EXPECT_EQ(EditedEntry(shown, fields, context).fault, PollCommandFault::ReportCountOutOfRange);
 }
 
 } // namespace

@@ -188,7 +188,9 @@ TEST_P(DevicePortContentsTest, JsonTemplatesCarryKeysAndDecimalCodesAsThePageBui
         EXPECT_EQ(data[23], 0);
         for (const std::uint16_t code :
              {templates.GetA(i), templates.GetB(i), templates.GetTL(i), templates.GetTH(i)}) {
-            EXPECT_EQ(EncodeDecimal(DecodeDecimal(code)), code) << int{i} << " " << code;
+            const DecimalEncoding again = EncodeDecimal(DecodeDecimal(code));
+            EXPECT_EQ(again.fault, DecimalFault::None) << int{i} << " " << code;
+            EXPECT_EQ(again.code, code) << int{i} << " " << code;
         }
     }
     EXPECT_EQ(filled, 4);
