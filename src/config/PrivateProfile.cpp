@@ -25,8 +25,11 @@ std::string_view SectionName(std::string_view line) {
 }
 } // namespace
 
+// Section before key, as in every profile file and reader.
+// NOLINTBEGIN(bugprone-easily-swappable-parameters)
 std::optional<std::string> ReadPrivateProfileValue(const std::string& path,
                                                    std::string_view section, std::string_view key) {
+    // NOLINTEND(bugprone-easily-swappable-parameters)
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         return std::nullopt;
