@@ -9,7 +9,7 @@ namespace kelsun {
 
 namespace {
 
-// Height of the tab row in the original layout, which the page rectangle keeps clear.
+// Height of the tab row in the main window's dialog template, which the page rectangle keeps clear.
 constexpr int kTabRowHeight = 25;
 constexpr int kPageMargin = 8;
 

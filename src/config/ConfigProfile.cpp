@@ -90,6 +90,8 @@ std::int32_t CConfigProfile::ReadInt(ProfileSection section, std::size_t keyPosi
     return ReadDecimalText(*value);
 }
 
+// A key's position in its section and the longest text kept; a swap shows in the profile tests.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 std::string CConfigProfile::ReadText(ProfileSection section, std::size_t keyPosition,
                                      std::size_t maxLength) const {
     const std::optional<std::string_view> key = KeyName(section, keyPosition);

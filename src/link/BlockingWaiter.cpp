@@ -21,9 +21,8 @@ bool BlockingWaiter::Pause(std::chrono::milliseconds duration, const std::stop_t
     std::mutex mutex;
     std::condition_variable_any never;
     std::unique_lock lock(mutex);
-    std::stop_token token = stop;
-    never.wait_for(lock, token, duration, [] { return false; });
-    return !token.stop_requested();
+    never.wait_for(lock, stop, duration, [] { return false; });
+    return !stop.stop_requested();
 }
 
 } // namespace kelsun

@@ -43,7 +43,7 @@ using RegisterData = std::array<std::uint8_t, 200>;
 // Threads: the thread that runs device operations (the GUI thread) only.
 class DeviceLink {
 public:
-    // The no-reply bound of the original poll loop: 21 polls of 20 ms.
+    // A silent device gets 21 polls of 20 ms before the wait gives up.
     static constexpr std::chrono::milliseconds kFirstByteBound{420};
     static constexpr std::chrono::milliseconds kWriteSettle{10};
     static constexpr std::chrono::milliseconds kRawFrameSettle{50};

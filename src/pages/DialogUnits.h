@@ -7,7 +7,7 @@ class QWidget;
 
 namespace kelsun {
 
-// Dialog base units of a font, as the dialog manager of the original framework computes them:
+// Dialog base units of a font, as the Windows dialog manager computes them for dialog templates:
 // x is the average width of the 52 letters "A".."Z", "a".."z" (rounded), y the font height
 // (ascent + descent). A dialog unit is x / 4 pixels across and y / 8 pixels down.
 struct DialogBaseUnits {
@@ -26,7 +26,7 @@ DialogBaseUnits BaseUnitsOf(const QFont& font);
 // taskbar. Noto Sans CJK stays as the fallback where Micro Hei is not installed.
 QFont DialogFont();
 
-// Dialog units to pixels, rounded to the nearest pixel as the framework does.
+// Dialog units to pixels, rounded to the nearest pixel as the Windows dialog manager does.
 int DluToPixelsX(int dlu, DialogBaseUnits units);
 int DluToPixelsY(int dlu, DialogBaseUnits units);
 QRect DluToPixels(const QRect& dlu, DialogBaseUnits units);
@@ -38,8 +38,9 @@ QRect DluToPixels(const QRect& dlu, DialogBaseUnits units);
 //   - every descendant widget that carries the dynamic property "controlId" (the template's
 //     controls; statics without an id carry -1) is moved and sized; widgets that a control makes
 //     for itself (a combo's line edit, scroll bars) carry no id and are left alone;
-//   - a drop-down list's template height is the height of the list when dropped, as in the
-//     original: the control keeps its own height and shows as many items as fit in that height;
+//   - a drop-down list's template height is the height of the list when dropped, as in a
+//     Windows dialog template: the control keeps its own height and shows as many items as fit in
+//     that height;
 //   - group boxes are frames drawn behind the controls they surround and take no mouse input,
 //     whatever their place in the template order.
 void ApplyDialogTemplate(QWidget* dialog);

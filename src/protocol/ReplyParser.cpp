@@ -91,6 +91,8 @@ std::optional<std::size_t> ExpectedReplyLength(std::span<const std::uint8_t> req
     return shape ? std::optional(shape->replyLength) : std::nullopt;
 }
 
+// The request sent, then the bytes received: a swap fails every address and echo check.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 ReplyStatus ParseReply(std::span<const std::uint8_t> request,
                        std::span<const std::uint8_t> received) {
     const std::optional<RequestShape> shape = ShapeOf(request);

@@ -11,7 +11,7 @@ ReceiveThread::ReceiveThread(ChunkSink sink, PortLostHandler onPortLost)
     : sink_(std::move(sink)), onPortLost_(std::move(onPortLost)) {
     if (wakeup_.Valid()) {
         running_ = true;
-        thread_ = std::jthread([this](std::stop_token stop) { Run(std::move(stop)); });
+        thread_ = std::jthread([this](const std::stop_token& stop) { Run(stop); });
     }
 }
 
@@ -51,7 +51,7 @@ std::uint64_t ReceiveThread::ChangePort(SerialPort* port) {
     return generation;
 }
 
-void ReceiveThread::Run(std::stop_token stop) {
+void ReceiveThread::Run(const std::stop_token& stop) {
     std::stop_callback wakeOnStop(stop, [this] { wakeup_.Signal(); });
     {
         std::lock_guard lock(mutex_);

@@ -45,7 +45,7 @@ public:
     void Unwatch() override;
 
 private:
-    void Run(std::stop_token stop);
+    void Run(const std::stop_token& stop);
     void Receive(SerialPort& port, short events, std::uint64_t generation);
     void ReportLost(const SerialStatus& status, std::uint64_t generation);
     std::uint64_t ChangePort(SerialPort* port);

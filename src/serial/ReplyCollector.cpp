@@ -62,9 +62,7 @@ std::size_t ReplyCollector::CopyReply(std::span<std::uint8_t> destination) const
 std::uint64_t ReplyCollector::WaitForChange(std::uint64_t lastSeen, TimePoint deadline,
                                             const std::stop_token& stop) const {
     std::unique_lock lock(mutex_);
-    // A copy: the wait registers a stop callback on it, which the caller's token may not allow.
-    std::stop_token token = stop;
-    changed_.wait_until(lock, token, deadline, [&] { return changeCount_ != lastSeen; });
+    changed_.wait_until(lock, stop, deadline, [&] { return changeCount_ != lastSeen; });
     return changeCount_;
 }
 

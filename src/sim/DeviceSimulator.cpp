@@ -60,7 +60,7 @@ DeviceSimulator::DeviceSimulator(const SimulatorOptions& options,
     : terminal_(std::move(terminal)), link_(std::move(link)), wakeFd_(wakeFd),
       device_(options.device), shaping_(options.shaping), fault_(options.fault),
       frameRecordLimit_(options.frameRecordLimit),
-      thread_([this](std::stop_token stop) { Serve(std::move(stop)); }) {}
+      thread_([this](const std::stop_token& stop) { Serve(stop); }) {}
 
 DeviceSimulator::~DeviceSimulator() {
     Stop();
@@ -79,7 +79,7 @@ void DeviceSimulator::Stop() {
     thread_.join();
 }
 
-void DeviceSimulator::Serve(std::stop_token stop) {
+void DeviceSimulator::Serve(const std::stop_token& stop) {
     const int master = terminal_->MasterFd();
     RequestFramer framer;
     std::deque<Outgoing> outgoing;

@@ -105,7 +105,7 @@ private:
 
     DeviceSimulator(const SimulatorOptions& options, std::unique_ptr<PseudoTerminal> terminal,
                     std::unique_ptr<TerminalLink> link, int wakeFd);
-    void Serve(std::stop_token stop);
+    void Serve(const std::stop_token& stop);
     // The bytes to send for a received frame (empty for none), taken under the lock.
     std::vector<std::uint8_t> Answer(const std::vector<std::uint8_t>& frame, Clock::time_point now,
                                      ReplyShaping& shaping);

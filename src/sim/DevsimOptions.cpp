@@ -29,6 +29,8 @@ std::optional<std::uint8_t> ParseFirmware(std::string_view text) {
 }
 
 // Applies one option with its value to `options`; false when the value does not fit.
+// An option and its value, in command-line order.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 bool ApplyValue(std::string_view option, std::string_view value, SimulatorOptions& options,
                 bool& modelGiven) {
     constexpr unsigned oneHour = 3'600'000; // ms, a generous upper bound for any delay

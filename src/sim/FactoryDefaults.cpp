@@ -36,7 +36,7 @@ Bytes BytesOf(std::string_view text) {
     return Bytes(text.begin(), text.end());
 }
 
-// A DecimalCode (Part 6.7): sign in bit 15, decimal places in bits 13-14, the digits without the
+// A DecimalCode: sign in bit 15, decimal places in bits 13-14, the digits without the
 // point in bits 0-12; the value is magnitude / 10^places. A value without a code does not compile.
 consteval std::uint16_t Decimal(bool negative, unsigned places, unsigned magnitude) {
     if (places > 3 || magnitude > 0x1FFF) {
@@ -79,13 +79,13 @@ public:
     }
 
 private:
-    std::size_t RowSize(std::size_t row) const { return 2U * rows_[row].count; }
+    std::size_t RowSize(std::size_t row) const { return std::size_t{2} * rows_[row].count; }
 
     RegisterStore& store_;
     const std::array<RegisterEntry, PortRowCount>& rows_;
 };
 
-// ---- the entry lists of a device port (Part 5.2) ----
+// ---- the entry lists of a device port ----
 
 // A JSON device entry: an attached Modbus device and the templates its reports use.
 struct JsonDevice {
@@ -326,7 +326,7 @@ void LoadEntryLists(PortRows& rows, const NetworkPlan& plan, std::uint8_t firmwa
     }
 }
 
-// ---- the KT310-C reporting format (Parts 5.2, 6.9) and thresholds (Part 6.10) ----
+// ---- the KT310-C reporting format and thresholds ----
 
 // "位置" (location) and "一号仓库" (warehouse one) in code page 936.
 constexpr std::string_view GbkLocation = "\xCE\xBB\xD6\xC3";

@@ -36,7 +36,7 @@ void LoadIdentity(RegisterStore& store, const DeviceSettings& settings);
 // Clears every holding register and sets the model's factory contents: the slave addresses, the
 // device ID, the device class register, configuration mode off, and for each of the model's ports
 // contents that every page of the utility can show, each in the encoding its page reads and
-// writes (Parts 4.4, 4.5, 5.1, 5.2 and 6.6-6.10 of the description):
+// writes:
 //
 // - device ports ("串口1", "串口2"): serial parameters, work mode, server address and port,
 //   registration and heartbeat contents, transfer-mode flags, MQTT client ID, user, password and

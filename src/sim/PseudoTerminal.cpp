@@ -56,6 +56,8 @@ std::unique_ptr<PseudoTerminal> PseudoTerminal::Open(std::string& error) {
     return std::unique_ptr<PseudoTerminal>(new PseudoTerminal(master, slave, name));
 }
 
+// The two ends of one pseudo-terminal, master first as openpty gives them.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 PseudoTerminal::PseudoTerminal(int master, int heldSlave, std::string slavePath)
     : master_(master), heldSlave_(heldSlave), slavePath_(std::move(slavePath)) {}
 

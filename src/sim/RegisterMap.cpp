@@ -67,6 +67,9 @@ void RegisterMap::Mark(std::uint16_t first, std::size_t count, std::uint8_t flag
     }
 }
 
+// Two masks of one flag set: what maps the range, and what keeps it open outside configuration
+// mode; each caller passes both as named flags.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 RegisterAccess RegisterMap::Check(std::uint16_t first, std::size_t count, std::uint8_t needed,
                                   std::uint8_t open, bool configurationOpen) const {
     if (count == 0 || first + count > AddressCount) {

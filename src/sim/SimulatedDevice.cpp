@@ -137,10 +137,13 @@ SimulatedDevice::Read(RegisterSpace space, std::span<const std::uint8_t> request
     return reply;
 }
 
+// The registers' bytes and the reply's echo, named apart at every call.
+// NOLINTBEGIN(bugprone-easily-swappable-parameters)
 std::optional<SimulatedDevice::Pdu> SimulatedDevice::Write(std::uint16_t first,
                                                            std::span<const std::uint8_t> data,
                                                            std::span<const std::uint8_t> echo,
                                                            TimePoint now) {
+    // NOLINTEND(bugprone-easily-swappable-parameters)
     const std::uint8_t function = echo[0];
     const std::size_t count = data.size() / 2;
     switch (map_.CheckWrite(first, count, ConfigurationOpen())) {

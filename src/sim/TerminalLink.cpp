@@ -11,6 +11,8 @@ namespace kelsun {
 
 namespace {
 
+// A link and its target, in readlink's order.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 bool PointsTo(const std::string& linkPath, const std::string& target) {
     std::vector<char> buffer(target.size() + 2);
     const ssize_t length = readlink(linkPath.c_str(), buffer.data(), buffer.size());

@@ -189,7 +189,7 @@ TEST_F(BoundedTrafficLogTest, AContinuousStreamIsCutInsideItsLineKeepingHexPairs
     const std::string digits = text.substr(head.size());
     EXPECT_EQ(digits.size() % 2, 0U);
     EXPECT_TRUE(unbounded_.Text().ends_with(digits));
-    // The kept digits start on a byte boundary of the original line.
+    // The kept digits start on a byte boundary of the untrimmed line.
     const std::string line = unbounded_.Text();
     const std::size_t digitsStart = line.find(kRx) + kRx.size();
     EXPECT_EQ((line.size() - digits.size() - digitsStart) % 2, 0U);

@@ -69,7 +69,7 @@ struct FrameCase {
     std::string expected; // hex of the whole frame
 };
 
-TEST(ModbusFrameBuilder, BuildsTheDocumentedFrames) {
+TEST(ModbusFrameBuilder, BuildsTheFramesTheDeviceExpects) {
     const std::array<FrameCase, 4> cases{{
         {"read port 1 row 0", [] { return Read(1, PortIndex::DevicePort1, 0); },
          "010310000002C0CB"},

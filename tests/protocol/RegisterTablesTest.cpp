@@ -13,8 +13,8 @@ constexpr std::uint8_t Fn6 = ModbusFunction::WriteSingleRegister;
 constexpr std::uint8_t Fn16 = ModbusFunction::WriteMultipleRegisters;
 constexpr std::uint8_t None = ModbusFunction::NotSupported;
 
-// The register map as the device documentation lists it: runs of rows whose addresses step
-// evenly from a base, per port (device port 1, device port 2, sensor port).
+// The device's register map, written out as runs of rows whose addresses step evenly from a
+// base, per port (device port 1, device port 2, sensor port).
 struct PortRun {
     std::size_t first;
     std::size_t last;
@@ -34,7 +34,7 @@ constexpr std::array<std::uint8_t, PortCount> Count(std::uint8_t all) {
 }
 
 // clang-format off
-constexpr std::array<PortRun, 28> DocumentedPortRows{{
+constexpr std::array<PortRun, 28> DevicePortRegisterRuns{{
     {0,  0,  {0x1000, 0x2000, 0x8000}, NoStep, Count(2), Fn16All, 20},
     {1,  1,  {0x1002, 0x2002, 0x8002}, NoStep, Count(1), Fn6All, 20},
     {2,  2,  {0x1003, 0x2003, 0x8003}, NoStep, Count(1), Fn6All, 20},
@@ -66,10 +66,10 @@ constexpr std::array<PortRun, 28> DocumentedPortRows{{
 }};
 // clang-format on
 
-TEST(PortRegisterTable, EveryRowMatchesTheDocumentedMap) {
+TEST(PortRegisterTable, EveryRowMatchesTheDeviceRegisterMap) {
     std::size_t nextRow = 0;
-    for (const PortRun& run : DocumentedPortRows) {
-        ASSERT_EQ(run.first, nextRow) << "documented runs must cover every row once";
+    for (const PortRun& run : DevicePortRegisterRuns) {
+        ASSERT_EQ(run.first, nextRow) << "the runs must cover every row once";
         for (std::size_t row = run.first; row <= run.last; ++row) {
             const auto k = static_cast<std::uint16_t>(row - run.first);
             for (std::size_t port = 0; port < PortCount; ++port) {
@@ -95,7 +95,7 @@ TEST(PortRegisterTable, ThresholdRowsAreTheSameRegistersInEveryPort) {
     }
 }
 
-struct BroadcastRowSpec {
+struct ExpectedBroadcastRow {
     std::uint16_t address;
     std::uint8_t count;
     std::uint8_t read;
@@ -104,7 +104,7 @@ struct BroadcastRowSpec {
 };
 
 // clang-format off
-constexpr std::array<BroadcastRowSpec, BroadcastRowCount> DocumentedBroadcastRows{{
+constexpr std::array<ExpectedBroadcastRow, BroadcastRowCount> DeviceBroadcastRegisters{{
     {0x0000, 1, None, Fn6, 20},  {0x0001, 1, None, Fn6, 20},  {0x0002, 1, Fn3, Fn6, 20},
     {0x0003, 1, Fn3, Fn6, 20},   {0x8002, 1, Fn3, Fn6, 20},   {0x0004, 1, Fn3, Fn6, 20},
     {0x0005, 1, Fn3, Fn6, 20},   {0x0004, 1, Fn3, Fn6, 20},   {0x0006, 2, Fn3, Fn16, 20},
@@ -115,9 +115,9 @@ constexpr std::array<BroadcastRowSpec, BroadcastRowCount> DocumentedBroadcastRow
 }};
 // clang-format on
 
-TEST(BroadcastRegisterTable, EveryRowMatchesTheDocumentedMap) {
+TEST(BroadcastRegisterTable, EveryRowMatchesTheDeviceRegisterMap) {
     for (std::size_t row = 0; row < BroadcastRowCount; ++row) {
-        const BroadcastRowSpec& expected = DocumentedBroadcastRows[row];
+        const ExpectedBroadcastRow& expected = DeviceBroadcastRegisters[row];
         const RegisterEntry& entry = BroadcastRegisterTable[row];
         SCOPED_TRACE(testing::Message() << "row " << row);
         EXPECT_EQ(entry.address, expected.address);

@@ -79,7 +79,7 @@ struct PortCase {
     const char* name;
     DeviceModel model;
     std::size_t port;
-    std::set<int> tabs; // the pages the utility shows for this port (Part 1.1)
+    std::set<int> tabs; // the pages the utility shows for this port
 };
 
 class DevicePortContentsTest : public ::testing::TestWithParam<PortCase> {
@@ -259,7 +259,7 @@ TEST_P(DevicePortContentsTest, NetworkAndMqttRowsHoldValuesTheirPagesCanShow) {
     EXPECT_EQ(TextOf(Row(PortRow::User)), "kelsun");
 }
 
-// Which pages the utility shows for this port right after reading it (Part 1.1, UpdatePageTabs),
+// Which pages the utility shows for this port right after reading it (UpdatePageTabs),
 // from the device's own values: together the two ports of a gateway show every page.
 TEST_P(DevicePortContentsTest, BringsInThePagesOfItsMode) {
     const std::size_t port = GetParam().port;
