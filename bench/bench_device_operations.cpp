@@ -7,27 +7,24 @@
 // request. Floor: every byte both ways x 10 bits / baud, plus the latency per transaction.
 // Goals: within 1.10 x the floor; no event-loop stall above 50 ms during read all.
 
+#include "device/FakeDeviceView.h"
+
 #include "app/GuiWaiter.h"
 #include "config/DeviceConfig.h"
 #include "device/ConfigReader.h"
 #include "device/ConfigWriter.h"
 #include "device/DeviceSession.h"
-#include "device/DeviceView.h"
 #include "device/Operation.h"
 #include "link/DeviceChannel.h"
 #include "monitor/TrafficLog.h"
 #include "serial/ComboBoxOptions.h"
 #include "serial/PosixSerialPort.h"
 #include "sim/DeviceSimulator.h"
-#include "view/MapPageAccess.h"
-#include "view/PageTable.h"
-#include "view/TabHost.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -70,35 +67,6 @@ private:
     PosixSerialPort port_;
 };
 
-// The window's pages as maps: the operations see controls, not widgets.
-class MapView final : public DeviceView {
-public:
-    MapView() { tabs_.CreateTabs(); }
-    PageAccess& Page(int pageIndex) override {
-        return pages_.at(static_cast<std::size_t>(pageIndex));
-    }
-    PageAccess& Panel() override { return panel_; }
-    bool HasTab(int pageIndex) const override { return tabs_.FindPageTab(pageIndex) >= 0; }
-    void InsertPageTab(int pageIndex, int position) override {
-        tabs_.InsertPageTab(pageIndex, position);
-    }
-    void RemovePageTab(int pageIndex) override { tabs_.RemovePageTab(pageIndex); }
-    void UpdatePageTabs() override {}
-    void ShowEntry(int, int) override {}
-    void AttachKt310Record(bool) override {}
-    void ShowKt310Format() override {}
-    void ShowKt310Thresholds() override {}
-    bool PressPageWrite(int) override { return true; }
-    void ShowMessage(std::string_view text, std::string_view) override {
-        std::fprintf(stderr, "message: %.*s\n", static_cast<int>(text.size()), text.data());
-    }
-
-private:
-    std::array<MapPageAccess, kPageCount> pages_;
-    MapPageAccess panel_;
-    TabHost tabs_;
-};
-
 struct Timing {
     double seconds = 0;
     double floorSeconds = 0;
@@ -109,7 +77,7 @@ struct Timing {
 // The record and the view carry over from read all to write all, as in the window.
 struct Window {
     DeviceConfig record;
-    MapView view;
+    testing::FakeDeviceView view;
     std::uint8_t deviceType = 0xC2;
 };
 

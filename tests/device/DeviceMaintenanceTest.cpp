@@ -1,4 +1,5 @@
 #include "FakeLine.h"
+#include "FakeSessionFixture.h"
 
 #include "device/DeviceMaintenance.h"
 #include "device/Operation.h"
@@ -15,21 +16,6 @@ const std::string kStatus = "\r\n\r\n" + kStamp + "收←◆ ";
 const Bytes kConfigModeOn{0xFF, 0x06, 0xFF, 0xFF, 0x01, 0x01, 0x5C, 0x60};
 const Bytes kIdentify{0xFF, 0x04, 0x00, 0x00, 0x00, 0x01, 0x24, 0x14};
 const Bytes kIdentity = WithCrc({0xFF, 0x04, 0x02, 0xC2, 0x11});
-
-// Removes the transmit and receive records, leaving what the operations themselves wrote.
-std::string WithoutTraffic(std::string log) {
-    for (const std::string& marker : {"\r\n\r\n" + kStamp + "发→◇ ", "\r\n" + kStamp + "收←◆ "}) {
-        for (auto at = log.find(marker); at != std::string::npos; at = log.find(marker, at)) {
-            const auto hexEnd = log.find_first_not_of("0123456789ABCDEF", at + marker.size());
-            if (hexEnd == at + marker.size()) {
-                ++at; // a status line, not a record
-                continue;
-            }
-            log.erase(at, hexEnd - at);
-        }
-    }
-    return log;
-}
 
 class DeviceMaintenanceTest : public ::testing::Test {
 protected:
