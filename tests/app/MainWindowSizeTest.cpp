@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
@@ -74,6 +75,12 @@ QString ClippedText(QWidget* control) {
             metrics.horizontalAdvance(text) <= room.width() && metrics.height() <= room.height();
         return fits ? QString() : text;
     };
+    for (QWidget* owner = control->parentWidget(); owner != nullptr;
+         owner = owner->parentWidget()) {
+        if (qobject_cast<QScrollArea*>(owner) != nullptr) {
+            return {}; // what does not fit scrolls into view
+        }
+    }
     if (auto* label = qobject_cast<QLabel*>(control)) {
         if (label->wordWrap()) {
             return label->heightForWidth(label->width()) <= label->height() ? QString()
