@@ -4,7 +4,8 @@
 //   bench_device_operations [rounds, default 3]
 //
 // The simulator releases reply bytes at the line's baud rate and answers 5 ms after each
-// request. Floor: every byte both ways x 10 bits / baud, plus the latency per transaction.
+// request; a pseudo-terminal hands the request over at once. Floor: every reply byte x 10 bits /
+// baud, plus the latency per transaction.
 // Goals: within 1.10 x the floor; no event-loop stall above 50 ms during read all.
 
 #include "device/FakeDeviceView.h"
@@ -50,7 +51,6 @@ public:
     SerialStatus Purge(PurgeDirection direction) override { return port_.Purge(direction); }
     IoResult Write(std::span<const std::uint8_t> bytes, milliseconds timeout) override {
         ++transactions;
-        bytesMoved += bytes.size();
         return port_.Write(bytes, timeout);
     }
     IoResult Read(std::span<std::uint8_t> bytes) override {
@@ -61,7 +61,7 @@ public:
     int PollDescriptor() const override { return port_.PollDescriptor(); }
 
     std::size_t transactions = 0;
-    std::size_t bytesMoved = 0;
+    std::size_t bytesMoved = 0; // received
 
 private:
     PosixSerialPort port_;
@@ -112,7 +112,9 @@ Timing TimeOperation(DeviceChannel& channel, CountingPort& port, GuiWaiter& wait
         static_cast<double>(port.bytesMoved) * 10 / baud +
         static_cast<double>(port.transactions) * std::chrono::duration<double>(kLatency).count();
     if (session.failures != 0) {
-        std::fprintf(stderr, "%d steps failed\n", session.failures);
+        const std::string text = log.Text();
+        std::fprintf(stderr, "%d steps failed:%s\n", session.failures,
+                     text.substr(text.find("失败")).c_str());
     }
     return timing;
 }

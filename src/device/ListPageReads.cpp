@@ -12,6 +12,7 @@
 #include "view/PageAccess.h"
 #include "view/PageTable.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -38,7 +39,9 @@ bool ReadEntries(DeviceSession& session, int pageIndex, std::size_t first, std::
 
 bool ReadListPage(DeviceSession& session, int pageIndex, int item, std::size_t first,
                   std::size_t count, EntryStore store) {
-    if (item < 0 || item >= static_cast<int>(count)) {
+    // A list with nothing chosen yet (as at start-up) shows its first entry once read.
+    item = std::max(item, 0);
+    if (item >= static_cast<int>(count)) {
         // Nothing on the wire to blame, yet the technician must know the page was not read.
         session.operation.log.LogStatus(
             "读取失败：" + std::string(TabCaptions[static_cast<std::size_t>(pageIndex)]) +

@@ -100,6 +100,15 @@ TEST_F(ConfigReaderTest, ListPagesShowTheirSelectedEntry) {
                   {kPagePollCmd, -1}, {kPageJson, 2}, {kPageJsonTemplate, 1}}));
 }
 
+TEST_F(ConfigReaderTest, AListWithNothingChosenShowsItsFirstEntry) {
+    view_.Page(kPageJson).SetComboIndex(DeviceJsonControl::IndexList, -1);
+
+    ReadPage(session_, kReadJson, -1);
+
+    EXPECT_EQ(view_.shownEntries_, (std::vector<std::pair<int, int>>{{kPageJson, 0}}));
+    EXPECT_EQ(session_.failures, 0);
+}
+
 TEST_F(ConfigReaderTest, AnEntryPastTheListReadsNothing) {
     ReadPage(session_, kReadJson, 8);
 
