@@ -6,8 +6,11 @@
 namespace kelsun {
 namespace {
 
+// The bounds in the order every range is written: lowest first.
+// NOLINTBEGIN(bugprone-easily-swappable-parameters)
 std::optional<std::uint32_t> ReadInRange(std::string_view text, std::uint32_t min,
                                          std::uint32_t max) {
+    // NOLINTEND(bugprone-easily-swappable-parameters)
     text = TrimAsciiBlanks(text);
     if (text.empty()) {
         return std::nullopt;

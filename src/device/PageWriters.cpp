@@ -76,6 +76,8 @@ std::uint16_t CheckedValue(const PageAccess& page, const NumberField& field) {
 // A registration or heartbeat content: the length byte m, the m content bytes and one zero byte
 // to complete the last register (an odd last byte is not sent). Plain text is turned into hex
 // digits first, as the Network page shows it.
+// The content's edit, then the box that says its text is hex, as the page pairs them.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 Bytes CountedContent(const PageAccess& page, int editId, int hexBoxId) {
     const std::string text = page.Text(editId);
     const std::string hex = page.Checked(hexBoxId) ? text : AsciiToHexText(text);

@@ -19,9 +19,12 @@ bool EndsOperation(const LinkResult& result) {
            result.error == LinkError::WriteFailed;
 }
 
+// The row, then how many data bytes make its reply whole, as in every row table.
+// NOLINTBEGIN(bugprone-easily-swappable-parameters)
 std::optional<std::span<const std::uint8_t>> ReadPageRow(DeviceSession& session, int pageIndex,
                                                          RowSource source, std::size_t row,
                                                          std::size_t minSize) {
+    // NOLINTEND(bugprone-easily-swappable-parameters)
     LinkResult result = ReadRow(session, source, row);
     if (result.Ok() && result.data.size() < minSize) {
         result.error = LinkError::Invalid;
@@ -33,8 +36,10 @@ std::optional<std::span<const std::uint8_t>> ReadPageRow(DeviceSession& session,
     return result.data;
 }
 
+// NOLINTBEGIN(bugprone-easily-swappable-parameters)
 OptionalRow ReadOptionalRow(DeviceSession& session, int pageIndex, RowSource source,
                             std::size_t row, std::size_t minSize) {
+    // NOLINTEND(bugprone-easily-swappable-parameters)
     const LinkResult result = ReadRow(session, source, row);
     if (result.Ok() && result.data.size() >= minSize) {
         return {RowOutcome::Answered, result.data};

@@ -21,7 +21,7 @@ DeviceChannel::DeviceChannel(SerialPort& port, TrafficLog& log, Waiter& waiter,
 }
 
 SerialStatus DeviceChannel::Open(const ComboBoxOptions& options) {
-    const SerialStatus status = session_.Open(options);
+    SerialStatus status = session_.Open(options);
     if (status.Ok()) {
         link_.SetBaudRate(LineSettingsFrom(options).baudRate);
     }

@@ -11,7 +11,7 @@ SerialStatus PortSession::Open(const ComboBoxOptions& options) {
     if (options.sPort.empty()) {
         return SerialStatus::Failure(SerialStep::Open, ENOENT);
     }
-    const SerialStatus status = port_.Open(options.sPort, LineSettingsFrom(options));
+    SerialStatus status = port_.Open(options.sPort, LineSettingsFrom(options));
     if (!status.Ok()) {
         return status;
     }
