@@ -39,11 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     KELSUN_FUZZ_CHECK(kelsun::DecimalTextToU16(text) == static_cast<std::uint16_t>(value));
     KELSUN_FUZZ_CHECK(kelsun::ReadDecimalText(kelsun::DecimalText(value)) == value);
 
-    // DecimalCode: any text gives a code or nothing; every code's text gives the code back.
+    // DecimalCode: any text gives a code or a fault; every code's text gives the code back.
     (void)kelsun::EncodeDecimal(text);
     if (size >= 2) {
         const auto code = static_cast<std::uint16_t>(data[0] << 8 | data[1]);
-        KELSUN_FUZZ_CHECK(kelsun::EncodeDecimal(kelsun::DecodeDecimal(code)) == code);
+        const kelsun::DecimalEncoding again = kelsun::EncodeDecimal(kelsun::DecodeDecimal(code));
+        KELSUN_FUZZ_CHECK(again.fault == kelsun::DecimalFault::None && again.code == code);
     }
     return 0;
 }
