@@ -40,15 +40,6 @@ protected:
         return static_cast<int>(std::count(line_.Written().begin(), line_.Written().end(), frame));
     }
 
-    // Records each progress report as "step/steps label".
-    struct RecordedProgress final : ProgressSink {
-        void Report(int step, int steps, std::string_view label) override {
-            steps_.push_back(std::to_string(step) + "/" + std::to_string(steps) + " " +
-                             std::string(label));
-        }
-        std::vector<std::string> steps_;
-    };
-
     FakeLine line_;
     DeviceLink link_;
     RecordedProgress progress_;

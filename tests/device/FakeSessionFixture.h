@@ -41,16 +41,17 @@ inline std::string Status(const std::string& text) {
     return "\r\n\r\n[08:00:00.000]收←◆ " + text;
 }
 
+// Records each progress report as "step/steps label".
+struct RecordedProgress final : ProgressSink {
+    void Report(int step, int steps, std::string_view label) override {
+        steps_.push_back(std::to_string(step) + "/" + std::to_string(steps) + " " +
+                         std::string(label));
+    }
+    std::vector<std::string> steps_;
+};
+
 class FakeSessionFixture : public ::testing::Test {
 protected:
-    struct RecordedProgress final : ProgressSink {
-        void Report(int step, int steps, std::string_view label) override {
-            steps_.push_back(std::to_string(step) + "/" + std::to_string(steps) + " " +
-                             std::string(label));
-        }
-        std::vector<std::string> steps_;
-    };
-
     std::vector<std::string> Sent() const { return Summaries(line_.Written()); }
     std::string OperationLog() { return WithoutTraffic(line_.Log().Text()); }
 
