@@ -93,8 +93,15 @@ void DeviceCommands::ReadAll() {
 
 void DeviceCommands::WriteAll() {
     if (!RefusedWithPortClosed()) {
-        Run(QStringLiteral("写设备配置"),
-            [](DeviceSession& session) { kelsun::WriteAll(session); });
+        Run(QStringLiteral("写设备配置"), [this](DeviceSession& session) {
+            if (c_.beforeWriteAll && !c_.beforeWriteAll(session)) {
+                return;
+            }
+            kelsun::WriteAll(session);
+            if (c_.afterWriteAll) {
+                c_.afterWriteAll(session);
+            }
+        });
     }
 }
 

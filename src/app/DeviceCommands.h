@@ -58,6 +58,9 @@ struct DeviceCommandsContext {
     std::function<bool()> portOpen;
     std::function<void()> updatePageTabs;
     std::function<void()> refreshLog;
+    // Write all's steps before writing (false: write nothing) and after it, inside its operation.
+    std::function<bool(DeviceSession&)> beforeWriteAll;
+    std::function<void(DeviceSession&)> afterWriteAll;
     // After each operation, once nothing of it runs any more.
     std::function<void()> operationEnded;
 };
@@ -111,11 +114,12 @@ public:
     std::optional<std::string> StorePageEdits() override;
     void ShowMessage(std::string_view text, std::string_view caption) override;
 
-private:
     using Steps = std::function<void(DeviceSession&)>;
     // Runs `steps` as one operation; false when it could not start (another one runs, no
     // channel).
     bool Run(const QString& title, const Steps& steps);
+
+private:
     // Runs the steps inside the running operation, or as an operation of their own.
     void RunOrJoin(const QString& title, const Steps& steps);
     // Logs the refusal when the port is closed; true when refused.

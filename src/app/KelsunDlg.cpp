@@ -56,13 +56,17 @@ CKelsunDlg::CKelsunDlg(WindowServices services, LaunchOptions options, QWidget* 
           tabHost_, panel_, prompt_, trafficLog_, waiter_, record_, deviceType_,
           [this]() -> DeviceLink* { return channel_ ? &channel_->Link() : nullptr; },
           [this] { return PortOpen(); }, [this] { UpdatePageTabs(); }, [this] { RefreshLog(); },
+          [this](DeviceSession& session) { return configFiles_.BeforeWriteAll(session); },
+          [this](DeviceSession& session) { configFiles_.AfterWriteAll(session); },
           [this] {
               QMetaObject::invokeMethod(this, &CKelsunDlg::RunDeferred, Qt::QueuedConnection);
               if (closeAfterOperation_) {
                   closeAfterOperation_ = false;
                   QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
               }
-          }}) {
+          }}),
+      configFiles_(ConfigFileContext{*this, commands_, record_, deviceType_, prompt_, trafficLog_,
+                                     [this] { RefreshLog(); }, [this] { return PortOpen(); }}) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -187,6 +191,7 @@ void CKelsunDlg::ConnectCommands() {
     connect(ui_->buttonRefresh, &QPushButton::clicked, this,
             [this] { commands_.RefreshReadings(); });
     connect(ui_->buttonFindDevice, &QPushButton::clicked, this, [this] { commands_.FindDevice(); });
+    configFiles_.AttachTo(*ui_->buttonConfigFile);
     connect(ui_->buttonReadConfig, &QPushButton::clicked, this, [this] { commands_.ReadAll(); });
     connect(ui_->buttonWriteConfig, &QPushButton::clicked, this, [this] { commands_.WriteAll(); });
     connect(ui_->buttonFactoryReset, &QPushButton::clicked, this,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ConfigFileCommands.h"
 #include "app/DeviceCommands.h"
 #include "app/GuiWaiter.h"
 #include "app/LaunchOptions.h"
@@ -70,6 +71,7 @@ public:
     TrafficLog& Log() { return trafficLog_; }
     const DeviceConfig& Record() const { return record_; }
     DeviceCommands& Commands() { return commands_; }
+    ConfigFileCommands& ConfigFiles() { return configFiles_; }
     // Whether timed sending's timer (id 1) runs, and its period.
     bool SendTimerActive() const { return sendTimer_.isActive(); }
     int SendTimerPeriod() const { return sendTimer_.interval(); }
@@ -193,6 +195,7 @@ private:
     // own controls through `panel_`.
     WidgetControls panel_;
     DeviceCommands commands_;
+    ConfigFileCommands configFiles_;
     bool closeAfterOperation_ = false;
 };
 

@@ -16,6 +16,10 @@ public:
     using Prompt::Message;
     void Message(const QString& text, const QString& caption) override;
     bool Confirm(const QString& text, const QString& caption) override;
+    QString ChooseFileToSave(const QString& caption, const QString& folder,
+                             const QString& filter) override;
+    QString ChooseFileToOpen(const QString& caption, const QString& folder,
+                             const QString& filter) override;
 
 private:
     QString Title() const;

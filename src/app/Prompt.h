@@ -17,6 +17,12 @@ public:
     virtual void Message(const QString& text, const QString& caption) = 0;
     // A question with OK and Cancel (Cancel the default) under `caption`; true for OK.
     virtual bool Confirm(const QString& text, const QString& caption) = 0;
+    // The file the user chose to write or to read, starting in `folder`, offering the files of
+    // `filter` ("配置文件 (*.ini)"); empty when cancelled.
+    virtual QString ChooseFileToSave(const QString& caption, const QString& folder,
+                                     const QString& filter) = 0;
+    virtual QString ChooseFileToOpen(const QString& caption, const QString& folder,
+                                     const QString& filter) = 0;
 };
 
 } // namespace kelsun

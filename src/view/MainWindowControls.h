@@ -15,5 +15,7 @@ inline constexpr int SignalEdit = 1069;
 inline constexpr int TemperatureEdit = 1071;
 inline constexpr int HumidityEdit = 1072;
 inline constexpr int StatusText = 1139;
+// The configuration-file menu (save, open, compare, write-all options); not a template control.
+inline constexpr int ConfigFileButton = 2001;
 
 } // namespace kelsun::MainControl

@@ -5,7 +5,9 @@
 #include "serial/PortEnumerator.h"
 
 #include <QApplication>
+#include <QSettings>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,10 @@ inline QApplication& GuiApp() {
     // Never destroyed: at exit, other static Qt objects (the test input devices) may already be
     // gone, and tearing the application down after them crashes.
     static auto* app = new QApplication(argc, argv);
+    // Settings of this run only: what one test turns on must not reach another test, nor the
+    // technician's own settings.
+    static QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     return *app;
 }
 
@@ -53,12 +59,35 @@ public:
         return answer;
     }
 
+    QString ChooseFileToSave(const QString& caption, const QString& folder,
+                             const QString& /*filter*/) override {
+        return ChosenFile(caption, folder);
+    }
+    QString ChooseFileToOpen(const QString& caption, const QString& folder,
+                             const QString& /*filter*/) override {
+        return ChosenFile(caption, folder);
+    }
+    QString ChosenFile(const QString& caption, const QString& folder) {
+        fileQuestions.push_back(caption);
+        fileFolders.push_back(folder);
+        if (files.empty()) {
+            return {};
+        }
+        QString file = files.front();
+        files.pop_front();
+        return file;
+    }
+
     QStringList messages;
     // The caption of each message, in step with `messages` (empty: the window's own).
     QStringList captions;
     QStringList questions;
     QStringList questionCaptions;
     std::deque<bool> answers;
+    // The files chosen in the file dialogs, in turn (cancelled when none is left).
+    std::deque<QString> files;
+    QStringList fileQuestions;
+    QStringList fileFolders;
 };
 
 // The PC's serial ports as a test sets them; std::nullopt plays a failing enumeration.

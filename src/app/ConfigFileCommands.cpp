@@ -1,0 +1,308 @@
+#include "app/ConfigFileCommands.h"
+
+#include "app/DeviceCommands.h"
+#include "app/DifferencesDialog.h"
+#include "app/Prompt.h"
+#include "config/ConfigProfile.h"
+#include "device/ConfigFile.h"
+#include "device/DeviceSession.h"
+#include "device/DeviceSnapshot.h"
+#include "monitor/MonitorTexts.h"
+#include "monitor/TrafficLog.h"
+#include "pages/GbkText.h"
+#include "view/MqttControls.h"
+#include "view/PageAccess.h"
+#include "view/PageTable.h"
+
+#include <QAction>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <algorithm>
+
+namespace kelsun {
+
+namespace {
+
+const QString kFilter = QStringLiteral("配置文件 (*.ini);;所有文件 (*)");
+const QString kLastFolderKey = QStringLiteral("configFiles/lastFolder");
+const QString kVerifyKey = QStringLiteral("writeAll/verify");
+const QString kBackupKey = QStringLiteral("writeAll/backup");
+const QString kBackupFolderKey = QStringLiteral("writeAll/backupFolder");
+
+QString Utf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string SavedAt() {
+    return QDateTime::currentDateTime()
+        .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+        .toStdString();
+}
+
+// A serial number as part of a file name: letters, digits, '-' and '_' only.
+QString FileNamePart(const std::string& serialNumber) {
+    QString part;
+    for (const char c : serialNumber) {
+        const bool safe = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
+                          (c >= 'a' && c <= 'z') || c == '-' || c == '_';
+        part += safe ? QChar(c) : QChar(u'_');
+    }
+    return part.isEmpty() ? QStringLiteral("device") : part;
+}
+
+} // namespace
+
+ConfigFileCommands::ConfigFileCommands(ConfigFileContext context) : c_(std::move(context)) {}
+
+void ConfigFileCommands::AttachTo(QPushButton& button) {
+    auto* menu = new QMenu(&button);
+    QAction* save = menu->addAction(QStringLiteral("保存配置…"), this, &ConfigFileCommands::Save);
+    save->setShortcut(QKeySequence::Save);
+    QAction* open = menu->addAction(QStringLiteral("打开配置…"), this, &ConfigFileCommands::Open);
+    open->setShortcut(QKeySequence::Open);
+    menu->addAction(QStringLiteral("与设备比较"), this, &ConfigFileCommands::Compare);
+    menu->addSeparator();
+    verifyAction_ = menu->addAction(QStringLiteral("写设备配置后读回校验"));
+    verifyAction_->setCheckable(true);
+    verifyAction_->setChecked(VerifyAfterWrite());
+    connect(verifyAction_, &QAction::toggled, this, &ConfigFileCommands::SetVerifyAfterWrite);
+    backupAction_ = menu->addAction(QStringLiteral("写设备配置前备份设备原配置"));
+    backupAction_->setCheckable(true);
+    backupAction_->setChecked(BackupBeforeWrite());
+    connect(backupAction_, &QAction::toggled, this, &ConfigFileCommands::SetBackupBeforeWrite);
+    button.setMenu(menu);
+    // The shortcuts work wherever the focus is in the window, not only while the menu is open.
+    c_.window.addAction(save);
+    c_.window.addAction(open);
+}
+
+bool ConfigFileCommands::VerifyAfterWrite() const {
+    return QSettings().value(kVerifyKey, false).toBool();
+}
+
+bool ConfigFileCommands::BackupBeforeWrite() const {
+    return QSettings().value(kBackupKey, false).toBool();
+}
+
+void ConfigFileCommands::SetVerifyAfterWrite(bool on) {
+    QSettings().setValue(kVerifyKey, on);
+    if (verifyAction_ != nullptr) {
+        verifyAction_->setChecked(on);
+    }
+}
+
+void ConfigFileCommands::SetBackupBeforeWrite(bool on) {
+    QSettings().setValue(kBackupKey, on);
+    if (backupAction_ != nullptr) {
+        backupAction_->setChecked(on);
+    }
+}
+
+QString ConfigFileCommands::BackupFolder() const {
+    const QString fallback = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                             QStringLiteral("/backups");
+    return QSettings().value(kBackupFolderKey, fallback).toString();
+}
+
+QString ConfigFileCommands::LastFolder() const {
+    return QSettings().value(kLastFolderKey, QDir::homePath()).toString();
+}
+
+void ConfigFileCommands::RememberFolder(const QString& file) const {
+    QSettings().setValue(kLastFolderKey, QFileInfo(file).absolutePath());
+}
+
+QString ConfigFileCommands::WriteFile(const QString& path, const std::string& bytes,
+                                      bool privateFile) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return file.errorString();
+    }
+    if (privateFile) {
+        // A password in clear text is for the technician's account only.
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+            static_cast<qint64>(bytes.size()) ||
+        !file.commit()) {
+        return file.errorString();
+    }
+    return {};
+}
+
+void ConfigFileCommands::LogStatus(const QString& text) {
+    c_.log.LogStatus(text.toStdString());
+    c_.refreshLog();
+}
+
+void ConfigFileCommands::Save() {
+    if (c_.commands.Running()) {
+        return;
+    }
+    PasswordInFile password = PasswordInFile::LeftOut;
+    const bool hasPassword = !c_.commands.Page(kPageMqtt).Text(MqttControl::PasswordEdit).empty();
+    const auto sections = ConfigSections(c_.deviceType);
+    const bool savesMqtt =
+        std::find(sections.begin(), sections.end(), ProfileSection::MQTT) != sections.end();
+    if (hasPassword && savesMqtt &&
+        c_.prompt.Confirm(
+            QStringLiteral("MQTT密码将以明文写入配置文件，任何能读到该文件的人都能看到。"
+                           "\r\n\r\n确定：包含密码\r\n取消：不包含密码（载入时保留界面上的密码）"),
+            QStringLiteral("保存配置"))) {
+        password = PasswordInFile::Included;
+    }
+    const QString path =
+        c_.prompt.ChooseFileToSave(QStringLiteral("保存配置"), LastFolder(), kFilter);
+    if (path.isEmpty()) {
+        return;
+    }
+    PagesSnapshot snapshot = SnapshotPages(c_.commands, c_.record, c_.deviceType, password);
+    if (snapshot.refusedPage) {
+        c_.prompt.Message(
+            QStringLiteral("\"%1\"页的内容有误，配置未保存").arg(Utf8(*snapshot.refusedPage)),
+            QStringLiteral("保存配置"));
+        return;
+    }
+    AddDeviceSection(snapshot.values, c_.commands.Panel(), SavedAt());
+    const QString error =
+        WriteFile(path, snapshot.values.Text(), password == PasswordInFile::Included);
+    if (!error.isEmpty()) {
+        c_.prompt.Message(QStringLiteral("无法保存配置文件 %1：%2").arg(path, error),
+                          QStringLiteral("保存配置"));
+        return;
+    }
+    RememberFolder(path);
+    LogStatus(QStringLiteral("配置已保存：%1").arg(QDir::toNativeSeparators(path)));
+}
+
+void ConfigFileCommands::Open() {
+    if (c_.commands.Running()) {
+        return;
+    }
+    const QString path =
+        c_.prompt.ChooseFileToOpen(QStringLiteral("打开配置"), LastFolder(), kFilter);
+    if (path.isEmpty()) {
+        return;
+    }
+    CConfigProfile profile;
+    profile.UseConfigFileRules();
+    switch (profile.SetPath(QFile::encodeName(path).toStdString())) {
+    case ProfileLoad::Loaded:
+        break;
+    case ProfileLoad::Missing:
+        c_.prompt.Message(QStringLiteral("无法读取配置文件 %1").arg(path),
+                          QStringLiteral("打开配置"));
+        return;
+    case ProfileLoad::TooLarge:
+        c_.prompt.Message(
+            QStringLiteral("配置文件 %1 大于 1 MiB，不是本程序保存的配置，未载入").arg(path),
+            QStringLiteral("打开配置"));
+        return;
+    }
+    RememberFolder(path);
+    LoadProfileIntoPages(profile, c_.commands, c_.record, c_.deviceType);
+    LogStatus(QStringLiteral("已载入配置：%1（写设备配置后才会写入设备）")
+                  .arg(QDir::toNativeSeparators(path)));
+    if (const std::string mismatch = ModelMismatch(profile, c_.commands.Panel());
+        !mismatch.empty()) {
+        LogStatus(Utf8(mismatch));
+        c_.prompt.Message(Utf8(mismatch), QStringLiteral("打开配置"));
+    }
+}
+
+void ConfigFileCommands::Compare() {
+    if (!c_.portOpen()) {
+        c_.log.LogStatus(kPortNotOpenStatus);
+        c_.refreshLog();
+        return;
+    }
+    c_.commands.Run(QStringLiteral("与设备比较"), [this](DeviceSession& session) {
+        const PagesSnapshot screen =
+            SnapshotPages(c_.commands, c_.record, c_.deviceType, PasswordInFile::Included);
+        if (screen.refusedPage) {
+            return;
+        }
+        const DeviceSnapshot device = ReadDeviceSnapshot(session.operation, c_.record, SavedAt());
+        if (!device.complete) {
+            if (!session.StopRequested()) {
+                LogStatus(QStringLiteral("比较失败：未能读全设备配置"));
+            }
+            return;
+        }
+        const auto differences = CompareConfigs(screen.values, device.values, c_.deviceType);
+        if (differences.empty()) {
+            LogStatus(QStringLiteral("与设备比较：没有差异"));
+            c_.prompt.Message(QStringLiteral("界面与设备的配置没有差异"),
+                              QStringLiteral("与设备比较"));
+            return;
+        }
+        LogStatus(QStringLiteral("与设备比较：%1 项不同").arg(differences.size()));
+        ShowDifferences(QStringLiteral("与设备比较"), differences);
+    });
+}
+
+bool ConfigFileCommands::BeforeWriteAll(DeviceSession& session) {
+    if (!BackupBeforeWrite()) {
+        return true;
+    }
+    const DeviceSnapshot device = ReadDeviceSnapshot(session.operation, c_.record, SavedAt());
+    if (!device.complete) {
+        if (!session.StopRequested()) {
+            LogStatus(QStringLiteral("备份失败：未能读全设备配置，未写入设备"));
+        }
+        return false;
+    }
+    const QString folder = BackupFolder();
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(
+        FileNamePart(device.serialNumber) + u'-' +
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")) +
+        QStringLiteral(".ini"));
+    if (const QString error = WriteFile(path, device.values.Text(), true); !error.isEmpty()) {
+        LogStatus(QStringLiteral("备份失败：%1 %2，未写入设备").arg(path, error));
+        return false;
+    }
+    LogStatus(QStringLiteral("设备原配置已备份：%1").arg(QDir::toNativeSeparators(path)));
+    return true;
+}
+
+void ConfigFileCommands::AfterWriteAll(DeviceSession& session) {
+    if (!VerifyAfterWrite() || session.Ended()) {
+        return;
+    }
+    const PagesSnapshot screen =
+        SnapshotPages(c_.commands, c_.record, c_.deviceType, PasswordInFile::Included);
+    const DeviceSnapshot device = ReadDeviceSnapshot(session.operation, c_.record, SavedAt());
+    if (screen.refusedPage || !device.complete) {
+        if (!session.StopRequested()) {
+            LogStatus(QStringLiteral("校验失败：未能读回设备配置"));
+        }
+        return;
+    }
+    const auto differences = CompareConfigs(screen.values, device.values, c_.deviceType);
+    if (differences.empty()) {
+        LogStatus(QStringLiteral("校验通过：设备保存的配置与界面一致"));
+        return;
+    }
+    for (const ConfigDifference& d : differences) {
+        LogStatus(QStringLiteral("校验不一致：%1 %2 界面=%3 设备=%4")
+                      .arg(Utf8(d.page), Utf8(d.field), FromGbk(d.onScreen), FromGbk(d.inDevice)));
+    }
+    ShowDifferences(QStringLiteral("写入后校验"), differences);
+}
+
+void ConfigFileCommands::ShowDifferences(const QString& title,
+                                         const std::vector<ConfigDifference>& differences) {
+    auto* dialog = new DifferencesDialog(title, differences, &c_.window);
+    dialog->show();
+}
+
+} // namespace kelsun

@@ -1,0 +1,94 @@
+#include "app/DifferencesDialog.h"
+
+#include "pages/GbkText.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <set>
+
+namespace kelsun {
+
+namespace {
+
+constexpr int kColumns = 4;
+
+QString Utf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+DifferencesDialog::DifferencesDialog(const QString& title,
+                                     const std::vector<ConfigDifference>& differences,
+                                     QWidget* parent)
+    : QDialog(parent), table_(new QTableWidget(static_cast<int>(differences.size()), kColumns)) {
+    setObjectName(QStringLiteral("differencesDialog"));
+    setWindowTitle(title);
+    setAttribute(Qt::WA_DeleteOnClose);
+    table_->setHorizontalHeaderLabels({QStringLiteral("页面"), QStringLiteral("项目"),
+                                       QStringLiteral("界面"), QStringLiteral("设备")});
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->horizontalHeader()->setStretchLastSection(true);
+    for (int row = 0; row < static_cast<int>(differences.size()); ++row) {
+        const ConfigDifference& d = differences[static_cast<std::size_t>(row)];
+        const QString cells[kColumns] = {Utf8(d.page), Utf8(d.field), FromGbk(d.onScreen),
+                                         FromGbk(d.inDevice)};
+        for (int column = 0; column < kColumns; ++column) {
+            table_->setItem(row, column, new QTableWidgetItem(cells[column]));
+        }
+    }
+    table_->resizeColumnsToContents();
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+    QPushButton* copy = buttons->addButton(QStringLiteral("复制"), QDialogButtonBox::ActionRole);
+    connect(copy, &QPushButton::clicked, this, &DifferencesDialog::CopyToClipboard);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
+    auto* shortcut = new QShortcut(QKeySequence::Copy, table_);
+    connect(shortcut, &QShortcut::activated, this, &DifferencesDialog::CopyToClipboard);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(table_);
+    layout->addWidget(buttons);
+    resize(720, 360);
+}
+
+QString DifferencesDialog::CopiedText() const {
+    std::set<int> rows;
+    for (const QTableWidgetItem* item : table_->selectedItems()) {
+        rows.insert(item->row());
+    }
+    if (rows.empty()) {
+        for (int row = 0; row < table_->rowCount(); ++row) {
+            rows.insert(row);
+        }
+    }
+    QStringList lines;
+    QStringList heading;
+    for (int column = 0; column < kColumns; ++column) {
+        heading << table_->horizontalHeaderItem(column)->text();
+    }
+    lines << heading.join(u'\t');
+    for (const int row : rows) {
+        QStringList cells;
+        for (int column = 0; column < kColumns; ++column) {
+            cells << table_->item(row, column)->text();
+        }
+        lines << cells.join(u'\t');
+    }
+    return lines.join(u'\n') + u'\n';
+}
+
+void DifferencesDialog::CopyToClipboard() const {
+    QApplication::clipboard()->setText(CopiedText());
+}
+
+} // namespace kelsun

@@ -1,0 +1,152 @@
+// Configuration files, compare and the write-all options through the main window against the
+// simulated device, as a technician commissioning devices alike uses them.
+#include "WindowOverSimulator.h"
+
+#include "app/DifferencesDialog.h"
+#include "config/DeviceConfig.h"
+#include "device/ConfigFile.h"
+#include "view/ListPageControls.h"
+#include "view/MqttControls.h"
+#include "view/NetworkControls.h"
+#include "view/PageTable.h"
+
+#include <QAction>
+#include <QDir>
+#include <QSettings>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace kelsun {
+namespace {
+
+constexpr int kOpenButton = 1012;
+constexpr int kWriteAllButton = 1141;
+constexpr int kReadAllButton = 1140;
+
+class ConfigFilesOverSimulatorTest : public test::WindowOverSimulator {
+protected:
+    ConfigFilesOverSimulatorTest() {
+        dialog->ConfigFiles().SetVerifyAfterWrite(false);
+        dialog->ConfigFiles().SetBackupBeforeWrite(false);
+        Click(kOpenButton);
+        Click(kReadAllButton);
+    }
+    // The window's action with the shortcut, as pressing the keys triggers it.
+    void Press(QKeySequence::StandardKey key) {
+        for (QAction* action : dialog->actions()) {
+            if (action->shortcut() == QKeySequence(key)) {
+                action->trigger();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no action for the shortcut";
+    }
+    std::string Snapshot() {
+        return SnapshotPages(dialog->Commands(), const_cast<DeviceConfig&>(dialog->Record()),
+                             dialog->DeviceType(), PasswordInFile::Included)
+            .values.Text();
+    }
+    PageAccess& Page(int index) { return dialog->Page(index); }
+    DifferencesDialog* Differences() { return dialog->findChild<DifferencesDialog*>(); }
+
+    QTemporaryDir folder_;
+    QString File(const QString& name) { return folder_.filePath(name); }
+};
+
+TEST_F(ConfigFilesOverSimulatorTest, SavingAndOpeningReproducesEveryPageAndEntry) {
+    ASSERT_TRUE(dialog->PortOpen());
+    Page(kPageMqtt).SetText(MqttControl::ClientIdEdit, "gateway-17");
+    Page(kPageMqtt).SetText(MqttControl::PasswordEdit, "pa ss");
+    Page(kPageNetwork).SetText(NetworkControl::PortEdit, "7001");
+    // An edit on the poll command page that is only stored when the page is left or saved.
+    Page(kPagePollCmd).SetText(PollCommandControl::SendPeriodEdit, "321");
+    const std::string before = Snapshot();
+
+    prompt.answers = {true}; // include the password
+    prompt.files = {File("gw.ini")};
+    Press(QKeySequence::Save);
+    ASSERT_EQ(prompt.questions.size(), 1);
+    EXPECT_TRUE(prompt.questions.front().contains(QStringLiteral("明文")));
+    EXPECT_TRUE(QFile::exists(File("gw.ini")));
+    EXPECT_EQ(QFile(File("gw.ini")).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+
+    Page(kPageMqtt).SetText(MqttControl::ClientIdEdit, "other");
+    Page(kPageMqtt).SetText(MqttControl::PasswordEdit, "");
+    Page(kPageNetwork).SetText(NetworkControl::PortEdit, "1");
+    const std::size_t framesBefore = simulator->ReceivedFrameCount();
+    prompt.files = {File("gw.ini")};
+    Press(QKeySequence::Open);
+
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(Page(kPageMqtt).Text(MqttControl::ClientIdEdit), "gateway-17");
+    EXPECT_EQ(Page(kPagePollCmd).Text(PollCommandControl::SendPeriodEdit), "321");
+    EXPECT_EQ(simulator->ReceivedFrameCount(), framesBefore); // nothing sent until a write
+    EXPECT_TRUE(LogText().contains(QStringLiteral("已载入配置"))) << LogText().toStdString();
+    // The folder is remembered for the next dialog.
+    prompt.files = {};
+    Press(QKeySequence::Open);
+    EXPECT_EQ(prompt.fileFolders.back(), folder_.path());
+}
+
+TEST_F(ConfigFilesOverSimulatorTest, APasswordLeftOutKeepsThePasswordOnScreenWhenOpened) {
+    Page(kPageMqtt).SetText(MqttControl::PasswordEdit, "secret");
+    prompt.answers = {false};
+    prompt.files = {File("nopw.ini")};
+    Press(QKeySequence::Save);
+    QFile file(File("nopw.ini"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("secret"));
+
+    Page(kPageMqtt).SetText(MqttControl::PasswordEdit, "kept");
+    prompt.files = {File("nopw.ini")};
+    Press(QKeySequence::Open);
+    EXPECT_EQ(Page(kPageMqtt).Text(MqttControl::PasswordEdit), "kept");
+}
+
+TEST_F(ConfigFilesOverSimulatorTest, OpeningAFileThatIsNotThereSaysSoAndChangesNothing) {
+    const std::string before = Snapshot();
+    prompt.files = {File("missing.ini")};
+    Press(QKeySequence::Open);
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_TRUE(prompt.messages.front().contains(QStringLiteral("无法读取")));
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(ConfigFilesOverSimulatorTest, CompareShowsTheChangedFieldsAndLeavesThePagesAlone) {
+    dialog->ConfigFiles().Compare();
+    EXPECT_TRUE(prompt.messages.contains(QStringLiteral("界面与设备的配置没有差异")));
+
+    Page(kPageNetwork).SetText(NetworkControl::PortEdit, "6001");
+    Page(kPageMqtt).SetText(MqttControl::UserEdit, "fieldtech");
+    dialog->ConfigFiles().Compare();
+    DifferencesDialog* differences = Differences();
+    ASSERT_NE(differences, nullptr);
+    ASSERT_EQ(differences->Table().rowCount(), 2);
+    EXPECT_EQ(differences->Table().item(0, 1)->text(), QStringLiteral("Network_PORT"));
+    EXPECT_EQ(differences->Table().item(0, 2)->text(), QStringLiteral("6001"));
+    EXPECT_EQ(differences->Table().item(1, 1)->text(), QStringLiteral("User"));
+    EXPECT_TRUE(differences->CopiedText().startsWith(QStringLiteral("页面\t项目\t界面\t设备\n")));
+    EXPECT_EQ(Page(kPageNetwork).Text(NetworkControl::PortEdit), "6001");
+}
+
+TEST_F(ConfigFilesOverSimulatorTest, WriteAllWithBackupAndVerifySavesTheOldConfigAndChecksTheNew) {
+    QSettings().setValue(QStringLiteral("writeAll/backupFolder"), File("backups"));
+    dialog->ConfigFiles().SetBackupBeforeWrite(true);
+    dialog->ConfigFiles().SetVerifyAfterWrite(true);
+    Page(kPageMqtt).SetText(MqttControl::UserEdit, "fieldtech");
+    Click(kWriteAllButton);
+
+    const QStringList backups = QDir(File("backups")).entryList({QStringLiteral("*.ini")});
+    ASSERT_EQ(backups.size(), 1);
+    QFile backup(QDir(File("backups")).filePath(backups.front()));
+    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(backup.readAll().contains("fieldtech")); // what the device held before
+    EXPECT_TRUE(LogText().contains(QStringLiteral("设备原配置已备份"))) << LogText().toStdString();
+    EXPECT_TRUE(LogText().contains(QStringLiteral("校验通过"))) << LogText().toStdString();
+    EXPECT_EQ(Differences(), nullptr);
+}
+
+} // namespace
+} // namespace kelsun
