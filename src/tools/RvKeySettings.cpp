@@ -1,0 +1,54 @@
+#include "tools/RvKeySettings.h"
+
+#include "common/HexText.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace kelsun {
+
+namespace {
+
+bool IsHexText(std::string_view text, std::size_t digits) {
+    return text.size() == digits && std::all_of(text.begin(), text.end(), [](char c) {
+               return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+           });
+}
+
+// One line of the problem text for a key that is absent or malformed, empty when it is sound.
+std::string KeyProblem(std::string_view name, std::string_view text, std::size_t digits) {
+    if (IsHexText(text, digits)) {
+        return {};
+    }
+    std::string line(text.empty() ? "未设置" : "格式错误：");
+    line += name;
+    line += "（应为" + std::to_string(digits) + "位十六进制数字）";
+    return line;
+}
+
+} // namespace
+
+RvKeyLoad ReadRvKeySettings(std::string_view keyText, std::string_view counterConstantText) {
+    constexpr std::size_t kKeyDigits = 2 * DES_KEY_SIZE;
+    constexpr std::size_t kConstantDigits = 2;
+    std::string problem = KeyProblem(kRvKeyName, keyText, kKeyDigits);
+    const std::string constantProblem =
+        KeyProblem(kRvCounterConstantName, counterConstantText, kConstantDigits);
+    if (!constantProblem.empty()) {
+        problem += problem.empty() ? "" : "\n";
+        problem += constantProblem;
+    }
+    if (!problem.empty()) {
+        problem += "\n请在程序目录下的default.ini中，[Tools]节里设置RvKey和RvCounterConstant。";
+        return {std::nullopt, problem};
+    }
+    RvKeySettings settings;
+    HexTextToBytes(keyText, settings.key.data());
+    std::array<std::uint8_t, 1> constant{};
+    HexTextToBytes(counterConstantText, constant.data());
+    settings.counterConstant = constant[0];
+    return {settings, {}};
+}
+
+} // namespace kelsun
