@@ -22,6 +22,7 @@ enum class ProfileSection : std::uint8_t {
     PollCommand,
     DeviceJSON,
     JSONTemplate,
+    Tools,
 };
 
 struct ProfileSectionKeys {
@@ -54,6 +55,13 @@ inline constexpr std::array<std::string_view, 8> kDeviceJsonProfileKeys{
 inline constexpr std::array<std::string_view, 8> kJsonTemplateProfileKeys{
     "Poll_JSON_Template1", "Poll_JSON_Template2", "Poll_JSON_Template3", "Poll_JSON_Template4",
     "Poll_JSON_Template5", "Poll_JSON_Template6", "Poll_JSON_Template7", "Poll_JSON_Template8"};
+// The tool window's RV configuration-data encryption: the key and the counter constant the
+// devices share, kept out of the program.
+inline constexpr std::array<std::string_view, 2> kToolsProfileKeys{"RvKey", "RvCounterConstant"};
+namespace ToolsKey {
+inline constexpr std::size_t RvKey = 0;
+inline constexpr std::size_t RvCounterConstant = 1;
+} // namespace ToolsKey
 
 // One key per entry of the lists the profile fills.
 static_assert(kPollCommandProfileKeys.size() == PollCommand::kEntryCount);
@@ -61,7 +69,7 @@ static_assert(kDeviceJsonProfileKeys.size() == DeviceJson::kEntryCount);
 static_assert(kJsonTemplateProfileKeys.size() == JSONTemplate::kEntryCount);
 
 // Indexed by ProfileSection.
-inline constexpr std::array<ProfileSectionKeys, 7> kProfileSections{{
+inline constexpr std::array<ProfileSectionKeys, 8> kProfileSections{{
     {"Basic", kBasicProfileKeys},
     {"Network", kNetworkProfileKeys},
     {"MQTT", kMqttProfileKeys},
@@ -69,8 +77,8 @@ inline constexpr std::array<ProfileSectionKeys, 7> kProfileSections{{
     {"PollCommand", kPollCommandProfileKeys},
     {"DeviceJSON", kDeviceJsonProfileKeys},
     {"JSONTemplate", kJsonTemplateProfileKeys},
+    {"Tools", kToolsProfileKeys},
 }};
-static_assert(static_cast<std::size_t>(ProfileSection::JSONTemplate) + 1 ==
-              kProfileSections.size());
+static_assert(static_cast<std::size_t>(ProfileSection::Tools) + 1 == kProfileSections.size());
 
 } // namespace kelsun
