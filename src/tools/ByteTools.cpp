@@ -3,7 +3,9 @@
 #include "common/DecimalText.h"
 #include "common/HexText.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 
 namespace kelsun {
 
@@ -34,6 +36,12 @@ std::string GroupHexPairs(std::string_view text) {
         }
     }
     return grouped;
+}
+
+bool IsHexDigits(std::string_view text, std::size_t digits) {
+    return text.size() == digits && std::all_of(text.begin(), text.end(), [](char c) {
+               return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+           });
 }
 
 std::string RemoveBlanks(std::string_view text) {

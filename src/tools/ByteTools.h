@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -20,6 +21,9 @@ std::optional<std::uint8_t> HexPairByte(std::string_view text);
 
 // One blank after every second character except at the end: "AABBCC" gives "AA BB CC".
 std::string GroupHexPairs(std::string_view text);
+
+// Whether the text is exactly `digits` hex digits (either case) and nothing else.
+bool IsHexDigits(std::string_view text, std::size_t digits);
 
 // The text without its blanks (" "); other white space stays.
 std::string RemoveBlanks(std::string_view text);

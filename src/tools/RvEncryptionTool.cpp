@@ -6,8 +6,7 @@
 #include "tools/ToolRun.h"
 #include "tools/ToolTexts.h"
 
-#include <algorithm>
-#include <cctype>
+#include <array>
 #include <cstdio>
 
 namespace kelsun {
@@ -15,12 +14,6 @@ namespace kelsun {
 namespace {
 
 constexpr std::size_t kDevIdDigits = 8;
-
-bool IsDevIdText(std::string_view text) {
-    return text.size() == kDevIdDigits && std::all_of(text.begin(), text.end(), [](char c) {
-               return std::isxdigit(static_cast<unsigned char>(c)) != 0;
-           });
-}
 
 // Lower-case hex without leading zero: "a" for 0x0A, "0" for 0.
 std::string ShortLowerHex(std::uint8_t value) {
@@ -41,7 +34,7 @@ void RunRvEncryption(const ToolInputs& inputs, const RvKeyLoad& rv, ToolOutcome&
         return;
     }
     const auto& [devIdText, p1Text, p2Text, dataText] = inputs.texts;
-    if (!IsDevIdText(devIdText)) {
+    if (!IsHexDigits(devIdText, kDevIdDigits)) {
         ShowProblem(ToolText::DevIdMalformed, outcome);
         return;
     }

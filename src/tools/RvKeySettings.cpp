@@ -1,24 +1,17 @@
 #include "tools/RvKeySettings.h"
 
 #include "common/HexText.h"
+#include "tools/ByteTools.h"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 
 namespace kelsun {
 
 namespace {
 
-bool IsHexText(std::string_view text, std::size_t digits) {
-    return text.size() == digits && std::all_of(text.begin(), text.end(), [](char c) {
-               return std::isxdigit(static_cast<unsigned char>(c)) != 0;
-           });
-}
-
 // One line of the problem text for a key that is absent or malformed, empty when it is sound.
 std::string KeyProblem(std::string_view name, std::string_view text, std::size_t digits) {
-    if (IsHexText(text, digits)) {
+    if (IsHexDigits(text, digits)) {
         return {};
     }
     std::string line(text.empty() ? "未设置" : "格式错误：");
