@@ -9,9 +9,10 @@ namespace kelsun {
 void CKelsunDlg::OpenToolWindow() {
     ToolWindowLink link{[this](std::span<const std::uint8_t> frame) { return SendBytes(frame); },
                         [this] { return DeviceBusy(); }};
-    RvKeyLoad rv =
-        ReadRvKeySettings(profile_.ReadText(ProfileSection::Tools, ToolsKey::RvKey),
-                          profile_.ReadText(ProfileSection::Tools, ToolsKey::RvCounterConstant));
+    const std::string key = profile_.ReadText(ProfileSection::Tools, ToolsKey::RvKey);
+    const std::string constant =
+        profile_.ReadText(ProfileSection::Tools, ToolsKey::RvCounterConstant);
+    RvKeyLoad rv = ReadRvKeySettings({key, constant});
     // A child: it never outlives this window, so it never sends through a destroyed one.
     auto* tool = new CToolDialog(std::move(link), std::move(rv), this);
     connect(this, &CKelsunDlg::DeviceFree, tool, &CToolDialog::RunHeldBackTick);

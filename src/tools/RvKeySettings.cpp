@@ -10,7 +10,7 @@ namespace kelsun {
 namespace {
 
 // One line of the problem text for a key that is absent or malformed, empty when it is sound.
-std::string KeyProblem(std::string_view name, std::string_view text, std::size_t digits) {
+std::string KeyProblem(std::string_view name, std::size_t digits, std::string_view text) {
     if (IsHexDigits(text, digits)) {
         return {};
     }
@@ -22,12 +22,12 @@ std::string KeyProblem(std::string_view name, std::string_view text, std::size_t
 
 } // namespace
 
-RvKeyLoad ReadRvKeySettings(std::string_view keyText, std::string_view counterConstantText) {
-    constexpr std::size_t kKeyDigits = 2 * DES_KEY_SIZE;
+RvKeyLoad ReadRvKeySettings(const RvKeyTexts& texts) {
+    constexpr std::size_t kKeyDigits = std::size_t{2} * DES_KEY_SIZE;
     constexpr std::size_t kConstantDigits = 2;
-    std::string problem = KeyProblem(kRvKeyName, keyText, kKeyDigits);
+    std::string problem = KeyProblem(kRvKeyName, kKeyDigits, texts.key);
     const std::string constantProblem =
-        KeyProblem(kRvCounterConstantName, counterConstantText, kConstantDigits);
+        KeyProblem(kRvCounterConstantName, kConstantDigits, texts.counterConstant);
     if (!constantProblem.empty()) {
         problem += problem.empty() ? "" : "\n";
         problem += constantProblem;
@@ -37,9 +37,9 @@ RvKeyLoad ReadRvKeySettings(std::string_view keyText, std::string_view counterCo
         return {std::nullopt, problem};
     }
     RvKeySettings settings;
-    HexTextToBytes(keyText, settings.key.data());
+    HexTextToBytes(texts.key, settings.key.data());
     std::array<std::uint8_t, 1> constant{};
-    HexTextToBytes(counterConstantText, constant.data());
+    HexTextToBytes(texts.counterConstant, constant.data());
     settings.counterConstant = constant[0];
     return {settings, {}};
 }

@@ -28,8 +28,13 @@ struct RvKeyLoad {
     std::string problem;
 };
 
-// Reads the profile's values (empty when the key is absent); each must be exactly its number of
-// hex digits, either case.
-RvKeyLoad ReadRvKeySettings(std::string_view keyText, std::string_view counterConstantText);
+// The profile's values as read, empty when a key is absent.
+struct RvKeyTexts {
+    std::string_view key;
+    std::string_view counterConstant;
+};
+
+// Each value must be exactly its number of hex digits, either case.
+RvKeyLoad ReadRvKeySettings(const RvKeyTexts& texts);
 
 } // namespace kelsun

@@ -59,7 +59,7 @@ TEST(RvConfigCipherTest, CounterBlockCarriesTheBlockNumberAndItsSum) {
 }
 
 RvKeyLoad TestKeys() {
-    return ReadRvKeySettings("133457799BBCDFF1", "5A");
+    return ReadRvKeySettings({"133457799BBCDFF1", "5A"});
 }
 
 // The cipher bytes of a result text "01 02 03 04 05 06 c1 c2 ...".
@@ -157,7 +157,7 @@ TEST(RvEncryptionToolTest, OtherInputsGiveAnotherKeystream) {
     EXPECT_NE(base, cipherFor({{"01020304", "07", "06", "0000"}}));
     EXPECT_NE(base, cipherFor({{"01020304", "05", "07", "0000"}}));
     EXPECT_NE(base, RunTool(7, {{"01020304", "05", "06", "0000"}}, exchange,
-                            ReadRvKeySettings("133457799BBCDFF1", "5B"))
+                            ReadRvKeySettings({"133457799BBCDFF1", "5B"}))
                         .result->text.substr(18));
 }
 
@@ -222,7 +222,7 @@ class RvKeySettingsTest : public ::testing::TestWithParam<SettingsCase> {};
 
 TEST_P(RvKeySettingsTest, ReadsBothValuesOrSaysWhatIsMissingAndWhere) {
     const SettingsCase& c = GetParam();
-    const RvKeyLoad load = ReadRvKeySettings(c.key, c.constant);
+    const RvKeyLoad load = ReadRvKeySettings({c.key, c.constant});
     EXPECT_EQ(load.settings.has_value(), c.says.empty());
     for (const std::string& piece : c.says) {
         EXPECT_NE(load.problem.find(piece), std::string::npos) << load.problem;
@@ -253,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RvKeySettingsTest, KeepsTheValues) {
-    const RvKeyLoad load = ReadRvKeySettings("133457799bbcdff1", "a5");
+    const RvKeyLoad load = ReadRvKeySettings({"133457799bbcdff1", "a5"});
     ASSERT_TRUE(load.settings);
     EXPECT_EQ(BytesToHexText(load.settings->key), "133457799BBCDFF1");
     EXPECT_EQ(load.settings->counterConstant, 0xA5);
