@@ -84,6 +84,11 @@ public:
     // Serial ports that came or went (the udev monitor's events; tests hand in their own).
     void OnPortEvents(const std::vector<PortEvent>& events);
 
+signals:
+    // No transaction waits and no device operation runs any more: what was held back may go on
+    // (the tool windows' loop ticks).
+    void DeviceFree();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Esc does not close the window (a dialog's default): closing would drop the port, the log
@@ -136,7 +141,12 @@ private:
 
     // The receive thread found the open port gone (an unplugged adapter).
     void OnPortLost();
+    // Tools button: a new tool window, owned by this one.
     void OpenToolWindow();
+    // Raw bytes for a tool window: sent and logged as a manual send is; the reply, empty when
+    // nothing came. With no port open it logs the refusal and sends nothing; while another
+    // transaction or operation runs it sends nothing (transactions never nest).
+    std::vector<std::uint8_t> SendBytes(std::span<const std::uint8_t> frame);
     void closeEvent(QCloseEvent* event) override;
 
     // Page requests.

@@ -2,13 +2,12 @@
 // device commands.
 #include "app/KelsunDlg.h"
 
+#include "app/ToolDialog.h"
 #include "device/ConfigWriter.h"
 
 #include <QCloseEvent>
 
 namespace kelsun {
-
-void CKelsunDlg::OpenToolWindow() {}
 
 void CKelsunDlg::closeEvent(QCloseEvent* event) {
     if (commands_.Running()) {
@@ -17,6 +16,9 @@ void CKelsunDlg::closeEvent(QCloseEvent* event) {
         closeAfterOperation_ = true;
         event->ignore();
         return;
+    }
+    for (CToolDialog* tool : findChildren<CToolDialog*>(Qt::FindDirectChildrenOnly)) {
+        tool->close();
     }
     QDialog::closeEvent(event);
 }

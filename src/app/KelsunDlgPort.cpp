@@ -210,6 +210,9 @@ void CKelsunDlg::RunDeferred() {
         sendTickDeferred_ = false;
         OnSendTimer();
     }
+    if (!DeviceBusy()) {
+        emit DeviceFree();
+    }
 }
 
 int CKelsunDlg::SendAndWait(std::span<const std::uint8_t> frame, int settleMs) {

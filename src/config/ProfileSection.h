@@ -25,6 +25,7 @@ enum class ProfileSection : std::uint8_t {
     KT310Format,
     KT310Threshold,
     Device,
+    Tools,
 };
 
 struct ProfileSectionKeys {
@@ -60,6 +61,13 @@ inline constexpr std::array<std::string_view, 8> kDeviceJsonProfileKeys{
 inline constexpr std::array<std::string_view, 8> kJsonTemplateProfileKeys{
     "Poll_JSON_Template1", "Poll_JSON_Template2", "Poll_JSON_Template3", "Poll_JSON_Template4",
     "Poll_JSON_Template5", "Poll_JSON_Template6", "Poll_JSON_Template7", "Poll_JSON_Template8"};
+// The tool window's RV configuration-data encryption: the key and the counter constant the
+// devices share, kept out of the program.
+inline constexpr std::array<std::string_view, 2> kToolsProfileKeys{"RvKey", "RvCounterConstant"};
+namespace ToolsKey {
+inline constexpr std::size_t RvKey = 0;
+inline constexpr std::size_t RvCounterConstant = 1;
+} // namespace ToolsKey
 
 // The KT310-C reporting block as hex bytes, each key one part as the sensor's registers carry it.
 inline constexpr std::array<std::string_view, 15> kKt310FormatProfileKeys{
@@ -87,7 +95,7 @@ static_assert(kDeviceJsonProfileKeys.size() == DeviceJson::kEntryCount);
 static_assert(kJsonTemplateProfileKeys.size() == JSONTemplate::kEntryCount);
 
 // Indexed by ProfileSection.
-inline constexpr std::array<ProfileSectionKeys, 10> kProfileSections{{
+inline constexpr std::array<ProfileSectionKeys, 11> kProfileSections{{
     {"Basic", kBasicProfileKeys},
     {"Network", kNetworkProfileKeys},
     {"MQTT", kMqttProfileKeys},
@@ -98,7 +106,8 @@ inline constexpr std::array<ProfileSectionKeys, 10> kProfileSections{{
     {"KT310Format", kKt310FormatProfileKeys},
     {"KT310Threshold", kKt310ThresholdProfileKeys},
     {"Device", kDeviceProfileKeys},
+    {"Tools", kToolsProfileKeys},
 }};
-static_assert(static_cast<std::size_t>(ProfileSection::Device) + 1 == kProfileSections.size());
+static_assert(static_cast<std::size_t>(ProfileSection::Tools) + 1 == kProfileSections.size());
 
 } // namespace kelsun

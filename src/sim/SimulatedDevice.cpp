@@ -6,6 +6,7 @@
 #include "protocol/RegisterRows.h"
 #include "protocol/RegisterTables.h"
 #include "sim/FactoryDefaults.h"
+#include "sim/RvRemoteConfig.h"
 
 namespace kelsun {
 
@@ -58,6 +59,12 @@ std::optional<std::vector<std::uint8_t>>
 SimulatedDevice::Handle(std::span<const std::uint8_t> frame, TimePoint now) {
     // address, function, CRC
     constexpr std::size_t shortestRequest = 4;
+    if (IsRvRemoteConfigFrame(frame)) {
+        if (settings_.model != DeviceModel::Rv || IsSilent(now)) {
+            return std::nullopt;
+        }
+        return RvRemoteConfigAcknowledgement(frame);
+    }
     if (frame.size() < shortestRequest || !EndsWithValidCrc16(frame) || IsSilent(now)) {
         return std::nullopt;
     }

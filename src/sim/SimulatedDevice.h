@@ -37,6 +37,9 @@ inline constexpr std::uint8_t IllegalDataValue = 3;
 // Its registers start with the model's factory contents (FactoryDefaults.h), which a factory reset
 // brings back.
 //
+// An RV sensor also acknowledges the RV remote configuration frame (RvRemoteConfig.h); other
+// models stay silent to it.
+//
 // Restart (0x0000 = 0) and factory reset (0x0001 = 0) are answered, then the device is silent for
 // the configured time; a reset restores the factory configuration.
 class SimulatedDevice {

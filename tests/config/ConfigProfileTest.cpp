@@ -82,7 +82,10 @@ TEST_F(ConfigProfileTest, EveryKeyOfTheDescriptionIsFoundAtItsPosition) {
                                                "DEVICE_JSON8=65535\r\n"
                                                "[JSONTemplate]\r\n"
                                                "Poll_JSON_Template1=AA\r\n"
-                                               "Poll_JSON_Template8=BB\r\n");
+                                               "Poll_JSON_Template8=BB\r\n"
+                                               "[Tools]\r\n"
+                                               "RvKey=133457799BBCDFF1\r\n"
+                                               "RvCounterConstant=5A\r\n");
     using S = ProfileSection;
     EXPECT_EQ(profile.ReadText(S::Basic, 0), "12");
     EXPECT_EQ(profile.ReadText(S::Basic, 1), "12345678");
@@ -118,6 +121,8 @@ TEST_F(ConfigProfileTest, EveryKeyOfTheDescriptionIsFoundAtItsPosition) {
     EXPECT_EQ(profile.ReadInt(S::DeviceJSON, 7), 65535);
     EXPECT_EQ(profile.ReadText(S::JSONTemplate, 0), "AA");
     EXPECT_EQ(profile.ReadText(S::JSONTemplate, 7), "BB");
+    EXPECT_EQ(profile.ReadText(S::Tools, ToolsKey::RvKey), "133457799BBCDFF1");
+    EXPECT_EQ(profile.ReadText(S::Tools, ToolsKey::RvCounterConstant), "5A");
 }
 
 TEST_F(ConfigProfileTest, EmptyPathAndKeysBeyondTheTableReadAsZero) {

@@ -13,21 +13,24 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace kelsun::test {
 
 class WindowOverSimulator : public GuiTest {
 protected:
-    WindowOverSimulator() {
+    // The simulator plays `model`; the program's folder (for default.ini) is `programDir`.
+    explicit WindowOverSimulator(std::string_view model = "kt320",
+                                 std::string programDir = "/nonexistent") {
         std::string error;
-        simulator = StartDemoDevice("kt320", error);
+        simulator = StartDemoDevice(model, error);
         if (simulator == nullptr) {
             ADD_FAILURE() << error;
             return;
         }
         LaunchOptions options;
         options.extraPorts = {simulator->PortPath()};
-        dialog = std::make_unique<CKelsunDlg>(Services(prompt), options);
+        dialog = std::make_unique<CKelsunDlg>(Services(prompt, std::move(programDir)), options);
         dialog->show();
     }
 

@@ -424,5 +424,37 @@ TEST_F(Kt310cTest, ServesTheSensorSpaceOnlyAndItsThresholdsEvenOnOldFirmware) {
     EXPECT_EQ(Send(ReadRequest(1, Holding, 0x1060, 1)), Frame({0x01, 0x83, 0x02}));
 }
 
+class RvSensorTest : public DeviceFixture {
+protected:
+    static DeviceSettings Rv() {
+        DeviceSettings settings;
+        settings.model = DeviceModel::Rv;
+        return settings;
+    }
+    RvSensorTest() : DeviceFixture(Rv()) {}
+};
+
+TEST_F(RvSensorTest, AcknowledgesTheRemoteConfigurationFrameOnly) {
+    // FF EE L=6 01 command 10, n = 2, data 01 02, checksum: the frame's byte sum is 0.
+    const Bytes frame{0xFF, 0xEE, 0x06, 0x01, 0x10, 0x02, 0x01, 0x02, 0xF7};
+    EXPECT_EQ(Send(frame), (Bytes{0xFF, 0xEE, 0x04, 0x01, 0x10, 0x00, 0xFE}));
+
+    Bytes badSum = frame;
+    badSum.back() ^= 1;
+    Bytes badLength = frame;
+    badLength[2] = 0x07;
+    Bytes shortData = frame;
+    shortData.erase(shortData.begin() + 6);
+    for (const Bytes& broken : {badSum, badLength, shortData}) {
+        EXPECT_EQ(Send(broken), std::nullopt) << sim_test::Hex(broken);
+    }
+    // Modbus goes on as before.
+    EXPECT_EQ(Send(Identification), Frame({0xFF, 0x04, 0x02, 0x02, 10}));
+}
+
+TEST_F(SimulatedDeviceTest, OtherModelsStaySilentToTheRvFrame) {
+    EXPECT_EQ(Send({0xFF, 0xEE, 0x04, 0x01, 0x10, 0x00, 0xFE}), std::nullopt);
+}
+
 } // namespace
 } // namespace kelsun
