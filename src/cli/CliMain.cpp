@@ -12,7 +12,7 @@
 int main(int argc, char** argv) {
     using namespace kelsun;
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-    CliEnvironment environment{std::cout, std::cerr, StderrIsTerminal(), std::chrono::system_clock::now,
-                               MakeSerialPort};
+    CliEnvironment environment{std::cout, std::cerr, StderrIsTerminal(),
+                               std::chrono::system_clock::now, MakeSerialPort};
     return RunCliArguments(arguments, environment);
 }

@@ -132,11 +132,12 @@ void PrintDifferences(std::ostream& out, const std::vector<ConfigDifference>& di
         nlohmann::json rows = nlohmann::json::array();
         for (const ConfigDifference& difference : differences) {
             const auto section = static_cast<std::size_t>(difference.section);
-            rows.push_back({{"page", TabCaptions.at(static_cast<std::size_t>(difference.pageIndex))},
-                            {"section", kProfileSections[section].name},
-                            {"key", difference.key},
-                            {"file", JsonValue(Shown(difference, difference.pages))},
-                            {"device", JsonValue(Shown(difference, difference.device))}});
+            rows.push_back(
+                {{"page", TabCaptions.at(static_cast<std::size_t>(difference.pageIndex))},
+                 {"section", kProfileSections[section].name},
+                 {"key", difference.key},
+                 {"file", JsonValue(Shown(difference, difference.pages))},
+                 {"device", JsonValue(Shown(difference, difference.device))}});
         }
         PrintJson(out, {{"differences", rows}});
         return;

@@ -54,9 +54,8 @@ ExitCode CheckFileFor(CliRunner& runner, const CConfigProfile& file, DevicePages
 // Saves what the device holds into the backup folder before anything is written.
 ExitCode Backup(CliRunner& runner, DevicePages& pages) {
     const std::string serial = pages.view.Panel().Text(MainControl::SerialNumberEdit);
-    const std::filesystem::path path =
-        std::filesystem::path(runner.Options().backupDir) /
-        BackupFileName(serial, LocalTime(runner.Now()));
+    const std::filesystem::path path = std::filesystem::path(runner.Options().backupDir) /
+                                       BackupFileName(serial, LocalTime(runner.Now()));
     const ExitCode code =
         SavePages(runner, pages, path.string(), PasswordOption(runner.Options()), true);
     if (code == ExitCode::Success) {

@@ -28,10 +28,10 @@ ExitCode RunIdentify(CliRunner& runner) {
     if (const ExitCode code = runner.Identify(pages); code != ExitCode::Success) {
         return code;
     }
-    PrintIdentity(runner.Out(),
-                  IdentityFromPanel(runner.Options().line.sPort, pages.deviceType,
-                                    pages.view.Panel()),
-                  runner.Options().json);
+    PrintIdentity(
+        runner.Out(),
+        IdentityFromPanel(runner.Options().line.sPort, pages.deviceType, pages.view.Panel()),
+        runner.Options().json);
     return ExitCode::Success;
 }
 

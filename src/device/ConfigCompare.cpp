@@ -13,8 +13,8 @@ namespace {
 
 // The page each section's keys are shown on, by ProfileSection.
 constexpr std::array<int, kProfileSectionCount> kSectionPages{
-    kPageBasic,        kPageNetwork, kPageMqtt,           kPageTransMode, kPagePollCmd,
-    kPageJson,         kPageJsonTemplate, kPageKt310,     kPageKt310Threshold,
+    kPageBasic, kPageNetwork,      kPageMqtt,  kPageTransMode,      kPagePollCmd,
+    kPageJson,  kPageJsonTemplate, kPageKt310, kPageKt310Threshold,
     -1, // Device: where a file came from, not a setting
 };
 
@@ -62,8 +62,8 @@ std::optional<std::string> Value(const ProfileValues& values, ProfileSection sec
 
 } // namespace
 
-std::vector<ConfigDifference> CompareConfigs(const ProfileValues& pages, const ProfileValues& device,
-                                             std::uint8_t deviceType) {
+std::vector<ConfigDifference> CompareConfigs(const ProfileValues& pages,
+                                             const ProfileValues& device, std::uint8_t deviceType) {
     std::vector<ConfigDifference> differences;
     for (const ProfileSection section : ConfigSections(deviceType)) {
         const auto sectionIndex = static_cast<std::size_t>(section);

@@ -25,7 +25,7 @@ struct ConfigDifference {
 // stand for, whether shown as hex or as text, so a content typed as text that the device holds
 // as the same bytes is no difference; their hex-mode keys are how a page shows them and are left
 // out.
-std::vector<ConfigDifference> CompareConfigs(const ProfileValues& pages, const ProfileValues& device,
-                                             std::uint8_t deviceType);
+std::vector<ConfigDifference> CompareConfigs(const ProfileValues& pages,
+                                             const ProfileValues& device, std::uint8_t deviceType);
 
 } // namespace kelsun

@@ -43,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "--baud: '9601' is not one of 110|300|600|1200|2400|4800|9600|14400|19200|38400|"
                 "56000|57600|115200|128000|230400|256000|460800|500000|512000|600000|750000|"
                 "921600|1000000|1500000|2000000"},
-        Refused{"identify --port p --parity n", "--parity: 'n' is not one of none|odd|even|mark|space"},
+        Refused{"identify --port p --parity n",
+                "--parity: 'n' is not one of none|odd|even|mark|space"},
         Refused{"identify --port p --data-bits 9", "--data-bits: '9' is not one of 5|6|7|8"},
         Refused{"identify --port p --stop-bits 3", "--stop-bits: '3' is not one of 1|1.5|2"},
         Refused{"read --port p", "read needs -o FILE"},

@@ -3,6 +3,7 @@
 
 #include "cli/CliCommands.h"
 #include "cli/CliRunner.h"
+#include "config/ConfigProfile.h"
 #include "serial/PosixSerialPort.h"
 #include "sim/DeviceSimulator.h"
 
@@ -19,6 +20,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <thread>
 
 namespace kelsun {
 namespace {
@@ -236,8 +238,8 @@ TEST_F(CliOverSimulator, TheProgramItselfExitsWithTheStatus) {
     WriteFile(Path("changed.ini"),
               WithValue(ReadFile(Path("device.ini")), "Keep_Alive_Time", "120"));
     const auto status = [&](const std::string& arguments) {
-        const std::string command = std::string(KELSUN_CLI_PROGRAM) + " " + arguments +
-                                    " >" + Path("out.txt").string() + " 2>&1";
+        const std::string command = std::string(KELSUN_CLI_PROGRAM) + " " + arguments + " >" +
+                                    Path("out.txt").string() + " 2>&1";
         const int result = std::system(command.c_str());
         return WIFEXITED(result) ? WEXITSTATUS(result) : -1;
     };

@@ -59,8 +59,8 @@ TEST_P(NetworkContent, ComparesAsItsBytes) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, NetworkContent,
                          ::testing::Values(Content{"a1b2", "A1B2", false},
-                                           Content{" 9ff", "09FF", false},
-                                           Content{"A1B", "", true}, Content{"A1B2", "A1B3", true}));
+                                           Content{" 9ff", "09FF", false}, Content{"A1B", "", true},
+                                           Content{"A1B2", "A1B3", true}));
 
 } // namespace
 } // namespace kelsun
