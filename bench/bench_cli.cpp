@@ -81,8 +81,7 @@ int main(int argc, char** argv) {
         const struct {
             const char* name;
             std::string arguments;
-        } commands[] = {{"read", "read" + line + "-o " + file},
-                        {"write", "write" + line + file}};
+        } commands[] = {{"read", "read" + line + "-o " + file}, {"write", "write" + line + file}};
         for (const auto& command : commands) {
             Timing best;
             for (int round = 0; round < rounds; ++round) {

@@ -131,7 +131,8 @@ int main(int argc, char** argv) {
             Timing best;
             best.seconds = 1e9;
             for (int round = 0; round < rounds; ++round) {
-                const Timing t = TimeOperation(channel, counts, waiter, log, window, baud, op.steps);
+                const Timing t =
+                    TimeOperation(channel, counts, waiter, log, window, baud, op.steps);
                 if (t.seconds < best.seconds) {
                     best = t;
                 }

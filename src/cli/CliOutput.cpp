@@ -4,7 +4,6 @@
 #include "device/DeviceSession.h"
 #include "view/MainWindowControls.h"
 #include "view/PageAccess.h"
-#include "view/PageTable.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,7 +15,6 @@ namespace kelsun {
 namespace {
 
 constexpr std::string_view kMasked = "********";
-constexpr std::string_view kAbsent = "(none)";
 
 struct ModelEntry {
     std::uint8_t type;
@@ -39,21 +37,14 @@ void PrintJson(std::ostream& out, const nlohmann::json& value) {
     out << value.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
 }
 
+// Only the MQTT page has a field of this name.
 bool IsSecret(const ConfigDifference& difference) {
-    return difference.section == ProfileSection::MQTT && difference.key == "Password";
+    return difference.field == "Password";
 }
 
 // A side of a difference as shown: masked when secret, UTF-8 otherwise.
-std::optional<std::string> Shown(const ConfigDifference& difference,
-                                 const std::optional<std::string>& value) {
-    if (!value) {
-        return std::nullopt;
-    }
-    return IsSecret(difference) ? std::string(kMasked) : Cp936ToUtf8(*value);
-}
-
-nlohmann::json JsonValue(const std::optional<std::string>& value) {
-    return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
+std::string Shown(const ConfigDifference& difference, const std::string& value) {
+    return IsSecret(difference) ? std::string(kMasked) : Cp936ToUtf8(value);
 }
 
 } // namespace
@@ -131,13 +122,10 @@ void PrintDifferences(std::ostream& out, const std::vector<ConfigDifference>& di
     if (json) {
         nlohmann::json rows = nlohmann::json::array();
         for (const ConfigDifference& difference : differences) {
-            const auto section = static_cast<std::size_t>(difference.section);
-            rows.push_back(
-                {{"page", TabCaptions.at(static_cast<std::size_t>(difference.pageIndex))},
-                 {"section", kProfileSections[section].name},
-                 {"key", difference.key},
-                 {"file", JsonValue(Shown(difference, difference.pages))},
-                 {"device", JsonValue(Shown(difference, difference.device))}});
+            rows.push_back({{"page", difference.page},
+                            {"key", difference.field},
+                            {"file", Shown(difference, difference.onScreen)},
+                            {"device", Shown(difference, difference.inDevice)}});
         }
         PrintJson(out, {{"differences", rows}});
         return;
@@ -148,11 +136,9 @@ void PrintDifferences(std::ostream& out, const std::vector<ConfigDifference>& di
     }
     out << "page\tkey\tfile\tdevice\n";
     for (const ConfigDifference& difference : differences) {
-        const auto section = static_cast<std::size_t>(difference.section);
-        out << TabCaptions.at(static_cast<std::size_t>(difference.pageIndex)) << "\t"
-            << kProfileSections[section].name << "." << difference.key << "\t"
-            << Shown(difference, difference.pages).value_or(std::string(kAbsent)) << "\t"
-            << Shown(difference, difference.device).value_or(std::string(kAbsent)) << "\n";
+        out << difference.page << "\t" << difference.field << "\t"
+            << Shown(difference, difference.onScreen) << "\t"
+            << Shown(difference, difference.inDevice) << "\n";
     }
 }
 

@@ -34,7 +34,7 @@ std::string_view ModelName(std::uint8_t deviceType);
 
 void PrintPorts(std::ostream& out, const std::vector<PortEntry>& ports, bool json);
 void PrintIdentity(std::ostream& out, const IdentityReport& identity, bool json);
-// One row per difference (page, section.key, file, device), or "no differences"; the MQTT
+// One row per difference (page, key, file, device), or "no differences"; the MQTT
 // password's values are shown as asterisks, never in the clear.
 void PrintDifferences(std::ostream& out, const std::vector<ConfigDifference>& differences,
                       bool json);

@@ -5,18 +5,18 @@
 #include "view/PageTable.h"
 
 #include <array>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace kelsun {
 
 namespace {
 
-// The page each section's keys are shown on, by ProfileSection.
+// The page that shows each section, by ProfileSection.
 constexpr std::array<int, kProfileSectionCount> kSectionPages{
     kPageBasic, kPageNetwork,      kPageMqtt,  kPageTransMode,      kPagePollCmd,
-    kPageJson,  kPageJsonTemplate, kPageKt310, kPageKt310Threshold,
-    -1, // Device: where a file came from, not a setting
-};
+    kPageJson,  kPageJsonTemplate, kPageKt310, kPageKt310Threshold, kPageBasic};
 
 // Positions in the Network section.
 constexpr std::size_t kRegistrationContentKey = 4;
@@ -28,22 +28,17 @@ static_assert(kNetworkProfileKeys[kHeartbeatContentKey] == "HBPkgContent");
 static_assert(kNetworkProfileKeys[kRegistrationHexKey] == "NetRegPkgHex");
 static_assert(kNetworkProfileKeys[kHeartbeatHexKey] == "HBPkgHex");
 
-bool IsNetworkContent(ProfileSection section, std::size_t key) {
-    return section == ProfileSection::Network &&
-           (key == kRegistrationContentKey || key == kHeartbeatContentKey);
+bool IsNetworkKey(ProfileSection section, std::size_t key, std::size_t first, std::size_t second) {
+    return section == ProfileSection::Network && (key == first || key == second);
 }
 
-bool IsHexMode(ProfileSection section, std::size_t key) {
-    return section == ProfileSection::Network &&
-           (key == kRegistrationHexKey || key == kHeartbeatHexKey);
-}
-
-// A content's hex digits as the bytes the writer sends for them, written out in one form
-// (upper case, no blanks), so that "a1b2" and "A1B2" are the same content. An odd number of
-// digits stands for no bytes at all; it stays as it is, so it still differs from an empty content.
-std::string ContentBytes(const std::string& hexDigits) {
+// A content's hex digits as the bytes the writer sends for them, written out in one form (upper
+// case, no blanks): a content shown as text is saved as AsciiToHexText's lower-case digits, the
+// device's as upper case, and both stand for the same bytes. An odd number of digits stands for
+// no bytes at all; it stays as it is, so it still differs from an empty content.
+std::string ContentBytes(std::string_view hexDigits) {
     if (hexDigits.size() % 2 != 0) {
-        return hexDigits;
+        return std::string(hexDigits);
     }
     std::vector<std::uint8_t> bytes(hexDigits.size() / 2);
     const std::size_t count = HexTextToBytes(hexDigits, bytes.data());
@@ -56,27 +51,31 @@ std::optional<std::string> Value(const ProfileValues& values, ProfileSection sec
     if (!value) {
         return std::nullopt;
     }
-    std::string text(*value);
-    return IsNetworkContent(section, key) ? ContentBytes(text) : text;
+    if (IsNetworkKey(section, key, kRegistrationContentKey, kHeartbeatContentKey)) {
+        return ContentBytes(*value);
+    }
+    return std::string(*value);
 }
 
 } // namespace
 
-std::vector<ConfigDifference> CompareConfigs(const ProfileValues& pages,
-                                             const ProfileValues& device, std::uint8_t deviceType) {
+std::vector<ConfigDifference> CompareConfigs(const ProfileValues& onScreen,
+                                             const ProfileValues& inDevice,
+                                             std::uint8_t deviceType) {
     std::vector<ConfigDifference> differences;
     for (const ProfileSection section : ConfigSections(deviceType)) {
-        const auto sectionIndex = static_cast<std::size_t>(section);
-        const std::span<const std::string_view> keys = kProfileSections[sectionIndex].keys;
-        for (std::size_t key = 0; key < keys.size(); ++key) {
-            if (IsHexMode(section, key)) {
+        const auto s = static_cast<std::size_t>(section);
+        for (std::size_t key = 0; key < kProfileSections[s].keys.size(); ++key) {
+            // Whether a content is shown as hex or as text is how a page shows it, not a setting.
+            if (IsNetworkKey(section, key, kRegistrationHexKey, kHeartbeatHexKey)) {
                 continue;
             }
-            std::optional<std::string> shown = Value(pages, section, key);
-            std::optional<std::string> held = Value(device, section, key);
-            if (shown != held) {
-                differences.push_back({kSectionPages[sectionIndex], section, keys[key],
-                                       std::move(shown), std::move(held)});
+            const std::optional<std::string> screen = Value(onScreen, section, key);
+            const std::optional<std::string> device = Value(inDevice, section, key);
+            if (screen && device && *screen != *device) {
+                differences.push_back(
+                    {std::string(TabCaptions.at(static_cast<std::size_t>(kSectionPages.at(s)))),
+                     std::string(kProfileSections[s].keys[key]), *screen, *device});
             }
         }
     }

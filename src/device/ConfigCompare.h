@@ -3,29 +3,29 @@
 #include "config/ProfileValues.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace kelsun {
 
-// One key where two configurations of the same device type disagree. Values are code-page-936
-// bytes as the file holds them; nothing stands for a key one side does not have.
+// One field whose value differs between two configurations: the page (its tab caption, UTF-8),
+// the field (its key in the configuration file, ASCII) and the two values (code page 936 bytes,
+// as the file holds them).
 struct ConfigDifference {
-    int pageIndex;
-    ProfileSection section;
-    std::string_view key;
-    std::optional<std::string> pages;
-    std::optional<std::string> device;
+    std::string page;
+    std::string field;
+    std::string onScreen;
+    std::string inDevice;
+
+    bool operator==(const ConfigDifference&) const = default;
 };
 
-// Compares what the pages show (or a file loaded into them) with what a device holds, key by key
-// over the device type's sections, in file order. The network contents compare as the bytes they
-// stand for, whether shown as hex or as text, so a content typed as text that the device holds
-// as the same bytes is no difference; their hex-mode keys are how a page shows them and are left
-// out.
-std::vector<ConfigDifference> CompareConfigs(const ProfileValues& pages,
-                                             const ProfileValues& device, std::uint8_t deviceType);
+// The fields of the device type's sections (ConfigSections) that both configurations hold with
+// different values, in file order. A field only one side holds (a password left out of a file)
+// is not compared. The network contents compare as the bytes they stand for, whether a page shows
+// them as hex or as text, and their hex-mode keys not at all.
+std::vector<ConfigDifference> CompareConfigs(const ProfileValues& onScreen,
+                                             const ProfileValues& inDevice,
+                                             std::uint8_t deviceType);
 
 } // namespace kelsun

@@ -4,6 +4,8 @@
 #include "cli/CliCommands.h"
 #include "cli/CliRunner.h"
 #include "config/ConfigProfile.h"
+#include "protocol/RegisterRows.h"
+#include "protocol/RegisterTables.h"
 #include "serial/PosixSerialPort.h"
 #include "sim/DeviceSimulator.h"
 
@@ -168,6 +170,20 @@ TEST_F(CliOverSimulator, WriteKeepsWhatTheFileLacksAndBacksUpTheDeviceFirst) {
     EXPECT_EQ(Run("write --port PORT DIR/plain.ini --backup DIR/backups"), 6);
 }
 
+TEST_F(CliOverSimulator, VerifyCatchesADeviceThatIgnoresARegister) {
+    SimulatorOptions options;
+    options.device.ignoredRegister = PortRegisterTable[0][PortRow::ClientId].address;
+    Start(options);
+    ASSERT_EQ(Run("read --port PORT -o DIR/device.ini"), 0) << err_.str();
+    WriteFile(Path("changed.ini"),
+              WithValue(ReadFile(Path("device.ini")), "Client_ID", "new-client"));
+    ASSERT_EQ(Run("write --port PORT DIR/changed.ini --verify --json"), 1) << err_.str();
+    const nlohmann::json result = nlohmann::json::parse(out_.str());
+    ASSERT_EQ(result["differences"].size(), 1U) << out_.str();
+    EXPECT_EQ(result["differences"][0]["key"], "Client_ID");
+    EXPECT_EQ(result["differences"][0]["file"], "new-client");
+}
+
 TEST_F(CliOverSimulator, FileProblemsEndTheRunBeforeAnythingIsWritten) {
     Start();
     WriteFile(Path("foreign.ini"), "[Other]\r\nKey=1\r\n");
@@ -244,7 +260,7 @@ TEST_F(CliOverSimulator, TheProgramItselfExitsWithTheStatus) {
         return WIFEXITED(result) ? WEXITSTATUS(result) : -1;
     };
     EXPECT_EQ(status("diff --port " + Port() + " " + Path("changed.ini").string()), 1);
-    EXPECT_NE(ReadFile(Path("out.txt")).find("MQTT.Keep_Alive_Time\t120\t60"), std::string::npos);
+    EXPECT_NE(ReadFile(Path("out.txt")).find("Keep_Alive_Time\t120\t60"), std::string::npos);
     EXPECT_EQ(status("identify --port /nonexistent"), 3);
     EXPECT_EQ(status("identify"), 2);
     EXPECT_EQ(status("--help"), 0);
