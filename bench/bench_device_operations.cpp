@@ -8,6 +8,7 @@
 // baud, plus the latency per transaction.
 // Goals: within 1.10 x the floor; no event-loop stall above 50 ms during read all.
 
+#include "CountingPort.h"
 #include "device/FakeDeviceView.h"
 
 #include "app/GuiWaiter.h"
@@ -34,38 +35,12 @@
 namespace {
 
 using namespace kelsun;
+using bench::CountingPort;
+using bench::WireCounts;
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 constexpr milliseconds kLatency{5};
-
-// The port, counting what crosses it.
-class CountingPort final : public SerialPort {
-public:
-    SerialStatus Open(const std::string& path, const LineSettings& settings) override {
-        return port_.Open(path, settings);
-    }
-    void Close() override { port_.Close(); }
-    bool IsOpen() const override { return port_.IsOpen(); }
-    IoResult InputQueueCount() const override { return port_.InputQueueCount(); }
-    SerialStatus Purge(PurgeDirection direction) override { return port_.Purge(direction); }
-    IoResult Write(std::span<const std::uint8_t> bytes, milliseconds timeout) override {
-        ++transactions;
-        return port_.Write(bytes, timeout);
-    }
-    IoResult Read(std::span<std::uint8_t> bytes) override {
-        const IoResult result = port_.Read(bytes);
-        bytesMoved += result.count;
-        return result;
-    }
-    int PollDescriptor() const override { return port_.PollDescriptor(); }
-
-    std::size_t transactions = 0;
-    std::size_t bytesMoved = 0; // received
-
-private:
-    PosixSerialPort port_;
-};
 
 struct Timing {
     double seconds = 0;
@@ -81,7 +56,7 @@ struct Window {
     std::uint8_t deviceType = 0xC2;
 };
 
-Timing TimeOperation(DeviceChannel& channel, CountingPort& port, GuiWaiter& waiter, TrafficLog& log,
+Timing TimeOperation(DeviceChannel& channel, WireCounts& counts, GuiWaiter& waiter, TrafficLog& log,
                      Window& window, int baud, const std::function<void(DeviceSession&)>& steps) {
     log.ClearLog();
     NoProgress progress;
@@ -98,8 +73,7 @@ Timing TimeOperation(DeviceChannel& channel, CountingPort& port, GuiWaiter& wait
         sinceTick.restart();
     });
     QTimer::singleShot(20, [&] {
-        port.transactions = 0;
-        port.bytesMoved = 0;
+        counts = WireCounts{};
         const auto start = Clock::now();
         steps(session);
         timing.seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -108,9 +82,7 @@ Timing TimeOperation(DeviceChannel& channel, CountingPort& port, GuiWaiter& wait
     sinceTick.start();
     ticker.start(1);
     QCoreApplication::exec();
-    timing.floorSeconds =
-        static_cast<double>(port.bytesMoved) * 10 / baud +
-        static_cast<double>(port.transactions) * std::chrono::duration<double>(kLatency).count();
+    timing.floorSeconds = bench::FloorSeconds(counts, baud, kLatency);
     if (session.failures != 0) {
         const std::string text = log.Text();
         std::fprintf(stderr, "%d steps failed:%s\n", session.failures,
@@ -136,7 +108,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         GuiWaiter waiter;
-        CountingPort port;
+        WireCounts counts;
+        CountingPort port(counts);
         TrafficLog log(std::chrono::system_clock::now);
         DeviceChannel channel(port, log, waiter, [&waiter] { waiter.Wake(); });
         ComboBoxOptions settings = DefaultPortSettings();
@@ -158,7 +131,8 @@ int main(int argc, char** argv) {
             Timing best;
             best.seconds = 1e9;
             for (int round = 0; round < rounds; ++round) {
-                const Timing t = TimeOperation(channel, port, waiter, log, window, baud, op.steps);
+                const Timing t =
+                    TimeOperation(channel, counts, waiter, log, window, baud, op.steps);
                 if (t.seconds < best.seconds) {
                     best = t;
                 }

@@ -1,9 +1,13 @@
 #include "device/ConfigCompare.h"
 
+#include "common/HexText.h"
 #include "device/ConfigFile.h"
 #include "view/PageTable.h"
 
 #include <array>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 namespace kelsun {
 
@@ -14,6 +18,45 @@ constexpr std::array<int, kProfileSectionCount> kSectionPages{
     kPageBasic, kPageNetwork,      kPageMqtt,  kPageTransMode,      kPagePollCmd,
     kPageJson,  kPageJsonTemplate, kPageKt310, kPageKt310Threshold, kPageBasic};
 
+// Positions in the Network section.
+constexpr std::size_t kRegistrationContentKey = 4;
+constexpr std::size_t kHeartbeatContentKey = 7;
+constexpr std::size_t kRegistrationHexKey = 8;
+constexpr std::size_t kHeartbeatHexKey = 9;
+static_assert(kNetworkProfileKeys[kRegistrationContentKey] == "NetRegPkgContent");
+static_assert(kNetworkProfileKeys[kHeartbeatContentKey] == "HBPkgContent");
+static_assert(kNetworkProfileKeys[kRegistrationHexKey] == "NetRegPkgHex");
+static_assert(kNetworkProfileKeys[kHeartbeatHexKey] == "HBPkgHex");
+
+bool IsNetworkKey(ProfileSection section, std::size_t key, std::size_t first, std::size_t second) {
+    return section == ProfileSection::Network && (key == first || key == second);
+}
+
+// A content's hex digits as the bytes the writer sends for them, written out in one form (upper
+// case, no blanks): a content shown as text is saved as AsciiToHexText's lower-case digits, the
+// device's as upper case, and both stand for the same bytes. An odd number of digits stands for
+// no bytes at all; it stays as it is, so it still differs from an empty content.
+std::string ContentBytes(std::string_view hexDigits) {
+    if (hexDigits.size() % 2 != 0) {
+        return std::string(hexDigits);
+    }
+    std::vector<std::uint8_t> bytes(hexDigits.size() / 2);
+    const std::size_t count = HexTextToBytes(hexDigits, bytes.data());
+    return BytesToHexText(std::span<const std::uint8_t>(bytes.data(), count));
+}
+
+std::optional<std::string> Value(const ProfileValues& values, ProfileSection section,
+                                 std::size_t key) {
+    const std::optional<std::string_view> value = values.Get(section, key);
+    if (!value) {
+        return std::nullopt;
+    }
+    if (IsNetworkKey(section, key, kRegistrationContentKey, kHeartbeatContentKey)) {
+        return ContentBytes(*value);
+    }
+    return std::string(*value);
+}
+
 } // namespace
 
 std::vector<ConfigDifference> CompareConfigs(const ProfileValues& onScreen,
@@ -23,13 +66,16 @@ std::vector<ConfigDifference> CompareConfigs(const ProfileValues& onScreen,
     for (const ProfileSection section : ConfigSections(deviceType)) {
         const auto s = static_cast<std::size_t>(section);
         for (std::size_t key = 0; key < kProfileSections[s].keys.size(); ++key) {
-            const auto screen = onScreen.Get(section, key);
-            const auto device = inDevice.Get(section, key);
+            // Whether a content is shown as hex or as text is how a page shows it, not a setting.
+            if (IsNetworkKey(section, key, kRegistrationHexKey, kHeartbeatHexKey)) {
+                continue;
+            }
+            const std::optional<std::string> screen = Value(onScreen, section, key);
+            const std::optional<std::string> device = Value(inDevice, section, key);
             if (screen && device && *screen != *device) {
                 differences.push_back(
                     {std::string(TabCaptions.at(static_cast<std::size_t>(kSectionPages.at(s)))),
-                     std::string(kProfileSections[s].keys[key]), std::string(*screen),
-                     std::string(*device)});
+                     std::string(kProfileSections[s].keys[key]), *screen, *device});
             }
         }
     }

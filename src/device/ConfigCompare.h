@@ -22,7 +22,8 @@ struct ConfigDifference {
 
 // The fields of the device type's sections (ConfigSections) that both configurations hold with
 // different values, in file order. A field only one side holds (a password left out of a file)
-// is not compared.
+// is not compared. The network contents compare as the bytes they stand for, whether a page shows
+// them as hex or as text, and their hex-mode keys not at all.
 std::vector<ConfigDifference> CompareConfigs(const ProfileValues& onScreen,
                                              const ProfileValues& inDevice,
                                              std::uint8_t deviceType);

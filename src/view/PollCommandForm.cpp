@@ -77,7 +77,11 @@ PollCommandContext PollCommandForm::Context() const {
     if (record_ != nullptr) {
         context.firmware = record_->GetFirmware();
         const int device = FindJsonDevice();
-        if (device >= 0) {
+        if (controls_.Text(C::AddressEdit).empty()) {
+            // The builder names no device, so nothing asks for other templates: the command
+            // keeps its own, or reading a device and writing it back would clear them.
+            context.templateSelection = record_->GetPollCommand().GetTemplateSelection(shownIndex_);
+        } else if (device >= 0) {
             context.templateSelection =
                 record_->GetDeviceJson().GetTemplateSelection(static_cast<std::uint8_t>(device));
         }

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "cli/CliOptions.h"
+#include "cli/ExitCode.h"
+
+#include <span>
+#include <string_view>
+
+namespace kelsun {
+
+class CliRunner;
+struct CliEnvironment;
+
+// kelsun-cli as a call: parses the arguments (without the program name), runs the command and
+// returns the exit status. main() is this with the process's streams and port.
+int RunCliArguments(std::span<const std::string_view> arguments, CliEnvironment& environment);
+int RunCli(const CliOptions& options, CliEnvironment& environment);
+
+// One function per command. Every command on a device opens the port and identifies the device
+// first, as the window does when its port is opened.
+ExitCode RunPorts(const CliOptions& options, CliEnvironment& environment);
+ExitCode RunIdentify(CliRunner& runner);
+ExitCode RunRead(CliRunner& runner);
+// Reads the device first, so that keys the file lacks (a password left out) keep what the
+// device holds, then loads the file into the pages as the window's 打开配置 does and writes
+// every page as 写设备配置 does.
+ExitCode RunWrite(CliRunner& runner);
+ExitCode RunDiff(CliRunner& runner);
+ExitCode RunMaintenance(CliRunner& runner);
+
+} // namespace kelsun

@@ -1,0 +1,92 @@
+#include "cli/CliFiles.h"
+
+#include "cli/CliPlatform.h"
+#include "cli/CliRunner.h"
+#include "view/MainWindowControls.h"
+
+#include <array>
+#include <cstdio>
+#include <ostream>
+
+namespace kelsun {
+
+namespace {
+
+std::string Formatted(const char* format, const std::tm& time) {
+    std::array<char, 32> buffer{};
+    const std::size_t length = std::strftime(buffer.data(), buffer.size(), format, &time);
+    return {buffer.data(), length};
+}
+
+} // namespace
+
+std::optional<CConfigProfile> LoadConfigFile(CliRunner& runner, const std::string& path) {
+    CConfigProfile profile;
+    profile.UseConfigFileRules();
+    switch (profile.SetPath(path)) {
+    case ProfileLoad::Loaded:
+        return profile;
+    case ProfileLoad::Missing:
+        runner.Err() << "kelsun-cli: cannot read the configuration file " << path << "\n";
+        return std::nullopt;
+    case ProfileLoad::TooLarge:
+        runner.Err() << "kelsun-cli: " << path << " is larger than "
+                     << CConfigProfile::kMaxFileBytes << " bytes: no configuration file\n";
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool HoldsSettingsFor(const CConfigProfile& file, std::uint8_t deviceType) {
+    for (const ProfileSection section : ConfigSections(deviceType)) {
+        const std::size_t keys = kProfileSections[static_cast<std::size_t>(section)].keys.size();
+        for (std::size_t key = 0; key < keys; ++key) {
+            if (file.Contains(section, key)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+ProfileValues Snapshot(DevicePages& pages, PasswordInFile password) {
+    return SnapshotPages(pages.view, pages.record, pages.deviceType, password).values;
+}
+
+std::string SavedAtText(const std::tm& time) {
+    return Formatted("%Y-%m-%d %H:%M:%S", time);
+}
+
+std::string FileStampText(const std::tm& time) {
+    return Formatted("%Y%m%d-%H%M%S", time);
+}
+
+std::string BackupFileName(std::string_view serialNumber, const std::tm& time) {
+    std::string name;
+    for (const char c : serialNumber) {
+        const bool plain = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
+                           (c >= 'a' && c <= 'z') || c == '-' || c == '_';
+        name += plain ? c : '_';
+    }
+    if (name.empty()) {
+        name = "unknown";
+    }
+    return name + "-" + FileStampText(time) + ".ini";
+}
+
+ExitCode SavePages(CliRunner& runner, DevicePages& pages, const std::string& path,
+                   PasswordInFile password, bool mustBeNew) {
+    ProfileValues values = Snapshot(pages, password);
+    AddDeviceSection(values, pages.view.Panel(), SavedAtText(LocalTime(runner.Now())));
+    const std::string error =
+        SaveFile(path, values.Text(),
+                 password == PasswordInFile::Included ? FileMode::OwnerOnly : FileMode::Shared,
+                 mustBeNew ? Existing::Refuse : Existing::Replace);
+    if (!error.empty()) {
+        runner.Err() << "kelsun-cli: cannot write " << path << ": " << error << "\n";
+        return ExitCode::BadFile;
+    }
+    return ExitCode::Success;
+}
+
+} // namespace kelsun

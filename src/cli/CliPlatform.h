@@ -1,0 +1,44 @@
+#pragma once
+
+#include "serial/PortEnumerator.h"
+
+#include <chrono>
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelsun {
+
+class SerialPort;
+
+// What kelsun-cli needs from the operating system, in one place: PosixPlatform.cpp serves Linux,
+// and a Win32 file with the same functions serves Windows.
+
+std::unique_ptr<SerialPort> MakeSerialPort();
+// The serial ports present; nothing when the system cannot list them.
+std::optional<std::vector<PortEntry>> ListSerialPorts();
+// Whether standard error is a terminal (where progress lines help rather than clutter a log).
+bool StderrIsTerminal();
+
+enum class FileMode : std::uint8_t {
+    Shared,    // as the user's defaults allow
+    OwnerOnly, // readable by its owner alone: the file holds a password
+};
+enum class Existing : std::uint8_t { Replace, Refuse };
+
+// Writes `bytes` as the file at `path`. An existing file is replaced (and made owner-only when
+// asked: it may have been readable by others), or refused. Empty on success, otherwise why not.
+std::string SaveFile(const std::string& path, std::string_view bytes, FileMode mode,
+                     Existing existing);
+
+// Code-page-936 bytes (device and file texts) as UTF-8 for the terminal and JSON; a byte that
+// starts no valid character becomes '?'.
+std::string Cp936ToUtf8(std::string_view bytes);
+
+// The local calendar time of `time`.
+std::tm LocalTime(std::chrono::system_clock::time_point time);
+
+} // namespace kelsun

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "cli/CliOptions.h"
+#include "cli/ExitCode.h"
+#include "config/DeviceConfig.h"
+#include "device/DeviceSession.h"
+#include "device/HeadlessPages.h"
+#include "device/Operation.h"
+#include "link/BlockingWaiter.h"
+#include "link/DeviceChannel.h"
+#include "monitor/LogStamp.h"
+#include "monitor/TrafficLog.h"
+
+#include <functional>
+#include <iosfwd>
+#include <memory>
+
+namespace kelsun {
+
+class SerialPort;
+
+// Where a run of kelsun-cli writes and what it runs on; tests and benchmarks give their own
+// streams, clock and port.
+struct CliEnvironment {
+    std::ostream& out;
+    std::ostream& err;
+    // Progress lines on `err` (when it is a terminal).
+    bool progress = false;
+    // For the time a file is saved at and the name of a backup.
+    WallClock clock = std::chrono::system_clock::now;
+    std::function<std::unique_ptr<SerialPort>()> makePort;
+};
+
+// One device's pages, record and device type, filled by the operations of one run.
+struct DevicePages {
+    explicit DevicePages(Operation& operation);
+    DevicePages(const DevicePages&) = delete;
+    DevicePages& operator=(const DevicePages&) = delete;
+
+    DeviceConfig record;
+    std::uint8_t deviceType = DeviceTypeCode::None;
+    HeadlessPages view{record, deviceType};
+    DeviceSession session;
+};
+
+// Prints progress lines "[step/steps] label" to a stream.
+class StreamProgress final : public ProgressSink {
+public:
+    StreamProgress(std::ostream& stream, bool enabled) : stream_(stream), enabled_(enabled) {}
+    void Report(int step, int steps, std::string_view label) override;
+
+private:
+    std::ostream& stream_;
+    bool enabled_;
+};
+
+// Everything one run talks to the device with: the port, the channel, the traffic log, the
+// waiter and the operation, and the device's pages. The caller saves the log whatever the
+// outcome, since a failed run is when it is wanted.
+class CliRunner {
+public:
+    CliRunner(const CliOptions& options, CliEnvironment& environment);
+    ~CliRunner() = default;
+    CliRunner(const CliRunner&) = delete;
+    CliRunner& operator=(const CliRunner&) = delete;
+
+    ExitCode OpenPort();
+    // Identifies the device (as opening the port in the window does) and reads its identity
+    // into the information panel.
+    ExitCode Identify(DevicePages& pages);
+    // Every page the device type has.
+    ExitCode ReadAll(DevicePages& pages);
+    // How the operations on `pages` went so far.
+    ExitCode Outcome(const DevicePages& pages);
+    // Writes the traffic log to --log; BadFile when it cannot be written.
+    ExitCode SaveLog();
+
+    DevicePages& Pages() { return *pages_; }
+    // Another set of pages on the same line, for a second reading of the device.
+    std::unique_ptr<DevicePages> NewPages();
+    Operation& CurrentOperation() { return operation_; }
+
+    std::ostream& Err() { return environment_.err; }
+    std::ostream& Out() { return environment_.out; }
+    const CliOptions& Options() const { return options_; }
+    std::chrono::system_clock::time_point Now() const { return environment_.clock(); }
+
+private:
+    // The failure lines the operations logged since the last call, on stderr.
+    void ShowFailures();
+
+    const CliOptions& options_;
+    CliEnvironment& environment_;
+    std::unique_ptr<SerialPort> port_;
+    TrafficLog log_;
+    BlockingWaiter waiter_;
+    DeviceChannel channel_;
+    StreamProgress progress_;
+    Operation operation_;
+    std::unique_ptr<DevicePages> pages_;
+};
+
+} // namespace kelsun

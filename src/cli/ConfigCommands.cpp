@@ -1,0 +1,156 @@
+// The commands that move a configuration between a file and the device: read, write, diff.
+
+#include "cli/CliCommands.h"
+#include "cli/CliFiles.h"
+#include "cli/CliOutput.h"
+#include "cli/CliPlatform.h"
+#include "cli/CliRunner.h"
+#include "device/ConfigCompare.h"
+#include "device/ConfigWriter.h"
+#include "view/MainWindowControls.h"
+
+#include <filesystem>
+#include <ostream>
+#include <system_error>
+
+namespace kelsun {
+
+namespace {
+
+PasswordInFile PasswordOption(const CliOptions& options) {
+    return options.includePassword ? PasswordInFile::Included : PasswordInFile::LeftOut;
+}
+
+bool HasMqtt(std::uint8_t deviceType) {
+    const std::vector<ProfileSection> sections = ConfigSections(deviceType);
+    return std::find(sections.begin(), sections.end(), ProfileSection::MQTT) != sections.end();
+}
+
+// Opens the port, identifies the device and reads every page of it.
+ExitCode ReadDevice(CliRunner& runner, DevicePages& pages) {
+    if (const ExitCode code = runner.OpenPort(); code != ExitCode::Success) {
+        return code;
+    }
+    if (const ExitCode code = runner.Identify(pages); code != ExitCode::Success) {
+        return code;
+    }
+    return runner.ReadAll(pages);
+}
+
+// Refuses a file without any setting for the identified device, and warns when it was saved
+// from another model.
+ExitCode CheckFileFor(CliRunner& runner, const CConfigProfile& file, DevicePages& pages) {
+    if (!HoldsSettingsFor(file, pages.deviceType)) {
+        runner.Err() << "kelsun-cli: " << runner.Options().file << " holds no setting for a "
+                     << ModelName(pages.deviceType) << "\n";
+        return ExitCode::BadFile;
+    }
+    if (const std::string warning = ModelMismatch(file, pages.view.Panel()); !warning.empty()) {
+        runner.Err() << "kelsun-cli: " << Cp936ToUtf8(warning) << "\n";
+    }
+    return ExitCode::Success;
+}
+
+// Saves what the device holds into the backup folder before anything is written.
+ExitCode Backup(CliRunner& runner, DevicePages& pages) {
+    const std::string serial = pages.view.Panel().Text(MainControl::SerialNumberEdit);
+    const std::filesystem::path path = std::filesystem::path(runner.Options().backupDir) /
+                                       BackupFileName(serial, LocalTime(runner.Now()));
+    const ExitCode code =
+        SavePages(runner, pages, path.string(), PasswordOption(runner.Options()), true);
+    if (code == ExitCode::Success) {
+        runner.Err() << "kelsun-cli: saved what the device held to " << path.string() << "\n";
+    }
+    return code;
+}
+
+// Reads the device back into fresh pages and compares it with what was written.
+ExitCode Verify(CliRunner& runner, const ProfileValues& written) {
+    const std::unique_ptr<DevicePages> readBack = runner.NewPages();
+    if (const ExitCode code = runner.Identify(*readBack); code != ExitCode::Success) {
+        return code;
+    }
+    if (const ExitCode code = runner.ReadAll(*readBack); code != ExitCode::Success) {
+        return code;
+    }
+    const std::vector<ConfigDifference> differences = CompareConfigs(
+        written, Snapshot(*readBack, PasswordInFile::Included), readBack->deviceType);
+    PrintDifferences(runner.Out(), differences, runner.Options().json);
+    return differences.empty() ? ExitCode::Success : ExitCode::Differences;
+}
+
+} // namespace
+
+ExitCode RunRead(CliRunner& runner) {
+    DevicePages& pages = runner.Pages();
+    if (const ExitCode code = ReadDevice(runner, pages); code != ExitCode::Success) {
+        return code;
+    }
+    const CliOptions& options = runner.Options();
+    if (!options.includePassword && HasMqtt(pages.deviceType)) {
+        runner.Err() << "kelsun-cli: the MQTT password is left out of " << options.file
+                     << "; --include-password puts it in (the file is then readable by its "
+                        "owner only)\n";
+    }
+    return SavePages(runner, pages, options.file, PasswordOption(options), false);
+}
+
+ExitCode RunWrite(CliRunner& runner) {
+    const CliOptions& options = runner.Options();
+    const std::optional<CConfigProfile> file = LoadConfigFile(runner, options.file);
+    if (!file) {
+        return ExitCode::BadFile;
+    }
+    if (!options.backupDir.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(options.backupDir, error);
+        if (error) {
+            runner.Err() << "kelsun-cli: cannot make the backup folder " << options.backupDir
+                         << ": " << error.message() << "\n";
+            return ExitCode::BadFile;
+        }
+    }
+    DevicePages& pages = runner.Pages();
+    if (const ExitCode code = ReadDevice(runner, pages); code != ExitCode::Success) {
+        return code;
+    }
+    if (const ExitCode code = CheckFileFor(runner, *file, pages); code != ExitCode::Success) {
+        return code;
+    }
+    if (!options.backupDir.empty()) {
+        if (const ExitCode code = Backup(runner, pages); code != ExitCode::Success) {
+            return code;
+        }
+    }
+    LoadProfileIntoPages(*file, pages.view, pages.record, pages.deviceType);
+    const ProfileValues written = Snapshot(pages, PasswordInFile::Included);
+    WriteAll(pages.session);
+    if (const ExitCode code = runner.Outcome(pages); code != ExitCode::Success) {
+        return code;
+    }
+    return options.verify ? Verify(runner, written) : ExitCode::Success;
+}
+
+ExitCode RunDiff(CliRunner& runner) {
+    const std::optional<CConfigProfile> file = LoadConfigFile(runner, runner.Options().file);
+    if (!file) {
+        return ExitCode::BadFile;
+    }
+    DevicePages& pages = runner.Pages();
+    if (const ExitCode code = ReadDevice(runner, pages); code != ExitCode::Success) {
+        return code;
+    }
+    if (const ExitCode code = CheckFileFor(runner, *file, pages); code != ExitCode::Success) {
+        return code;
+    }
+    const ProfileValues device = Snapshot(pages, PasswordInFile::Included);
+    // Loaded over what the device holds, so a key the file lacks is no difference, as it would
+    // change nothing when written.
+    LoadProfileIntoPages(*file, pages.view, pages.record, pages.deviceType);
+    const std::vector<ConfigDifference> differences =
+        CompareConfigs(Snapshot(pages, PasswordInFile::Included), device, pages.deviceType);
+    PrintDifferences(runner.Out(), differences, runner.Options().json);
+    return differences.empty() ? ExitCode::Success : ExitCode::Differences;
+}
+
+} // namespace kelsun

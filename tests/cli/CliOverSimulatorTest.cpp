@@ -1,0 +1,270 @@
+// kelsun-cli against the simulated device on a pseudo-terminal: what each command leaves in files
+// and on the device, and its exit status, as a script commissioning devices sees them.
+
+#include "cli/CliCommands.h"
+#include "cli/CliRunner.h"
+#include "config/ConfigProfile.h"
+#include "protocol/RegisterRows.h"
+#include "protocol/RegisterTables.h"
+#include "serial/PosixSerialPort.h"
+#include "sim/DeviceSimulator.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <thread>
+
+namespace kelsun {
+namespace {
+
+namespace fs = std::filesystem;
+
+// 2024-05-06 07:08:09 local time.
+std::chrono::system_clock::time_point FixedTime() {
+    std::tm time{};
+    time.tm_year = 124;
+    time.tm_mon = 4;
+    time.tm_mday = 6;
+    time.tm_hour = 7;
+    time.tm_min = 8;
+    time.tm_sec = 9;
+    time.tm_isdst = -1;
+    return std::chrono::system_clock::from_time_t(std::mktime(&time));
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The file's text with the key's value replaced.
+std::string WithValue(const std::string& text, const std::string& key, const std::string& value) {
+    const std::regex line("(^|\n)" + key + "=[^\r]*");
+    EXPECT_TRUE(std::regex_search(text, line)) << key;
+    return std::regex_replace(text, line, "$1" + key + "=" + value);
+}
+
+std::optional<std::string> ValueOf(const std::string& text, const std::string& key) {
+    std::smatch match;
+    if (!std::regex_search(text, match, std::regex("(^|\n)" + key + "=([^\r]*)"))) {
+        return std::nullopt;
+    }
+    return match[2].str();
+}
+
+class CliOverSimulator : public ::testing::Test {
+protected:
+    void SetUp() override { fs::create_directories(dir_); }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    void Start(SimulatorOptions options = {}) {
+        std::string error;
+        simulator_ = DeviceSimulator::Start(options, error);
+        ASSERT_NE(simulator_, nullptr) << error;
+    }
+
+    // Runs kelsun-cli with the words of `line`; "PORT" stands for the simulator's terminal and
+    // "DIR/" for the test's folder.
+    int Run(const std::string& line) {
+        std::string expanded = std::regex_replace(line, std::regex("PORT"), Port());
+        expanded = std::regex_replace(expanded, std::regex("DIR/"), dir_.string() + "/");
+        std::istringstream stream(expanded);
+        std::vector<std::string> words;
+        for (std::string word; stream >> word;) {
+            words.push_back(word);
+        }
+        const std::vector<std::string_view> arguments(words.begin(), words.end());
+        out_.str("");
+        err_.str("");
+        CliEnvironment environment{out_, err_, false, FixedTime,
+                                   [] { return std::make_unique<PosixSerialPort>(); }};
+        return RunCliArguments(arguments, environment);
+    }
+
+    std::string Port() const { return simulator_ ? simulator_->PortPath() : "/nonexistent"; }
+    fs::path Path(const std::string& name) const { return dir_ / name; }
+
+    std::unique_ptr<DeviceSimulator> simulator_;
+    std::ostringstream out_;
+    std::ostringstream err_;
+    fs::path dir_ = fs::temp_directory_path() /
+                    ("kelsun-cli-" + std::to_string(::getpid()) + "-" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+};
+
+TEST_F(CliOverSimulator, WhatIsReadWritesBackUnchangedAndDiffsAsNoDifference) {
+    Start();
+    ASSERT_EQ(Run("read --port PORT -o DIR/device.ini"), 0) << err_.str();
+    const std::string saved = ReadFile(Path("device.ini"));
+    EXPECT_EQ(ValueOf(saved, "Serial_Number"), "SNkt3200000000001");
+    EXPECT_EQ(ValueOf(saved, "Password"), std::nullopt);
+    EXPECT_NE(err_.str().find("password is left out"), std::string::npos);
+
+    ASSERT_EQ(Run("write --port PORT DIR/device.ini --verify"), 0) << err_.str() << out_.str();
+    EXPECT_EQ(out_.str(), "no differences\n");
+    EXPECT_EQ(Run("diff --port PORT DIR/device.ini"), 0) << out_.str();
+    EXPECT_EQ(out_.str(), "no differences\n");
+}
+
+TEST_F(CliOverSimulator, DiffListsExactlyTheChangedKeysAndNeverShowsThePassword) {
+    Start();
+    ASSERT_EQ(Run("read --port PORT -o DIR/device.ini --include-password"), 0) << err_.str();
+    struct stat status {};
+    ASSERT_EQ(::stat(Path("device.ini").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777U, 0600U) << "a file with the password is the owner's alone";
+    std::string text = ReadFile(Path("device.ini"));
+    const std::string password = ValueOf(text, "Password").value_or("");
+    ASSERT_FALSE(password.empty());
+    text = WithValue(text, "HBPkgPeriod", "90");
+    text = WithValue(text, "Password", "changed-secret");
+    text = WithValue(text, "DEVICE_JSON2", "1027");
+    WriteFile(Path("changed.ini"), text);
+
+    ASSERT_EQ(Run("diff --port PORT DIR/changed.ini --json"), 1) << err_.str();
+    const nlohmann::json result = nlohmann::json::parse(out_.str());
+    std::set<std::string> keys;
+    for (const auto& row : result["differences"]) {
+        keys.insert(row["key"].get<std::string>());
+    }
+    EXPECT_EQ(keys, (std::set<std::string>{"HBPkgPeriod", "Password", "DEVICE_JSON2"}));
+    EXPECT_EQ(result["differences"][0]["file"], "90");
+    EXPECT_EQ(result["differences"][0]["device"], "60");
+    EXPECT_EQ(result["differences"][0]["page"], "网络参数");
+    EXPECT_EQ(out_.str().find("changed-secret"), std::string::npos);
+    EXPECT_EQ(out_.str().find(password), std::string::npos);
+}
+
+TEST_F(CliOverSimulator, WriteKeepsWhatTheFileLacksAndBacksUpTheDeviceFirst) {
+    Start();
+    ASSERT_EQ(Run("read --port PORT -o DIR/before.ini --include-password"), 0) << err_.str();
+    ASSERT_EQ(Run("read --port PORT -o DIR/plain.ini"), 0) << err_.str();
+    WriteFile(Path("plain.ini"), WithValue(ReadFile(Path("plain.ini")), "HBPkgPeriod", "90"));
+
+    ASSERT_EQ(Run("write --port PORT DIR/plain.ini --backup DIR/backups"), 0) << err_.str();
+    const std::string backup = ReadFile(Path("backups/SNkt3200000000001-20240506-070809.ini"));
+    EXPECT_EQ(ValueOf(backup, "HBPkgPeriod"), "60");
+    EXPECT_EQ(ValueOf(backup, "Saved_At"), "2024-05-06 07:08:09");
+
+    ASSERT_EQ(Run("read --port PORT -o DIR/after.ini --include-password"), 0) << err_.str();
+    const std::string before = ReadFile(Path("before.ini"));
+    const std::string after = ReadFile(Path("after.ini"));
+    EXPECT_EQ(ValueOf(after, "HBPkgPeriod"), "90");
+    EXPECT_EQ(ValueOf(after, "Password"), ValueOf(before, "Password"))
+        << "a file saved without the password must not clear the device's";
+
+    // A second backup in the same second is refused rather than overwriting the first.
+    EXPECT_EQ(Run("write --port PORT DIR/plain.ini --backup DIR/backups"), 6);
+}
+
+TEST_F(CliOverSimulator, VerifyCatchesADeviceThatIgnoresARegister) {
+    SimulatorOptions options;
+    options.device.ignoredRegister = PortRegisterTable[0][PortRow::ClientId].address;
+    Start(options);
+    ASSERT_EQ(Run("read --port PORT -o DIR/device.ini"), 0) << err_.str();
+    WriteFile(Path("changed.ini"),
+              WithValue(ReadFile(Path("device.ini")), "Client_ID", "new-client"));
+    ASSERT_EQ(Run("write --port PORT DIR/changed.ini --verify --json"), 1) << err_.str();
+    const nlohmann::json result = nlohmann::json::parse(out_.str());
+    ASSERT_EQ(result["differences"].size(), 1U) << out_.str();
+    EXPECT_EQ(result["differences"][0]["key"], "Client_ID");
+    EXPECT_EQ(result["differences"][0]["file"], "new-client");
+}
+
+TEST_F(CliOverSimulator, FileProblemsEndTheRunBeforeAnythingIsWritten) {
+    Start();
+    WriteFile(Path("foreign.ini"), "[Other]\r\nKey=1\r\n");
+    WriteFile(Path("huge.ini"), std::string(CConfigProfile::kMaxFileBytes + 1, ';'));
+    WriteFile(Path("a-file"), "");
+    const struct {
+        const char* line;
+        int status;
+    } cases[] = {
+        {"write --port PORT DIR/missing.ini", 6},
+        {"write --port PORT DIR/huge.ini", 6},
+        {"diff --port PORT DIR/missing.ini", 6},
+        {"write --port PORT DIR/foreign.ini", 6},
+        {"write --port PORT DIR/foreign.ini --backup DIR/a-file", 6},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(c.line), c.status) << c.line << "\n" << err_.str();
+        for (const auto& frame : simulator_->ReceivedFrames()) {
+            // Function 3 and 4 read; a write would be 6 or 16 (the configuration-mode switch
+            // aside, which writes no setting).
+            const bool read = frame.at(1) == 3 || frame.at(1) == 4;
+            const bool configMode = frame.at(2) == 0xFF && frame.at(3) == 0xFF;
+            EXPECT_TRUE(read || configMode) << c.line;
+        }
+    }
+}
+
+TEST_F(CliOverSimulator, ExitStatusTellsPortDeviceAndAnswerFailuresApart) {
+    EXPECT_EQ(Run("identify --port PORT"), 3);
+    EXPECT_NE(err_.str().find("cannot open /nonexistent"), std::string::npos);
+
+    SimulatorOptions silent;
+    silent.fault = InjectedFault::Silent;
+    Start(silent);
+    EXPECT_EQ(Run("identify --port PORT"), 4);
+    EXPECT_NE(err_.str().find("no device answered"), std::string::npos);
+
+    // The device answers identification, then falls silent while it is read.
+    simulator_->SetFault(InjectedFault::None);
+    simulator_->ClearReceivedFrames();
+    ASSERT_EQ(Run("identify --port PORT"), 0);
+    const std::size_t identification = simulator_->ReceivedFrameCount();
+    simulator_->ClearReceivedFrames();
+    std::thread silencer([this, identification] {
+        simulator_->WaitForReceivedFrames(identification + 4, std::chrono::seconds(30));
+        simulator_->SetFault(InjectedFault::Silent);
+    });
+    EXPECT_EQ(Run("read --port PORT -o DIR/x.ini"), 5);
+    silencer.join();
+    EXPECT_NE(err_.str().find("读取失败"), std::string::npos) << err_.str();
+    EXPECT_FALSE(fs::exists(Path("x.ini"))) << "a failed read leaves no partial file";
+}
+
+TEST_F(CliOverSimulator, ResetComesBackAndTheLogIsTheWindowsFormat) {
+    SimulatorOptions options;
+    options.device.resetSilence = std::chrono::milliseconds(0);
+    Start(options);
+    ASSERT_EQ(Run("reset --port PORT --yes --log DIR/log.txt"), 0) << err_.str();
+    const std::string log = ReadFile(Path("log.txt"));
+    EXPECT_NE(log.find("连接设备成功"), std::string::npos);
+    EXPECT_NE(log.find("正在恢复出厂设置"), std::string::npos);
+    EXPECT_NE(log.find("\r\n\r\nOK\r\n"), std::string::npos);
+}
+
+TEST_F(CliOverSimulator, TheProgramItselfExitsWithTheStatus) {
+    Start();
+    ASSERT_EQ(Run("read --port PORT -o DIR/device.ini"), 0);
+    WriteFile(Path("changed.ini"),
+              WithValue(ReadFile(Path("device.ini")), "Keep_Alive_Time", "120"));
+    const auto status = [&](const std::string& arguments) {
+        const std::string command = std::string(KELSUN_CLI_PROGRAM) + " " + arguments + " >" +
+                                    Path("out.txt").string() + " 2>&1";
+        const int result = std::system(command.c_str());
+        return WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+    };
+    EXPECT_EQ(status("diff --port " + Port() + " " + Path("changed.ini").string()), 1);
+    EXPECT_NE(ReadFile(Path("out.txt")).find("Keep_Alive_Time\t120\t60"), std::string::npos);
+    EXPECT_EQ(status("identify --port /nonexistent"), 3);
+    EXPECT_EQ(status("identify"), 2);
+    EXPECT_EQ(status("--help"), 0);
+}
+
+} // namespace
+} // namespace kelsun
