@@ -3,6 +3,7 @@
 #include "app/DeviceCommands.h"
 #include "app/GuiWaiter.h"
 #include "app/LaunchOptions.h"
+#include "app/LogFileWriter.h"
 #include "app/LogView.h"
 #include "app/WindowServices.h"
 #include "config/ConfigProfile.h"
@@ -39,6 +40,8 @@
 #include <vector>
 
 class QComboBox;
+class QMenu;
+class QProgressDialog;
 class QSocketNotifier;
 
 namespace Ui {
@@ -47,6 +50,7 @@ class KelsunDlg;
 
 namespace kelsun {
 
+class LogFileChooser;
 class Prompt;
 class SerialStatus;
 class UdevPortMonitor;
@@ -82,6 +86,12 @@ public:
     // Serial ports that came or went (the udev monitor's events; tests hand in their own).
     void OnPortEvents(const std::vector<PortEvent>& events);
 
+    // The log control's context menu as the right mouse button opens it.
+    std::unique_ptr<QMenu> CreateLogMenu();
+    // Saves the whole log to a file the user chooses (the menu's 保存日志…, Ctrl+S in the log).
+    void SaveLog();
+    const LogFileWriter& LogWriter() const { return logWriter_; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Esc does not close the window (a dialog's default): closing would drop the port, the log
@@ -105,6 +115,11 @@ private:
     void LogLine(std::string_view text);
     void RefreshLog() { logView_.Refresh(); }
     void ClearLog();
+    void SetUpLogControl();
+    // Takes Ctrl+S of the log control; true when the event was the log's.
+    bool FilterLogKeys(QEvent* event);
+    void SetFrameAnnotations(bool on);
+    void OnLogSaved(const QString& path, const QString& error, bool cancelled);
 
     // The PC's serial port.
     void FillPortList();
@@ -172,7 +187,11 @@ private:
 
     TrafficLog trafficLog_;
     LogView logView_;
-    QTimer sendTimer_; // timed sending, the window's timer id 1
+    std::unique_ptr<LogFileChooser> ownLogChooser_;
+    LogFileChooser& logChooser_;
+    LogFileWriter logWriter_;
+    QProgressDialog* saveProgress_ = nullptr; // while a save runs
+    QTimer sendTimer_;                        // timed sending, the window's timer id 1
     bool sendTickDeferred_ = false;
     // Status lines of start-up (what the command list or the profile left out), logged after the
     // two opening lines.
