@@ -83,6 +83,7 @@ CKelsunDlg::CKelsunDlg(WindowServices services, LaunchOptions options, QWidget* 
     // Digits only, typed or pasted; the filter is the edit's child.
     new TypedTextFilter(*ui_->editPeriod, &TypedTextFilter::IsDigit);
     SetUpLogControl();
+    SetUpReconnect();
     ConnectCommands();
     OnInitDialog();
 }

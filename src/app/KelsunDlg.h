@@ -42,6 +42,7 @@
 class QComboBox;
 class QMenu;
 class QProgressDialog;
+class QSettings;
 class QSocketNotifier;
 
 namespace Ui {
@@ -91,6 +92,8 @@ public:
     // Saves the whole log to a file the user chooses (the menu's 保存日志…, Ctrl+S in the log).
     void SaveLog();
     const LogFileWriter& LogWriter() const { return logWriter_; }
+    // The port area's context menu (the switch of automatic reconnection).
+    std::unique_ptr<QMenu> CreatePortMenu();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -147,8 +150,15 @@ private:
     void OnSendTimer();
     int SendAndWait(std::span<const std::uint8_t> frame, int settleMs);
 
-    // The receive thread found the open port gone (an unplugged adapter).
+    // The receive thread found the open port gone (an unplugged adapter, a hang-up).
     void OnPortLost();
+    // Automatic reconnection of a lost port.
+    std::unique_ptr<QSettings> Settings() const;
+    void SetUpReconnect();
+    void SetAutoReconnect(bool on);
+    void RememberLostPort();
+    void ForgetLostPort();
+    void TryReconnect();
     void OpenToolWindow();
     void closeEvent(QCloseEvent* event) override;
 
@@ -204,6 +214,11 @@ private:
     PortList portList_;
     std::unique_ptr<UdevPortMonitor> portMonitor_;
     QSocketNotifier* portNotifier_ = nullptr;
+    // Identity of the port opened last, and of the lost one waited for (empty: none).
+    std::string openedIdentity_;
+    std::string lostIdentity_;
+    bool autoReconnect_ = true;
+    QTimer reconnectTimer_;
     GuiWaiter waiter_;
     PosixSerialPort serialPort_;
     std::unique_ptr<DeviceChannel> channel_;
