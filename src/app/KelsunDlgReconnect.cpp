@@ -33,9 +33,8 @@ void CKelsunDlg::SetUpReconnect() {
     connect(&reconnectTimer_, &QTimer::timeout, this, &CKelsunDlg::TryReconnect);
     for (QWidget* area : std::initializer_list<QWidget*>{ui_->comboPort, ui_->buttonOpenPort}) {
         area->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(area, &QWidget::customContextMenuRequested, this, [this, area](const QPoint& at) {
-            CreatePortMenu()->exec(area->mapToGlobal(at));
-        });
+        connect(area, &QWidget::customContextMenuRequested, this,
+                [this, area](const QPoint& at) { CreatePortMenu()->exec(area->mapToGlobal(at)); });
     }
 }
 

@@ -66,9 +66,8 @@ bool PortList::Present(const std::string& identity) {
         }
     }
     const auto found = enumerator_.EnumeratePorts();
-    return found && std::any_of(found->begin(), found->end(), [&](const PortEntry& entry) {
-               return entry.identity == identity;
-           });
+    return found && std::any_of(found->begin(), found->end(),
+                                [&](const PortEntry& entry) { return entry.identity == identity; });
 }
 
 int PortList::IndexOfIdentity(const std::string& identity) const {

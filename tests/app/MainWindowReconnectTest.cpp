@@ -51,7 +51,9 @@ constexpr char kAdapterB[] = "serial:FTDI_FT232R_USB_UART_B77QZ9";
 
 class MainWindowReconnectTest : public test::GuiTest {
 protected:
-    MainWindowReconnectTest() { ports.ports = std::vector<PortEntry>{{"ttyUSB0", first.Path(), kAdapterA}}; }
+    MainWindowReconnectTest() {
+        ports.ports = std::vector<PortEntry>{{"ttyUSB0", first.Path(), kAdapterA}};
+    }
 
     void OpenWindow() {
         dialog = std::make_unique<CKelsunDlg>(test::Services(prompt, "/nonexistent", &ports),
@@ -73,9 +75,7 @@ protected:
         ports.ports = std::vector<PortEntry>{};
         ASSERT_TRUE(QTest::qWaitFor([this] { return !dialog->PortOpen(); }, 5000));
     }
-    QAction* ReconnectSwitch(QMenu& menu) {
-        return menu.actions().value(0);
-    }
+    QAction* ReconnectSwitch(QMenu& menu) { return menu.actions().value(0); }
 
     PtyAdapter first;
     PtyAdapter second;

@@ -24,11 +24,10 @@ TEST(PortListTest, ListsExtraPathsFirstThenTheSystemsPortsInItsOrder) {
     PortList list(enumerator, {"/dev/pts/7", "/tmp/ttyV0"});
     EXPECT_TRUE(list.Rebuild());
     EXPECT_EQ(list.Entries(),
-              (std::vector<PortEntry>{
-                  {"/dev/pts/7", "/dev/pts/7", "link:/dev/pts/7"},
-                  {"/tmp/ttyV0", "/tmp/ttyV0", "link:/tmp/ttyV0"},
-                  kUsb1,
-                  kUsb0}));
+              (std::vector<PortEntry>{{"/dev/pts/7", "/dev/pts/7", "link:/dev/pts/7"},
+                                      {"/tmp/ttyV0", "/tmp/ttyV0", "link:/tmp/ttyV0"},
+                                      kUsb1,
+                                      kUsb0}));
     EXPECT_EQ(list.SelectedIndex(), 0);
     EXPECT_EQ(list.SelectedPath(), "/dev/pts/7");
 }
