@@ -1,10 +1,10 @@
 #include "pages/ConfigBasic.h"
 
 #include "pages/PageTemplate.h"
-#include "pages/ProfileKeys.h"
 #include "pages/TypedTextFilter.h"
 #include "ui_ConfigBasic.h"
 #include "view/PageTable.h"
+#include "view/ProfileKeys.h"
 
 namespace kelsun {
 

@@ -2,6 +2,7 @@
 
 #include "pages/ConfigPage.h"
 #include "pages/PageMessage.h"
+#include "view/Kt310Form.h"
 
 #include <cstdint>
 #include <memory>
@@ -42,20 +43,17 @@ public:
     // Read button 1132: asks the main window to read the block.
     void OnReadPage();
 
-    int CurrentAttribute() const { return currentAttribute_; }
+    int CurrentAttribute() const { return form_.CurrentAttribute(); }
+    Kt310Form& Form() { return form_; }
 
 private:
-    // Stores the attribute fields into the record under the current attribute.
-    void StoreCurrentAttribute();
     void SwitchAttribute();
-    void ApplyVisibility();
     void CheckReportCount();
     void RefreshSample();
     void ShowMessage(const QString& text, const QString& caption) const;
 
     std::unique_ptr<Ui::ConfigKT310> ui_;
-    DeviceConfig* record_ = nullptr;
-    std::uint8_t currentAttribute_ = 0;
+    Kt310Form form_;
     PageMessage message_;
 };
 

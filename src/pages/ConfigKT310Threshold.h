@@ -2,6 +2,7 @@
 
 #include "pages/ConfigPage.h"
 #include "pages/PageMessage.h"
+#include "view/Kt310Form.h"
 
 #include <memory>
 
@@ -37,10 +38,8 @@ public:
     void WritePage();
 
 private:
-    void ShowRecord();
-
     std::unique_ptr<Ui::ConfigKT310Threshold> ui_;
-    DeviceConfig* record_ = nullptr;
+    Kt310ThresholdForm form_;
     PageMessage message_;
 };
 

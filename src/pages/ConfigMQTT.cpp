@@ -1,10 +1,10 @@
 #include "pages/ConfigMQTT.h"
 
 #include "pages/PageTemplate.h"
-#include "pages/ProfileKeys.h"
 #include "pages/TypedTextFilter.h"
 #include "ui_ConfigMQTT.h"
 #include "view/PageTable.h"
+#include "view/ProfileKeys.h"
 
 namespace kelsun {
 

@@ -4,10 +4,10 @@
 #include "common/IpAddressText.h"
 #include "pages/GbkText.h"
 #include "pages/PageTemplate.h"
-#include "pages/ProfileKeys.h"
 #include "pages/TypedTextFilter.h"
 #include "ui_ConfigNetwork.h"
 #include "view/PageTable.h"
+#include "view/ProfileKeys.h"
 
 namespace kelsun {
 

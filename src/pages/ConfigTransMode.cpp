@@ -1,9 +1,9 @@
 #include "pages/ConfigTransMode.h"
 
 #include "pages/PageTemplate.h"
-#include "pages/ProfileKeys.h"
 #include "ui_ConfigTransMode.h"
 #include "view/PageTable.h"
+#include "view/ProfileKeys.h"
 
 namespace kelsun {
 

@@ -1,4 +1,4 @@
-#include "pages/TextFields.h"
+#include "view/TextFields.h"
 
 #include "common/AsciiText.h"
 #include "common/DecimalText.h"

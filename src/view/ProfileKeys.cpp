@@ -1,4 +1,4 @@
-#include "pages/ProfileKeys.h"
+#include "view/ProfileKeys.h"
 
 #include "config/ConfigProfile.h"
 #include "view/PageAccess.h"
