@@ -87,7 +87,7 @@ public:
     // Serial ports that came or went (the udev monitor's events; tests hand in their own).
     void OnPortEvents(const std::vector<PortEvent>& events);
 
-    // The log control's context menu as the right mouse button opens it.
+    // The log control's context menu as the right mouse button opens it (owned by the caller).
     std::unique_ptr<QMenu> CreateLogMenu();
     // Saves the whole log to a file the user chooses (the menu's 保存日志…, Ctrl+S in the log).
     void SaveLog();

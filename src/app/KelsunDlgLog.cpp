@@ -47,7 +47,7 @@ void CKelsunDlg::SetUpLogControl() {
 
 std::unique_ptr<QMenu> CKelsunDlg::CreateLogMenu() {
     QPlainTextEdit* edit = ui_->editLog;
-    auto menu = std::make_unique<QMenu>(this);
+    auto menu = std::make_unique<QMenu>();
     QAction* copy = menu->addAction(QStringLiteral("复制"), edit, &QPlainTextEdit::copy);
     copy->setEnabled(edit->textCursor().hasSelection());
     menu->addAction(QStringLiteral("全选"), edit, &QPlainTextEdit::selectAll);

@@ -39,7 +39,7 @@ void CKelsunDlg::SetUpReconnect() {
 }
 
 std::unique_ptr<QMenu> CKelsunDlg::CreatePortMenu() {
-    auto menu = std::make_unique<QMenu>(this);
+    auto menu = std::make_unique<QMenu>();
     QAction* reconnect = menu->addAction(QStringLiteral("拔出后自动重连"));
     reconnect->setCheckable(true);
     reconnect->setChecked(autoReconnect_);
