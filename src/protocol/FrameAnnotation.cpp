@@ -173,6 +173,9 @@ std::string DescribeReply(std::span<const std::uint8_t> frame,
 
 } // namespace
 
+// The frame, then the request it may answer, as ParseReply takes them the other way round: a
+// swap describes the request in place of the reply, which the paired test cases catch.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 std::optional<std::string> AnnotateFrame(FrameSide side, std::span<const std::uint8_t> bytes,
                                          std::span<const std::uint8_t> request, bool ended) {
     // Bytes that are no frame, or not yet a whole one, get their line when the record ends: a

@@ -69,6 +69,8 @@ bool Holds(const RegisterEntry& row, std::uint16_t address) {
 
 } // namespace
 
+// Port, then row, as the register tables are indexed [port][row].
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 std::string PortRowName(std::size_t port, std::size_t row) {
     if (row >= PortRowCount) {
         return {};
@@ -83,6 +85,7 @@ std::string PortRowName(std::size_t port, std::size_t row) {
     return std::string(kPortRowNames[row]);
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): port, then row, as PortRowName.
 std::string QualifiedPortRowName(std::size_t port, std::size_t row) {
     if (port >= PortCount || row >= PortRowCount) {
         return {};
