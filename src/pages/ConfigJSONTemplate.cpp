@@ -8,6 +8,7 @@
 #include "ui_ConfigJSONTemplate.h"
 #include "view/ListPageControls.h"
 #include "view/PageTable.h"
+#include "view/ProfileEntries.h"
 
 #include <string_view>
 
@@ -65,6 +66,14 @@ void CConfigJSONTemplate::OnIndexChosen(int index) {
     form_.SetShownIndex(index);
 }
 
+bool CConfigJSONTemplate::StoreShownEdits() {
+    if (RefuseValue(form_.BuildImage())) {
+        return false;
+    }
+    form_.StoreShownItem();
+    return true;
+}
+
 void CConfigJSONTemplate::OnWritePage() {
     const TemplateBuild build = form_.BuildImage();
     if (!RefuseValue(build) && Requests() != nullptr) {
@@ -82,7 +91,7 @@ void CConfigJSONTemplate::LoadProfile(const CConfigProfile& profile) {
     if (!form_.Attached()) {
         return;
     }
-    form_.LoadProfile(profile);
+    LoadJsonTemplateEntries(profile, *form_.Record());
     ShowItem(ComboIndex(JsonTemplateControl::IndexList));
 }
 

@@ -41,6 +41,9 @@ public:
     void LoadProfile(const CConfigProfile& profile) override;
 
     JsonTemplateForm& Form() { return form_; }
+    // Stores the controls into the shown template; false when a value has no code (the page has
+    // said why).
+    bool StoreShownEdits();
 
     // Write button 1: sends the image of the controls. A value without a code is refused with
     // a message naming it and nothing is sent. Stores nothing: the main window writes the template

@@ -6,6 +6,7 @@
 #include "ui_ConfigJson.h"
 #include "view/ListPageControls.h"
 #include "view/PageTable.h"
+#include "view/ProfileEntries.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -64,7 +65,7 @@ void CConfigJson::LoadProfile(const CConfigProfile& profile) {
     if (!form_.Attached()) {
         return;
     }
-    form_.LoadProfile(profile);
+    LoadDeviceJsonEntries(profile, *form_.Record());
     ShowItem(ComboIndex(DeviceJsonControl::IndexList));
 }
 

@@ -37,6 +37,8 @@ public:
     // Write button 1: sends the entry shown as the image address, mask, entry index. Stores
     // nothing: the main window writes the entry to the device and into the record.
     void OnWritePage();
+    // Stores the controls into the shown entry.
+    void StoreShownEdits() { form_.StoreShownItem(); }
     // Read button 1111: asks the main window to read the list.
     void OnReadPage();
 

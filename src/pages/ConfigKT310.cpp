@@ -157,6 +157,18 @@ void CConfigKT310::RefreshSample() {
     ui_->labelSample->setText(QString::fromStdString(Kt310SampleText(input)));
 }
 
+bool CConfigKT310::StoreShownEdits() {
+    if (!form_.Attached()) {
+        return true;
+    }
+    if (const std::optional<Kt310Refusal> refusal = form_.StoreForWrite()) {
+        ShowMessage(QString::fromStdString(refusal->text),
+                    QString::fromStdString(refusal->caption));
+        return false;
+    }
+    return true;
+}
+
 void CConfigKT310::OnWritePage() {
     if (const std::optional<Kt310Refusal> refusal = form_.StoreForWrite()) {
         ShowMessage(QString::fromStdString(refusal->text),

@@ -40,6 +40,9 @@ public:
     // nothing is stored or sent), stores the page into the record and asks the main window to
     // write the block.
     void OnWritePage();
+    // Checks and stores the page's fields into the record as a write would, without writing;
+    // false when refused (the page has said why). Nothing to store before a sensor was attached.
+    bool StoreShownEdits();
     // Read button 1132: asks the main window to read the block.
     void OnReadPage();
 

@@ -42,16 +42,23 @@ void CConfigKT310Threshold::AttachRecord(DeviceConfig& record) {
     form_.Attach(record);
 }
 
-void CConfigKT310Threshold::WritePage() {
+bool CConfigKT310Threshold::StoreShownEdits() {
     if (!form_.Attached()) {
-        return;
+        return true;
     }
     if (const std::optional<Kt310Refusal> refusal = form_.StoreForWrite()) {
         if (message_) {
             message_(QString::fromStdString(refusal->text),
                      QString::fromStdString(refusal->caption));
         }
-        return; // nothing of this write is stored or sent
+        return false; // nothing is stored
+    }
+    return true;
+}
+
+void CConfigKT310Threshold::WritePage() {
+    if (!form_.Attached() || !StoreShownEdits()) {
+        return;
     }
     if (PageRequests* requests = Requests()) {
         requests->WritePage(kWriteKt310Threshold);

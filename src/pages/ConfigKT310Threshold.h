@@ -36,6 +36,9 @@ public:
     // sign without digits) is refused with a message naming it, and nothing is stored or asked.
     // Without a record it stores nothing and asks nothing.
     void WritePage();
+    // Checks and stores the limits into the record as a write would, without writing; false when
+    // refused (the page has said why). Nothing to store before a sensor was attached.
+    bool StoreShownEdits();
 
 private:
     std::unique_ptr<Ui::ConfigKT310Threshold> ui_;

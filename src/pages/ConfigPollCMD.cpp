@@ -12,6 +12,7 @@
 #include "ui_ConfigPollCMD.h"
 #include "view/ListPageControls.h"
 #include "view/PageTable.h"
+#include "view/ProfileEntries.h"
 #include "view/TextFields.h"
 
 #include <QEvent>
@@ -246,6 +247,14 @@ void CConfigPollCMD::OnWritePage() {
     }
 }
 
+bool CConfigPollCMD::StoreShownEdits() {
+    if (RefuseFault(form_.StoreEdits(shownFields_))) {
+        return false;
+    }
+    shownFields_ = form_.Fields();
+    return true;
+}
+
 void CConfigPollCMD::OnReadPage() {
     if (Requests() != nullptr) {
         Requests()->ReadPage(kReadPollCmd, 0);
@@ -256,7 +265,7 @@ void CConfigPollCMD::LoadProfile(const CConfigProfile& profile) {
     if (!form_.Attached()) {
         return;
     }
-    form_.LoadProfile(profile);
+    LoadPollCommandEntries(profile, *form_.Record());
     ShowItem(ComboIndex(kIndexList));
 }
 

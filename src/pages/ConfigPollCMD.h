@@ -50,6 +50,9 @@ public:
     // with a message naming it and nothing is sent. The main window writes the command and
     // stores it in the record.
     void OnWritePage();
+    // Stores what was typed on the page into the shown command; false when the command cannot
+    // take it (the page has said why).
+    bool StoreShownEdits();
     // Read button 1103: asks the main window to read the six commands.
     void OnReadPage();
 

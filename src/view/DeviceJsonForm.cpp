@@ -1,7 +1,6 @@
 #include "view/DeviceJsonForm.h"
 
 #include "common/HexText.h"
-#include "config/ConfigProfile.h"
 #include "config/DeviceConfig.h"
 #include "view/ListPageControls.h"
 #include "view/PageAccess.h"
@@ -61,22 +60,6 @@ void DeviceJsonForm::StoreShownItem() {
 DeviceJsonForm::Image DeviceJsonForm::BuildImage() const {
     const DeviceJson::Entry entry = EntryFromControls();
     return {entry[0], entry[1], static_cast<std::uint8_t>(controls_.ComboIndex(C::IndexList))};
-}
-
-void DeviceJsonForm::LoadProfile(const CConfigProfile& profile) {
-    if (record_ == nullptr) {
-        return;
-    }
-    for (std::uint8_t i = 0; i < DeviceJson::kEntryCount; ++i) {
-        const std::int32_t value = profile.ReadInt(ProfileSection::DeviceJSON, i);
-        if (value == CConfigProfile::kMissing || value == kProfileUnchanged) {
-            continue;
-        }
-        const std::array<std::uint8_t, DeviceJson::kEntrySize> entry{
-            static_cast<std::uint8_t>((value >> 8) & 0xFF),
-            static_cast<std::uint8_t>(value & 0xFF)};
-        record_->SetDeviceJson(i, entry);
-    }
 }
 
 } // namespace kelsun

@@ -8,7 +8,6 @@
 
 namespace kelsun {
 
-class CConfigProfile;
 class DeviceConfig;
 class PageAccess;
 
@@ -24,15 +23,13 @@ public:
     // Keeps the record (it outlives the form) and shows entry 0.
     void Attach(DeviceConfig& record);
     bool Attached() const { return record_ != nullptr; }
+    DeviceConfig* Record() const { return record_; }
     // Fills the controls from entry `index` and selects it; nothing for an index outside the list.
     void ShowItem(int index);
     DeviceJson::Entry EntryFromControls() const;
     // The shown entry of the record takes what the controls hold.
     void StoreShownItem();
     Image BuildImage() const;
-    // Section DeviceJSON: address * 256 + template mask per entry; 0xFFFF or a missing key leaves
-    // the entry as it is. The caller shows the selected entry again.
-    void LoadProfile(const CConfigProfile& profile);
 
     std::uint8_t ShownIndex() const { return shownIndex_; }
     void SetShownIndex(int index) { shownIndex_ = static_cast<std::uint8_t>(index); }

@@ -2,7 +2,6 @@
 
 #include "common/DecimalText.h"
 #include "common/HexText.h"
-#include "config/ConfigProfile.h"
 #include "config/DecimalCode.h"
 #include "config/DeviceConfig.h"
 #include "view/ListPageControls.h"
@@ -103,21 +102,6 @@ bool JsonTemplateForm::StoreShownItem() {
         record_->SetJSONTemplate(shownIndex_, entry);
     }
     return true;
-}
-
-void JsonTemplateForm::LoadProfile(const CConfigProfile& profile) {
-    if (record_ == nullptr) {
-        return;
-    }
-    for (std::uint8_t i = 0; i < JSONTemplate::kEntryCount; ++i) {
-        const std::string text = profile.ReadText(ProfileSection::JSONTemplate, i);
-        std::vector<std::uint8_t> bytes(text.size() / 2);
-        const std::size_t count = HexTextToBytes(text, bytes.data());
-        if (count > 0) {
-            // The setter copies at most one template's bytes.
-            record_->SetJSONTemplate(i, std::span(bytes).first(count));
-        }
-    }
 }
 
 std::string JsonTemplateForm::RefusalText(const TemplateBuild& build) {

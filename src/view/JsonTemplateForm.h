@@ -7,7 +7,6 @@
 
 namespace kelsun {
 
-class CConfigProfile;
 class DeviceConfig;
 class PageAccess;
 
@@ -21,6 +20,7 @@ public:
     // Keeps the record (it outlives the form) and shows template 0.
     void Attach(DeviceConfig& record);
     bool Attached() const { return record_ != nullptr; }
+    DeviceConfig* Record() const { return record_; }
     // Fills the controls from template `index`, selects it and shows the decimal places only for
     // the float types; nothing for an index outside the list.
     void ShowItem(int index);
@@ -29,9 +29,6 @@ public:
     // Stores the controls into the shown template; false (nothing stored) when a value has no
     // DecimalCode.
     bool StoreShownItem();
-    // Section JSONTemplate: hex texts copied over the start of their template (an odd-length text
-    // changes nothing). The caller shows the selected template again.
-    void LoadProfile(const CConfigProfile& profile);
 
     std::uint8_t ShownIndex() const { return shownIndex_; }
     void SetShownIndex(int index) { shownIndex_ = static_cast<std::uint8_t>(index); }

@@ -2,7 +2,6 @@
 
 #include "common/DecimalText.h"
 #include "common/HexText.h"
-#include "config/ConfigProfile.h"
 #include "config/DeviceConfig.h"
 #include "view/ListPageControls.h"
 #include "view/PageAccess.h"
@@ -120,21 +119,6 @@ int PollCommandForm::FindJsonDevice() const {
         }
     }
     return -1;
-}
-
-void PollCommandForm::LoadProfile(const CConfigProfile& profile) {
-    if (record_ == nullptr) {
-        return;
-    }
-    for (std::uint8_t i = 0; i < PollCommand::kEntryCount; ++i) {
-        const std::string text = profile.ReadText(ProfileSection::PollCommand, i);
-        std::vector<std::uint8_t> bytes(text.size() / 2);
-        const std::size_t count = HexTextToBytes(text, bytes.data());
-        if (count > 0) {
-            // The setter copies at most one entry's bytes.
-            record_->SetPollCommand(i, std::span(bytes).first(count));
-        }
-    }
 }
 
 std::string PollCommandForm::FaultText(PollCommandFault fault) {

@@ -7,7 +7,6 @@
 
 namespace kelsun {
 
-class CConfigProfile;
 class DeviceConfig;
 class PageAccess;
 
@@ -21,6 +20,7 @@ public:
     // Keeps the record (it outlives the form), clears the Modbus builder box and shows command 0.
     void Attach(DeviceConfig& record);
     bool Attached() const { return record_ != nullptr; }
+    DeviceConfig* Record() const { return record_; }
     // Fills the controls from command `index` of the record and selects it in the index list;
     // the shown index stays as it is. False (nothing changed) for an index outside the list.
     bool ShowItem(int index);
@@ -34,9 +34,6 @@ public:
     PollCommandFault StoreEdits(const PollCommandFields& shown);
     // The first JSON device entry whose address is the builder's device address, or -1.
     int FindJsonDevice() const;
-    // Section PollCommand: hex texts copied over the start of their entry (an odd-length text
-    // changes nothing). The caller shows the selected command again.
-    void LoadProfile(const CConfigProfile& profile);
 
     std::uint8_t ShownIndex() const { return shownIndex_; }
     void SetShownIndex(int index) { shownIndex_ = static_cast<std::uint8_t>(index); }
