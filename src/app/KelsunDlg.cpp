@@ -1,6 +1,7 @@
 #include "app/KelsunDlg.h"
 
 #include "app/AppIcon.h"
+#include "app/LogFileChooser.h"
 #include "app/Prompt.h"
 #include "pages/DialogUnits.h"
 #include "pages/PageMessage.h"
@@ -27,6 +28,10 @@ std::unique_ptr<PortEnumerator> SystemPortsUnless(PortEnumerator* given) {
     return given != nullptr ? nullptr : std::make_unique<UdevPortEnumerator>();
 }
 
+std::unique_ptr<LogFileChooser> LogChooserUnless(LogFileChooser* given) {
+    return given != nullptr ? nullptr : std::make_unique<DialogLogFileChooser>();
+}
+
 std::unique_ptr<Ui::KelsunDlg> SetUpUi(QDialog* dialog) {
     auto ui = std::make_unique<Ui::KelsunDlg>();
     ui->setupUi(dialog);
@@ -40,6 +45,9 @@ CKelsunDlg::CKelsunDlg(WindowServices services, LaunchOptions options, QWidget* 
     : QDialog(parent), services_(std::move(services)), prompt_(*services_.prompt),
       options_(std::move(options)), ui_(SetUpUi(this)), tabHost_(ui_->tabPages),
       trafficLog_(services_.clock), logView_(trafficLog_, *ui_->editLog),
+      ownLogChooser_(LogChooserUnless(services_.logFileChooser)),
+      logChooser_(services_.logFileChooser != nullptr ? *services_.logFileChooser
+                                                      : *ownLogChooser_),
       systemPorts_(SystemPortsUnless(services_.portEnumerator)),
       portList_(services_.portEnumerator != nullptr ? *services_.portEnumerator : *systemPorts_,
                 options_.extraPorts),
@@ -78,6 +86,8 @@ CKelsunDlg::CKelsunDlg(WindowServices services, LaunchOptions options, QWidget* 
     }
     // Digits only, typed or pasted; the filter is the edit's child.
     new TypedTextFilter(*ui_->editPeriod, &TypedTextFilter::IsDigit);
+    SetUpLogControl();
+    SetUpReconnect();
     ConnectCommands();
     OnInitDialog();
 }
@@ -207,6 +217,9 @@ void CKelsunDlg::ConnectCommands() {
 bool CKelsunDlg::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ui_->editPeriod && event->type() == QEvent::FocusOut) {
         OnPeriodKillFocus();
+    }
+    if (watched == ui_->editLog && FilterLogKeys(event)) {
+        return true;
     }
     return QDialog::eventFilter(watched, event);
 }

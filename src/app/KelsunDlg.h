@@ -4,6 +4,7 @@
 #include "app/DeviceCommands.h"
 #include "app/GuiWaiter.h"
 #include "app/LaunchOptions.h"
+#include "app/LogFileWriter.h"
 #include "app/LogView.h"
 #include "app/WindowServices.h"
 #include "config/ConfigProfile.h"
@@ -40,6 +41,9 @@
 #include <vector>
 
 class QComboBox;
+class QMenu;
+class QProgressDialog;
+class QSettings;
 class QSocketNotifier;
 
 namespace Ui {
@@ -48,6 +52,7 @@ class KelsunDlg;
 
 namespace kelsun {
 
+class LogFileChooser;
 class Prompt;
 class SerialStatus;
 class UdevPortMonitor;
@@ -84,6 +89,14 @@ public:
     // Serial ports that came or went (the udev monitor's events; tests hand in their own).
     void OnPortEvents(const std::vector<PortEvent>& events);
 
+    // The log control's context menu as the right mouse button opens it (owned by the caller).
+    std::unique_ptr<QMenu> CreateLogMenu();
+    // Saves the whole log to a file the user chooses (the menu's 保存日志…, Ctrl+S in the log).
+    void SaveLog();
+    const LogFileWriter& LogWriter() const { return logWriter_; }
+    // The port area's context menu (the switch of automatic reconnection).
+    std::unique_ptr<QMenu> CreatePortMenu();
+
 signals:
     // No transaction waits and no device operation runs any more: what was held back may go on
     // (the tool windows' loop ticks).
@@ -112,6 +125,11 @@ private:
     void LogLine(std::string_view text);
     void RefreshLog() { logView_.Refresh(); }
     void ClearLog();
+    void SetUpLogControl();
+    // Takes Ctrl+S of the log control; true when the event was the log's.
+    bool FilterLogKeys(QEvent* event);
+    void SetFrameAnnotations(bool on);
+    void OnLogSaved(const QString& path, const QString& error, bool cancelled);
 
     // The PC's serial port.
     void FillPortList();
@@ -139,8 +157,15 @@ private:
     void OnSendTimer();
     int SendAndWait(std::span<const std::uint8_t> frame, int settleMs);
 
-    // The receive thread found the open port gone (an unplugged adapter).
+    // The receive thread found the open port gone (an unplugged adapter, a hang-up).
     void OnPortLost();
+    // Automatic reconnection of a lost port.
+    std::unique_ptr<QSettings> Settings() const;
+    void SetUpReconnect();
+    void SetAutoReconnect(bool on);
+    void RememberLostPort();
+    void ForgetLostPort();
+    void TryReconnect();
     // Tools button: a new tool window, owned by this one.
     void OpenToolWindow();
     // Raw bytes for a tool window: sent and logged as a manual send is; the reply, empty when
@@ -184,7 +209,11 @@ private:
 
     TrafficLog trafficLog_;
     LogView logView_;
-    QTimer sendTimer_; // timed sending, the window's timer id 1
+    std::unique_ptr<LogFileChooser> ownLogChooser_;
+    LogFileChooser& logChooser_;
+    LogFileWriter logWriter_;
+    QProgressDialog* saveProgress_ = nullptr; // while a save runs
+    QTimer sendTimer_;                        // timed sending, the window's timer id 1
     bool sendTickDeferred_ = false;
     // Status lines of start-up (what the command list or the profile left out), logged after the
     // two opening lines.
@@ -197,6 +226,11 @@ private:
     PortList portList_;
     std::unique_ptr<UdevPortMonitor> portMonitor_;
     QSocketNotifier* portNotifier_ = nullptr;
+    // Identity of the port opened last, and of the lost one waited for (empty: none).
+    std::string openedIdentity_;
+    std::string lostIdentity_;
+    bool autoReconnect_ = true;
+    QTimer reconnectTimer_;
     GuiWaiter waiter_;
     PosixSerialPort serialPort_;
     std::unique_ptr<DeviceChannel> channel_;

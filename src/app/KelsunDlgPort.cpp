@@ -16,7 +16,6 @@ namespace kelsun {
 namespace {
 
 constexpr std::string_view kDisconnected = "连接断开";
-constexpr std::string_view kPortLost = "串口已断开：设备被拔出或不再可用";
 constexpr char kNoDeviceConnected[] = "无设备连接";
 
 QString Utf8(std::string_view text) {
@@ -85,6 +84,7 @@ ComboBoxOptions CKelsunDlg::ReadComboBoxOptions() const {
 }
 
 void CKelsunDlg::TogglePort() {
+    ForgetLostPort(); // the user's open or close replaces waiting for the lost adapter
     const ComboBoxOptions options = ReadComboBoxOptions();
     SerialStatus status;
     if (PortOpen()) {
@@ -101,6 +101,7 @@ void CKelsunDlg::TogglePort() {
     SetPortState(PortOpen());
     ShowPortStatus(options);
     if (PortOpen()) {
+        openedIdentity_ = portList_.SelectedIdentity();
         commands_.ConnectDevice();
     } else {
         ui_->labelStatus->setText(QString::fromUtf8(kNoDeviceConnected));
@@ -162,7 +163,9 @@ void CKelsunDlg::OnPortMonitorReadable() {
 }
 
 void CKelsunDlg::OnPortEvents(const std::vector<PortEvent>& events) {
+    bool arrived = false;
     for (const PortEvent& event : events) {
+        arrived = arrived || event.kind == PortEvent::Kind::Arrival;
         const PortListChange change = portList_.OnPortEvent(event, PortOpen());
         if (change == PortListChange::Unchanged) {
             continue;
@@ -171,6 +174,9 @@ void CKelsunDlg::OnPortEvents(const std::vector<PortEvent>& events) {
         if (change == PortListChange::RebuildFailed) {
             prompt_.Message(Utf8(kPortListFailedMessage));
         }
+    }
+    if (arrived) {
+        TryReconnect();
     }
 }
 
@@ -186,16 +192,6 @@ void CKelsunDlg::StartReceiveThread() {
         [this](const SerialStatus&) {
             QMetaObject::invokeMethod(this, &CKelsunDlg::OnPortLost, Qt::QueuedConnection);
         });
-}
-
-void CKelsunDlg::OnPortLost() {
-    if (!PortOpen()) {
-        return;
-    }
-    // A running operation finds the port closed at its next transaction and ends there.
-    SetPortState(false);
-    ui_->labelStatus->setText(QString::fromUtf8(kNoDeviceConnected));
-    LogStatus(kPortLost);
 }
 
 void CKelsunDlg::RunDeferred() {

@@ -7,6 +7,7 @@
 
 namespace kelsun {
 
+class LogFileChooser;
 class PortEnumerator;
 class Prompt;
 
@@ -21,6 +22,10 @@ struct WindowServices {
     PortEnumerator* portEnumerator = nullptr;
     // Follow ports coming and going (udev monitor).
     bool watchHotPlug = true;
+    // Where to save the traffic log; nullptr for the file dialog.
+    LogFileChooser* logFileChooser = nullptr;
+    // The file of the window's remembered choices (INI); empty for the user's settings.
+    std::string settingsFile;
 };
 
 } // namespace kelsun

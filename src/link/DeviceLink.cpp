@@ -125,6 +125,14 @@ LinkResult DeviceLink::Result(LinkError error, std::uint8_t exceptionCode) {
 
 LinkResult DeviceLink::Transact(std::span<const std::uint8_t> frame, milliseconds settle,
                                 Expect expect, const std::stop_token& stop) {
+    const LinkResult result = Exchange(frame, settle, expect, stop);
+    // The reply is what it is now: its log record ends here, whole or not.
+    log_.EndReceiveRecord();
+    return result;
+}
+
+LinkResult DeviceLink::Exchange(std::span<const std::uint8_t> frame, milliseconds settle,
+                                Expect expect, const std::stop_token& stop) {
     replyLength_ = 0;
     if (stop.stop_requested()) {
         return Result(LinkError::Cancelled);

@@ -78,6 +78,8 @@ private:
 
     LinkResult Transact(std::span<const std::uint8_t> frame, std::chrono::milliseconds settle,
                         Expect expect, const std::stop_token& stop);
+    LinkResult Exchange(std::span<const std::uint8_t> frame, std::chrono::milliseconds settle,
+                        Expect expect, const std::stop_token& stop);
     bool SendFrame(std::span<const std::uint8_t> frame);
     // Whether a first chunk came in time; nullopt when a stop was requested.
     std::optional<bool> AwaitFirstChunk(std::chrono::milliseconds settle,

@@ -36,16 +36,42 @@ void TrafficLog::Append(std::string_view text) {
 void TrafficLog::LogTransmit(std::span<const std::uint8_t> frame) {
     const std::string stamp = TxStamp(clock_());
     const std::string hex = BytesToHexText(frame);
-    AppendRecord({kLineEnd, stamp, hex});
+    const std::lock_guard lock(mutex_);
+    CloseReceiveLocked();
+    AppendLocked({kLineEnd, stamp, hex});
+    if (annotator_) {
+        lastTransmit_.assign(frame.begin(), frame.end());
+        AnnotateLocked(true, frame, true);
+    }
 }
 
 void TrafficLog::LogReceiveChunk(std::span<const std::uint8_t> chunk, bool startsReply) {
     const std::string hex = BytesToHexText(chunk);
+    const std::string stamp = startsReply ? RxStamp(clock_()) : std::string();
+    const std::lock_guard lock(mutex_);
+    if (!annotator_) {
+        if (startsReply) {
+            AppendLocked({kLineEnd, stamp, hex});
+        } else {
+            AppendLocked({hex});
+        }
+        return;
+    }
     if (startsReply) {
-        const std::string stamp = RxStamp(clock_());
-        AppendRecord({kLineEnd, stamp, hex});
+        CloseReceiveLocked();
+        AppendLocked({kLineEnd, stamp, hex});
+    } else if (receiveOpen_) {
+        AppendLocked({hex});
     } else {
-        AppendRecord({hex});
+        // The reply's line already carries its annotation (or something else was logged since):
+        // the rest of the reply stands on a line of its own.
+        AppendLocked({kLineEnd, hex});
+    }
+    receiveOpen_ = true;
+    openReceive_.insert(openReceive_.end(), chunk.begin(), chunk.end());
+    if (AnnotateLocked(false, openReceive_, false)) {
+        receiveOpen_ = false;
+        openReceive_.clear();
     }
 }
 
@@ -55,6 +81,44 @@ void TrafficLog::ClearLog() {
     taken_ = 0;
     resetPending_ = true;
     trimmed_ = false;
+    receiveOpen_ = false;
+    openReceive_.clear();
+}
+
+void TrafficLog::EndReceiveRecord() {
+    const std::lock_guard lock(mutex_);
+    CloseReceiveLocked();
+}
+
+void TrafficLog::SetAnnotator(FrameAnnotator annotator) {
+    const std::lock_guard lock(mutex_);
+    annotator_ = std::move(annotator);
+    receiveOpen_ = false;
+    openReceive_.clear();
+    lastTransmit_.clear();
+}
+
+bool TrafficLog::Annotating() const {
+    const std::lock_guard lock(mutex_);
+    return static_cast<bool>(annotator_);
+}
+
+void TrafficLog::CloseReceiveLocked() {
+    if (annotator_ && receiveOpen_) {
+        AnnotateLocked(false, openReceive_, true);
+    }
+    receiveOpen_ = false;
+    openReceive_.clear();
+}
+
+bool TrafficLog::AnnotateLocked(bool transmit, std::span<const std::uint8_t> bytes, bool ended) {
+    const std::optional<std::string> note =
+        annotator_(LoggedFrame{transmit, bytes, lastTransmit_, ended});
+    if (!note) {
+        return false;
+    }
+    AppendLocked({kLineEnd, kAnnotationIndent, *note});
+    return true;
 }
 
 LogDelta TrafficLog::TakeAppended() {
@@ -79,11 +143,16 @@ std::size_t TrafficLog::MemoryHeld() const {
 }
 
 void TrafficLog::AppendRecord(std::initializer_list<std::string_view> pieces) {
+    const std::lock_guard lock(mutex_);
+    CloseReceiveLocked();
+    AppendLocked(pieces);
+}
+
+void TrafficLog::AppendLocked(std::initializer_list<std::string_view> pieces) {
     std::size_t incoming = 0;
     for (const std::string_view piece : pieces) {
         incoming += piece.size();
     }
-    const std::lock_guard lock(mutex_);
     if (text_.size() + incoming > capacity_) {
         DropOldest(incoming);
     }

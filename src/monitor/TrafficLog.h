@@ -4,8 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,6 +22,18 @@ struct LogDelta {
     bool reset = false;
     std::string text;
 };
+
+// A frame record of the log, offered to the annotator.
+struct LoggedFrame {
+    bool transmit = false;                 // a transmit record; otherwise a receive record
+    std::span<const std::uint8_t> bytes;   // the record's bytes so far
+    std::span<const std::uint8_t> request; // the last frame transmitted (empty before any)
+    bool ended = false;                    // nothing more will join the record
+};
+
+// Says what a frame record is, in one line (UTF-8); std::nullopt while the record is not ended
+// and its bytes may still grow into a frame.
+using FrameAnnotator = std::function<std::optional<std::string>(const LoggedFrame&)>;
 
 // The running traffic log: every frame sent and received with its stamp, plus the status and
 // progress lines of all commands.
@@ -40,6 +54,13 @@ struct LogDelta {
 // capacity, cutting at a line break where one is near, and the log then begins with the line
 // kDroppedMarker. Dropping in blocks keeps the cost of an append constant on average however long
 // the log runs.
+//
+// Annotations (off until SetAnnotator): every transmit and receive record is followed by one line
+// kAnnotationIndent + the annotator's text. A transmit record gets it at once; a receive record as
+// soon as its bytes form a whole frame, or else when the record ends: when any other record is
+// logged or EndReceiveRecord is called. A chunk of the same reply that comes after its
+// annotation continues on a line of its own (and is a record of its own). With no annotator the
+// text is exactly what it is without this feature.
 class TrafficLog {
 public:
     static constexpr std::size_t kDefaultCapacityBytes = 32 * 1024 * 1024;
@@ -66,6 +87,15 @@ public:
     void LogReceiveChunk(std::span<const std::uint8_t> chunk, bool startsReply);
     // Empties the log (and gives back its memory); views are told to reset.
     void ClearLog();
+    // Ends the receive record being collected (the transaction waiting for it is over), so that
+    // a record that never became a whole frame gets its annotation now.
+    void EndReceiveRecord();
+
+    static constexpr std::string_view kAnnotationIndent = "    ";
+    // nullptr switches annotations off. Affects the records logged from then on; the annotator
+    // is called under the log's lock, from whichever thread logs, and must not call the log.
+    void SetAnnotator(FrameAnnotator annotator);
+    bool Annotating() const;
 
     // The text appended since the previous call, or the whole text with `reset` set when the log
     // was cleared or trimmed in between. A view that applies every delta in order shows Text().
@@ -79,8 +109,12 @@ public:
 private:
     // Appends the pieces as one record, trimming first when they would pass the capacity.
     void AppendRecord(std::initializer_list<std::string_view> pieces);
+    void AppendLocked(std::initializer_list<std::string_view> pieces);
     void DropOldest(std::size_t incoming);
     void Reserve(std::size_t needed);
+    // Annotation bookkeeping, under the lock, only while an annotator is set.
+    void CloseReceiveLocked();
+    bool AnnotateLocked(bool transmit, std::span<const std::uint8_t> bytes, bool ended);
 
     const WallClock clock_;
     const std::size_t capacity_;
@@ -92,6 +126,11 @@ private:
     std::size_t taken_ = 0;     // length of the text handed to the view so far
     bool resetPending_ = false; // cleared or trimmed since the last TakeAppended
     bool trimmed_ = false;      // the text begins with kDroppedMarker
+
+    FrameAnnotator annotator_;
+    std::vector<std::uint8_t> lastTransmit_;
+    std::vector<std::uint8_t> openReceive_; // bytes of the receive record not yet annotated
+    bool receiveOpen_ = false;              // chunks of the current reply still join that record
 };
 
 } // namespace kelsun

@@ -12,6 +12,11 @@ namespace kelsun {
 struct PortEntry {
     std::string name;
     std::string path;
+    // What stays the same when this adapter is unplugged and plugged in again, whatever node
+    // it then gets: its serial number ("serial:" + udev ID_SERIAL) where it has one, else the
+    // USB socket it sits in ("path:" + ID_PATH); a port given by path has "link:" + the path.
+    // Empty when nothing tells this adapter from another of its kind.
+    std::string identity = {};
 
     bool operator==(const PortEntry&) const = default;
 };

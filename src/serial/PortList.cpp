@@ -1,6 +1,7 @@
 #include "serial/PortList.h"
 
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace kelsun {
 
@@ -10,7 +11,7 @@ PortList::PortList(PortEnumerator& enumerator, std::vector<std::string> extraPat
 bool PortList::Rebuild() {
     entries_.clear();
     for (const std::string& path : extraPaths_) {
-        entries_.push_back({path, path});
+        entries_.push_back({path, path, "link:" + path});
     }
     const auto found = enumerator_.EnumeratePorts();
     if (found) {
@@ -44,6 +45,38 @@ std::string PortList::ShownText() const {
 
 std::string PortList::SelectedPath() const {
     return selected_ >= 0 ? entries_[static_cast<std::size_t>(selected_)].path : std::string();
+}
+
+} // namespace kelsun
+
+namespace kelsun {
+
+std::string PortList::SelectedIdentity() const {
+    return selected_ >= 0 ? entries_[static_cast<std::size_t>(selected_)].identity : std::string();
+}
+
+bool PortList::Present(const std::string& identity) {
+    if (identity.empty()) {
+        return false;
+    }
+    for (const std::string& path : extraPaths_) {
+        struct stat status {};
+        if ("link:" + path == identity) {
+            return ::stat(path.c_str(), &status) == 0; // follows a link to where it leads now
+        }
+    }
+    const auto found = enumerator_.EnumeratePorts();
+    return found && std::any_of(found->begin(), found->end(),
+                                [&](const PortEntry& entry) { return entry.identity == identity; });
+}
+
+int PortList::IndexOfIdentity(const std::string& identity) const {
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (!identity.empty() && entries_[i].identity == identity) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
 }
 
 } // namespace kelsun

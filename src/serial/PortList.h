@@ -51,6 +51,14 @@ public:
     std::string ShownText() const;
     // The selected entry's path, empty when nothing is selected.
     std::string SelectedPath() const;
+    // The selected entry's PortEntry::identity, empty when nothing is selected.
+    std::string SelectedIdentity() const;
+
+    // Whether the port with `identity` (not empty) is present now: listed by the enumerator,
+    // or, for a port given by path, its path leads to a device. Leaves the list as it is.
+    bool Present(const std::string& identity);
+    // Index of the entry with `identity` (not empty), -1 when none has it.
+    int IndexOfIdentity(const std::string& identity) const;
 
 private:
     PortEnumerator& enumerator_;

@@ -30,6 +30,17 @@ bool UdevPortEnumerator::IsSerialPort(udev_device* device) {
            udev_device_get_devnode(device) != nullptr;
 }
 
+std::string UdevPortEnumerator::Identity(udev_device* device) {
+    // ID_SERIAL alone names only the model of adapters without a serial number (two CH340
+    // cables read alike); it tells adapters apart only when ID_SERIAL_SHORT, the number, exists.
+    const char* serial = udev_device_get_property_value(device, "ID_SERIAL");
+    if (serial != nullptr && udev_device_get_property_value(device, "ID_SERIAL_SHORT") != nullptr) {
+        return std::string("serial:") + serial;
+    }
+    const char* path = udev_device_get_property_value(device, "ID_PATH");
+    return path != nullptr ? std::string("path:") + path : std::string();
+}
+
 std::optional<std::vector<PortEntry>> UdevPortEnumerator::EnumeratePorts() {
     UdevPtr<udev> context(udev_new());
     if (!context) {
@@ -46,8 +57,8 @@ std::optional<std::vector<PortEntry>> UdevPortEnumerator::EnumeratePorts() {
         UdevPtr<udev_device> device(
             udev_device_new_from_syspath(context.get(), udev_list_entry_get_name(item)));
         if (device && IsSerialPort(device.get())) {
-            ports.push_back(
-                {udev_device_get_sysname(device.get()), udev_device_get_devnode(device.get())});
+            ports.push_back({udev_device_get_sysname(device.get()),
+                             udev_device_get_devnode(device.get()), Identity(device.get())});
         }
     }
     return ports;

@@ -2,6 +2,8 @@
 
 #include "serial/PortEnumerator.h"
 
+#include <string>
+
 struct udev_device;
 
 namespace kelsun {
@@ -17,6 +19,8 @@ public:
     // placeholder ttyS ports that the legacy 8250 driver creates whether or not a UART
     // exists hang under its "serial8250" platform device and are left out too.
     static bool IsSerialPort(udev_device* device);
+    // PortEntry::identity of the device.
+    static std::string Identity(udev_device* device);
 };
 
 } // namespace kelsun

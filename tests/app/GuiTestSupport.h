@@ -5,6 +5,8 @@
 #include "serial/PortEnumerator.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -100,7 +102,8 @@ public:
 
 // Services for a window under test: the recording prompt, no cmdlist.txt or default.ini unless
 // the test puts them in `programDir`, a fixed clock (16:30:00.500 UTC), the ports of `ports`
-// (none when not given) and no hot-plug monitor.
+// (none when not given), no hot-plug monitor, and remembered choices in a file of the test's
+// own (fresh for each test executable), never the user's.
 inline WindowServices Services(Prompt& prompt, std::string programDir = "/nonexistent",
                                PortEnumerator* ports = nullptr) {
     static FakePortEnumerator noPorts;
@@ -109,6 +112,13 @@ inline WindowServices Services(Prompt& prompt, std::string programDir = "/nonexi
     services.portEnumerator = ports != nullptr ? ports : &noPorts;
     services.watchHotPlug = false;
     services.programDir = std::move(programDir);
+    static const std::string settings = [] {
+        const QString file = QDir::temp().filePath(
+            QStringLiteral("kelsun-test-%1.ini").arg(QCoreApplication::applicationPid()));
+        QFile::remove(file);
+        return file.toStdString();
+    }();
+    services.settingsFile = settings;
     services.clock = [] {
         using namespace std::chrono;
         return system_clock::time_point(hours(16) + minutes(30) + milliseconds(500));

@@ -305,3 +305,71 @@ TEST(TrafficLogThreads, ReceiveAndGuiThreadsAppendWholeRecords) {
 
 } // namespace
 } // namespace kelsun
+
+namespace kelsun {
+namespace {
+
+// A frame is "whole" at four bytes; the line tells what the log offered: side, size, whether the
+// record had ended and how long the request it may answer was.
+std::optional<std::string> FourByteFrames(const LoggedFrame& frame) {
+    if (frame.bytes.size() < 4 && !frame.ended) {
+        return std::nullopt;
+    }
+    return std::string(frame.transmit ? "T" : "R") + std::to_string(frame.bytes.size()) +
+           (frame.ended ? " ended" : "") + " req" + std::to_string(frame.request.size());
+}
+
+class AnnotatedLogTest : public testing::Test {
+protected:
+    // One session of traffic: a request, its reply in two chunks, a late byte of the same reply,
+    // a status line, a reply that never becomes whole and the end of its transaction.
+    static void Session(TrafficLog& log) {
+        const std::array<std::uint8_t, 4> request{0x01, 0x03, 0x00, 0x01};
+        const std::array<std::uint8_t, 2> part{0x01, 0x03};
+        const std::array<std::uint8_t, 1> one{0xAA};
+        log.LogTransmit(request);
+        log.LogReceiveChunk(part, true);
+        log.LogReceiveChunk(part, false);
+        log.LogReceiveChunk(one, false);
+        log.LogStatus("OK");
+        log.LogReceiveChunk(part, true);
+        log.EndReceiveRecord();
+        log.Append(".");
+    }
+
+    FakeWallClock clock_;
+};
+
+TEST_F(AnnotatedLogTest, EachFrameRecordIsFollowedByItsLine) {
+    TrafficLog log(clock_.AsWallClock());
+    log.SetAnnotator(FourByteFrames);
+    Session(log);
+    EXPECT_EQ(log.Text(), "\r\n\r\n[08:00:00.000]发→◇ 01030001"
+                          "\r\n    T4 ended req4"
+                          "\r\n[08:00:00.000]收←◆ 01030103"
+                          "\r\n    R4 req4"
+                          "\r\nAA"
+                          "\r\n    R1 ended req4"
+                          "\r\n\r\n[08:00:00.000]收←◆ OK"
+                          "\r\n[08:00:00.000]收←◆ 0103"
+                          "\r\n    R2 ended req4"
+                          ".");
+}
+
+TEST_F(AnnotatedLogTest, SwitchedOffTheTextIsExactlyTheUnannotatedOne) {
+    TrafficLog plain(clock_.AsWallClock());
+    TrafficLog toggled(clock_.AsWallClock());
+    toggled.SetAnnotator(FourByteFrames);
+    const std::array<std::uint8_t, 2> part{0x01, 0x03};
+    toggled.LogReceiveChunk(part, true); // an open record must not leak into the plain text
+    toggled.ClearLog();
+    toggled.SetAnnotator(nullptr);
+    EXPECT_FALSE(toggled.Annotating());
+    Session(plain);
+    Session(toggled);
+    EXPECT_EQ(toggled.Text(), plain.Text());
+    EXPECT_EQ(plain.Text().find("    "), std::string::npos);
+}
+
+} // namespace
+} // namespace kelsun

@@ -2,6 +2,9 @@
 
 #include "serial/PortList.h"
 
+#include <cstdlib>
+#include <unistd.h>
+
 namespace kelsun {
 namespace {
 
@@ -21,8 +24,10 @@ TEST(PortListTest, ListsExtraPathsFirstThenTheSystemsPortsInItsOrder) {
     PortList list(enumerator, {"/dev/pts/7", "/tmp/ttyV0"});
     EXPECT_TRUE(list.Rebuild());
     EXPECT_EQ(list.Entries(),
-              (std::vector<PortEntry>{
-                  {"/dev/pts/7", "/dev/pts/7"}, {"/tmp/ttyV0", "/tmp/ttyV0"}, kUsb1, kUsb0}));
+              (std::vector<PortEntry>{{"/dev/pts/7", "/dev/pts/7", "link:/dev/pts/7"},
+                                      {"/tmp/ttyV0", "/tmp/ttyV0", "link:/tmp/ttyV0"},
+                                      kUsb1,
+                                      kUsb0}));
     EXPECT_EQ(list.SelectedIndex(), 0);
     EXPECT_EQ(list.SelectedPath(), "/dev/pts/7");
 }
@@ -46,8 +51,37 @@ TEST(PortListTest, AFailedEnumerationKeepsOnlyTheExtraPorts) {
     enumerator.ports.reset();
     EXPECT_EQ(list.OnPortEvent({PortEvent::Kind::Arrival, "ttyUSB1"}, false),
               PortListChange::RebuildFailed);
-    EXPECT_EQ(list.Entries(), (std::vector<PortEntry>{{"/dev/pts/3", "/dev/pts/3"}}));
+    EXPECT_EQ(list.Entries(),
+              (std::vector<PortEntry>{{"/dev/pts/3", "/dev/pts/3", "link:/dev/pts/3"}}));
     EXPECT_EQ(list.SelectedIndex(), 0);
+}
+
+// The same adapter is found again by its identity, whatever node it gets; a port given by path
+// is present while its path (a symbolic link) leads to a device.
+TEST(PortListTest, FindsAPortAgainByItsIdentity) {
+    char folder[] = "/tmp/kelsun-portlist-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string link = std::string(folder) + "/ttyV0";
+    FakeEnumerator enumerator;
+    enumerator.ports = {{{"ttyUSB0", "/dev/ttyUSB0", "serial:FTDI_FT232R_A1"}}};
+    PortList list(enumerator, {link});
+    list.Rebuild();
+
+    EXPECT_TRUE(list.Present("serial:FTDI_FT232R_A1"));
+    EXPECT_FALSE(list.Present("serial:FTDI_FT232R_B2"));
+    EXPECT_FALSE(list.Present(""));
+    EXPECT_FALSE(list.Present("link:" + link)); // no link yet
+    ASSERT_EQ(symlink("/dev/null", link.c_str()), 0);
+    EXPECT_TRUE(list.Present("link:" + link));
+    unlink(link.c_str());
+    rmdir(folder);
+
+    enumerator.ports = {{{"ttyUSB3", "/dev/ttyUSB3", "serial:FTDI_FT232R_A1"}}};
+    list.Rebuild();
+    EXPECT_EQ(list.IndexOfIdentity("serial:FTDI_FT232R_A1"), 1);
+    EXPECT_EQ(list.IndexOfIdentity(""), -1);
+    list.Select(1);
+    EXPECT_EQ(list.SelectedIdentity(), "serial:FTDI_FT232R_A1");
 }
 
 struct EventCase {

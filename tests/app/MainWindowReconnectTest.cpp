@@ -1,0 +1,159 @@
+#include "GuiTestSupport.h"
+#include "app/KelsunDlg.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace kelsun {
+namespace {
+
+// A pseudo-terminal standing for an adapter: its slave is the port; closing the master is the
+// adapter leaving (the port hangs up).
+class PtyAdapter {
+public:
+    PtyAdapter() {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0) {
+            path_ = ptsname(master_);
+        }
+    }
+    ~PtyAdapter() { Unplug(); }
+    PtyAdapter(const PtyAdapter&) = delete;
+    PtyAdapter& operator=(const PtyAdapter&) = delete;
+
+    void Unplug() {
+        if (master_ >= 0) {
+            close(master_);
+            master_ = -1;
+        }
+    }
+    const std::string& Path() const { return path_; }
+
+private:
+    int master_ = -1;
+    std::string path_;
+};
+
+constexpr char kAdapterA[] = "serial:FTDI_FT232R_USB_UART_A10KX1";
+constexpr char kAdapterB[] = "serial:FTDI_FT232R_USB_UART_B77QZ9";
+
+class MainWindowReconnectTest : public test::GuiTest {
+protected:
+    MainWindowReconnectTest() {
+        ports.ports = std::vector<PortEntry>{{"ttyUSB0", first.Path(), kAdapterA}};
+    }
+
+    void OpenWindow() {
+        dialog = std::make_unique<CKelsunDlg>(test::Services(prompt, "/nonexistent", &ports),
+                                              LaunchOptions{});
+        dialog->show();
+    }
+    QString LogText() {
+        return qobject_cast<QPlainTextEdit*>(dialog->Control(1003))->toPlainText();
+    }
+    QComboBox* List(int id) { return qobject_cast<QComboBox*>(dialog->Control(id)); }
+    void Choose(int id, int index) {
+        List(id)->setCurrentIndex(index);
+        emit List(id)->activated(index);
+    }
+    void Click(int id) { QTest::mouseClick(dialog->Control(id), Qt::LeftButton); }
+    // The adapter leaves; the window notices the hang-up on its own.
+    void UnplugFirst() {
+        first.Unplug();
+        ports.ports = std::vector<PortEntry>{};
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !dialog->PortOpen(); }, 5000));
+    }
+    QAction* ReconnectSwitch(QMenu& menu) { return menu.actions().value(0); }
+
+    PtyAdapter first;
+    PtyAdapter second;
+    test::FakePortEnumerator ports;
+    test::RecordingPrompt prompt;
+    std::unique_ptr<CKelsunDlg> dialog;
+};
+
+TEST_F(MainWindowReconnectTest, AHangUpClosesThePortAndTheSameAdapterComesBackWithItsSettings) {
+    OpenWindow();
+    Choose(1007, 12); // 115200, while closed
+    Click(1012);
+    ASSERT_TRUE(dialog->PortOpen());
+    qobject_cast<QLineEdit*>(dialog->Control(1031))->setText(QStringLiteral("5000"));
+    Click(1027); // timed sending on
+    ASSERT_TRUE(dialog->SendTimerActive());
+
+    UnplugFirst();
+    EXPECT_EQ(qobject_cast<QPushButton*>(dialog->Control(1012))->text(),
+              QStringLiteral("打开串口"));
+    EXPECT_EQ(qobject_cast<QLabel*>(dialog->Control(1139))->text(), QStringLiteral("无设备连接"));
+    EXPECT_TRUE(LogText().contains(QStringLiteral("[00:30:00.500]收←◆ 连接断开")));
+
+    // Another adapter of the same kind appears: it is not opened by surprise.
+    ports.ports = std::vector<PortEntry>{{"ttyUSB0", second.Path(), kAdapterB}};
+    dialog->OnPortEvents({{PortEvent::Kind::Arrival, "ttyUSB0"}});
+    EXPECT_FALSE(dialog->PortOpen());
+
+    // The same adapter comes back under another node: reopened at once, same line settings,
+    // the device identified again, timed sending still on.
+    ports.ports = std::vector<PortEntry>{{"ttyUSB0", "/dev/absent", kAdapterB},
+                                         {"ttyUSB1", second.Path(), kAdapterA}};
+    dialog->OnPortEvents({{PortEvent::Kind::Arrival, "ttyUSB1"}});
+    ASSERT_TRUE(dialog->PortOpen()) << prompt.messages.join("|").toStdString();
+    EXPECT_EQ(List(1002)->currentText(), QStringLiteral("ttyUSB1"));
+    EXPECT_EQ(List(1007)->currentText(), QStringLiteral("115200"));
+    const QString log = LogText();
+    const qsizetype reconnected = log.indexOf(QStringLiteral("串口已自动重新连接：ttyUSB1"));
+    ASSERT_GE(reconnected, 0);
+    EXPECT_GT(log.indexOf(QStringLiteral("没有找到设备"), reconnected), reconnected);
+    EXPECT_TRUE(dialog->SendTimerActive());
+    EXPECT_TRUE(prompt.messages.isEmpty());
+}
+
+TEST_F(MainWindowReconnectTest, TimedSendingThatWasOffStaysOff) {
+    OpenWindow();
+    Click(1012);
+    UnplugFirst();
+    ports.ports = std::vector<PortEntry>{{"ttyUSB0", second.Path(), kAdapterA}};
+    dialog->OnPortEvents({{PortEvent::Kind::Arrival, "ttyUSB0"}});
+    ASSERT_TRUE(dialog->PortOpen());
+    EXPECT_FALSE(dialog->SendTimerActive());
+}
+
+TEST_F(MainWindowReconnectTest, ClosingByHandOrSwitchingOffMeansNoReconnection) {
+    OpenWindow();
+    Click(1012);
+    Click(1012); // the user closes: nothing is waited for
+    ports.ports = std::vector<PortEntry>{{"ttyUSB0", second.Path(), kAdapterA}};
+    dialog->OnPortEvents({{PortEvent::Kind::Arrival, "ttyUSB0"}});
+    EXPECT_FALSE(dialog->PortOpen());
+
+    // Switched off in the port area's menu, and remembered by the next window.
+    auto menu = dialog->CreatePortMenu();
+    ASSERT_TRUE(ReconnectSwitch(*menu)->isChecked());
+    ReconnectSwitch(*menu)->setChecked(false);
+    dialog.reset();
+    ports.ports = std::vector<PortEntry>{{"ttyUSB0", first.Path(), kAdapterA}};
+    OpenWindow();
+    menu = dialog->CreatePortMenu();
+    EXPECT_FALSE(ReconnectSwitch(*menu)->isChecked());
+    Click(1012);
+    UnplugFirst();
+    ports.ports = std::vector<PortEntry>{{"ttyUSB0", second.Path(), kAdapterA}};
+    dialog->OnPortEvents({{PortEvent::Kind::Arrival, "ttyUSB0"}});
+    EXPECT_FALSE(dialog->PortOpen());
+    ReconnectSwitch(*menu)->setChecked(true); // leave the setting as the other tests expect
+}
+
+} // namespace
+} // namespace kelsun
