@@ -58,7 +58,9 @@ public:
         bytesMoved += result.count;
         return result;
     }
-    int PollDescriptor() const override { return port_.PollDescriptor(); }
+    PortWait WaitForInput(const WakeupEvent& wakeup) override {
+        return port_.WaitForInput(wakeup);
+    }
 
     std::size_t transactions = 0;
     std::size_t bytesMoved = 0; // received

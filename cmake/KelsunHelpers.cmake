@@ -1,5 +1,6 @@
 # kelsun_add_test(<name> SOURCES <files...> LIBS <targets...> [GUI])
-# One test executable per test file, registered with ctest test by test.
+# One test executable per test file, registered with ctest test by test (a cross build
+# registers the executable as one test, run through CMAKE_CROSSCOMPILING_EMULATOR).
 # GUI tests run on Qt's offscreen platform so they need no display.
 function(kelsun_add_test name)
   cmake_parse_arguments(arg "GUI" "" "SOURCES;LIBS" ${ARGN})
@@ -13,10 +14,16 @@ function(kelsun_add_test name)
     set_target_properties(${name} PROPERTIES AUTOMOC ON AUTOUIC ON)
     list(APPEND properties ENVIRONMENT QT_QPA_PLATFORM=offscreen)
   endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 30
-    PROPERTIES ${properties})
+  if(CMAKE_CROSSCOMPILING)
+    # One test per executable: every test case started on its own would start Wine again.
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ${properties})
+  else()
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 30
+      PROPERTIES ${properties})
+  endif()
 endfunction()
 
 # kelsun_add_library(<name> SOURCES <files...> LIBS <targets...> [QT])

@@ -28,7 +28,7 @@ public:
     SerialStatus Purge(PurgeDirection) override { return {}; }
     IoResult Write(std::span<const std::uint8_t>, std::chrono::milliseconds) override { return {}; }
     IoResult Read(std::span<std::uint8_t>) override { return {}; }
-    int PollDescriptor() const override { return -1; }
+    PortWait WaitForInput(const WakeupEvent& wakeup) override { return wakeup.Wait(); }
 
     SerialStatus openResult;
     LineSettings opened;
