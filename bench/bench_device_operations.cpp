@@ -58,9 +58,7 @@ public:
         bytesMoved += result.count;
         return result;
     }
-    PortWait WaitForInput(const WakeupEvent& wakeup) override {
-        return port_.WaitForInput(wakeup);
-    }
+    PortWait WaitForInput(const WakeupEvent& wakeup) override { return port_.WaitForInput(wakeup); }
 
     std::size_t transactions = 0;
     std::size_t bytesMoved = 0; // received

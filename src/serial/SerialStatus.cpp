@@ -17,7 +17,7 @@ namespace {
 std::string_view FailedCallText(SerialStep step) {
     const std::span<const StepCall> calls = PlatformStepCalls();
     const auto entry = std::find_if(calls.begin(), calls.end(),
-                                     [step](const StepCall& c) { return c.step == step; });
+                                    [step](const StepCall& c) { return c.step == step; });
     return entry != calls.end() ? entry->call : std::string_view{};
 }
 

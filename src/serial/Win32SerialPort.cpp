@@ -228,11 +228,16 @@ PortWait Win32SerialPort::WaitForInput(const WakeupEvent& wakeup) {
         ::CancelIoEx(handle_, &overlapped);
     }
     DWORD unused = 0;
-    const bool completed = ::GetOverlappedResult(handle_, &overlapped, &unused, TRUE) != FALSE;
-    if (wait == PortWait::Input && !completed) {
+    if (::GetOverlappedResult(handle_, &overlapped, &unused, TRUE) || wait != PortWait::Input) {
+        return wait;
+    }
+    if (::GetLastError() != ERROR_OPERATION_ABORTED) {
         return PortWait::Failed;
     }
-    return wait;
+    // Someone else ended the wait: a purge of the input side, or a driver that gives up
+    // waiting on a line without modem signals (Wine on a pseudo-terminal does so after
+    // some milliseconds). Only a port that no longer answers its status query is lost.
+    return InputQueueCount().status.Ok() ? PortWait::Woken : PortWait::Failed;
 }
 
 } // namespace kelsun

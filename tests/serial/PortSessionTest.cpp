@@ -117,7 +117,7 @@ TEST_F(PortSessionTest, ToggleOpensThenHandsThePortBackBeforeClosingIt) {
 TEST_F(PortSessionTest, AFailedOpenStaysClosedAndIsNotWatched) {
     port_.openResult = SerialStatus::Failure(SerialStep::SetLineSettings, EINVAL);
     const SerialStatus status = session_.Open(options_);
-    EXPECT_EQ(status.Message(), "ioctl(TCSETS2) failed");
+    EXPECT_EQ(status.Step(), SerialStep::SetLineSettings);
     EXPECT_FALSE(session_.IsOpen());
     session_.Close(); // nothing to close
     EXPECT_EQ(journal_, (std::vector<std::string>{"open /dev/ttyUSB0"}));

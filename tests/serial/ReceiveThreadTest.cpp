@@ -155,9 +155,7 @@ public:
         ++reads;
         return {};
     }
-    PortWait WaitForInput(const WakeupEvent& wakeup) override {
-        return wakeup.WaitWith(readEnd_);
-    }
+    PortWait WaitForInput(const WakeupEvent& wakeup) override { return wakeup.WaitWith(readEnd_); }
     int PollDescriptor() const { return readEnd_; }
 
     std::atomic<int> reads = 0;
