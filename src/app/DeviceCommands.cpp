@@ -264,6 +264,26 @@ bool DeviceCommands::PressPageWrite(int pageIndex) {
     return pageWriteRequests_ > before;
 }
 
+std::optional<std::string> DeviceCommands::StorePageEdits() {
+    const auto refused = [](int pageIndex) {
+        return std::optional<std::string>(TabCaptions.at(static_cast<std::size_t>(pageIndex)));
+    };
+    if (!c_.pages.pollCmd.StoreShownEdits()) {
+        return refused(kPagePollCmd);
+    }
+    c_.pages.json.StoreShownEdits();
+    if (!c_.pages.jsonTemplate.StoreShownEdits()) {
+        return refused(kPageJsonTemplate);
+    }
+    if (!c_.pages.kt310.StoreShownEdits()) {
+        return refused(kPageKt310);
+    }
+    if (!c_.pages.kt310Threshold.StoreShownEdits()) {
+        return refused(kPageKt310Threshold);
+    }
+    return std::nullopt;
+}
+
 void DeviceCommands::ShowMessage(std::string_view text, std::string_view caption) {
     c_.prompt.Message(Utf8(text), Utf8(caption));
 }

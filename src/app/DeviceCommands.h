@@ -108,6 +108,7 @@ public:
     void ShowKt310Format() override;
     void ShowKt310Thresholds() override;
     bool PressPageWrite(int pageIndex) override;
+    std::optional<std::string> StorePageEdits() override;
     void ShowMessage(std::string_view text, std::string_view caption) override;
 
 private:

@@ -77,6 +77,16 @@ void CConfigProfile::SetContents(std::string_view text) {
     values_ = PrivateProfile(text, kProfileSections);
 }
 
+void CConfigProfile::UseConfigFileRules() {
+    textLimit_ = kConfigFileTextLength;
+    emptyValuesClear_ = true;
+}
+
+bool CConfigProfile::Contains(ProfileSection section, std::size_t keyPosition) const {
+    return !path_.empty() && KeyName(section, keyPosition) &&
+           values_.Value(static_cast<std::size_t>(section), keyPosition).has_value();
+}
+
 std::int32_t CConfigProfile::ReadInt(ProfileSection section, std::size_t keyPosition) const {
     const std::optional<std::string_view> key = KeyName(section, keyPosition);
     if (path_.empty() || !key) {
@@ -103,7 +113,7 @@ std::string CConfigProfile::ReadText(ProfileSection section, std::size_t keyPosi
     if (!value) {
         return {};
     }
-    return std::string(CutWholeCharacters(*value, std::min(maxLength, kMaxTextLength)));
+    return std::string(CutWholeCharacters(*value, std::min(maxLength, textLimit_)));
 }
 
 } // namespace kelsun

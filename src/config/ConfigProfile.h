@@ -24,13 +24,25 @@ enum class ProfileLoad : std::uint8_t {
 class CConfigProfile {
 public:
     static constexpr std::int32_t kMissing = -1;
-    // Texts arrive as through a 100-character buffer: at most 99 bytes.
+    // Start-up texts arrive as through a 100-character buffer: at most 99 bytes.
     static constexpr std::size_t kMaxTextLength = 99;
     // A full profile is a few KiB; one past this bound is no profile, and reading it would only
     // hold up the start (a 50 MB file took seconds) and the memory.
     static constexpr std::size_t kMaxFileBytes = std::size_t{1024} * 1024;
 
+    // A saved configuration file holds texts up to what a device's text fields take.
+    static constexpr std::size_t kConfigFileTextLength = 1024;
+
     CConfigProfile() = default;
+
+    // Reads the file as a saved configuration rather than the start-up profile: texts up to
+    // kConfigFileTextLength bytes, and a key that is present with an empty value (or -1 for a
+    // list) clears its field instead of leaving it. Call before SetPath or SetContents.
+    void UseConfigFileRules();
+    std::size_t TextLimit() const { return textLimit_; }
+    bool EmptyValuesClear() const { return emptyValuesClear_; }
+    // Whether the file has the key, with any value.
+    bool Contains(ProfileSection section, std::size_t keyPosition) const;
 
     // Replaces the path of the INI file and reads the file once. An empty path turns every read
     // into 0; a file that cannot be read, or one larger than kMaxFileBytes, reads as missing.
@@ -47,7 +59,7 @@ public:
     std::int32_t ReadInt(ProfileSection section, std::size_t keyPosition) const;
 
     // The key's value bytes (code page 936, not decoded), cut to maxLength bytes (at most
-    // kMaxTextLength) without splitting a double-byte character; empty when the key is absent
+    // TextLimit()) without splitting a double-byte character; empty when the key is absent
     // or empty, while the path is empty, or for a key position beyond the section's table.
     std::string ReadText(ProfileSection section, std::size_t keyPosition,
                          std::size_t maxLength = kMaxTextLength) const;
@@ -55,6 +67,8 @@ public:
 private:
     std::string path_;
     PrivateProfile values_;
+    std::size_t textLimit_ = kMaxTextLength;
+    bool emptyValuesClear_ = false;
 };
 
 } // namespace kelsun

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace kelsun {
@@ -39,6 +41,11 @@ public:
     // requests back to the window (which runs them inside the current operation). Returns false
     // when the page refused (it has shown its own message).
     virtual bool PressPageWrite(int pageIndex) = 0;
+
+    // The list and KT310-C pages put what was typed on them since their entry was shown into the
+    // record, as choosing another entry would. When a page cannot take its fields it says why
+    // itself, and its tab caption comes back.
+    virtual std::optional<std::string> StorePageEdits() = 0;
 
     // A message box with an OK button.
     virtual void ShowMessage(std::string_view text, std::string_view caption) = 0;

@@ -1,10 +1,10 @@
 #include "pages/ConfigBasic.h"
 
 #include "pages/PageTemplate.h"
-#include "pages/ProfileKeys.h"
 #include "pages/TypedTextFilter.h"
 #include "ui_ConfigBasic.h"
 #include "view/PageTable.h"
+#include "view/ProfileBindings.h"
 
 namespace kelsun {
 
@@ -12,15 +12,6 @@ namespace {
 
 // The Basic section's keys that this page takes, in load order. WorkMode and ToolButton are the
 // start-up loader's.
-constexpr std::array<ProfileKeyBinding, 6> kBasicKeys{{
-    {0, ProfileKeyKind::Text, 1062},  // Modbus_Slave_Address
-    {1, ProfileKeyKind::Text, 1064},  // Device_ID
-    {2, ProfileKeyKind::Index, 1007}, // Protocol_BaudRate
-    {3, ProfileKeyKind::Index, 1008}, // Protocol_DataBits
-    {4, ProfileKeyKind::Index, 1009}, // Protocol_StopBits
-    {5, ProfileKeyKind::Index, 1010}, // Protocol_ParityCheck
-}};
-static_assert(kBasicKeys.size() + 2 == kBasicProfileKeys.size());
 
 } // namespace
 
@@ -59,7 +50,7 @@ void CConfigBasic::OnInitDialog() {
 }
 
 void CConfigBasic::LoadProfile(const CConfigProfile& profile) {
-    ApplyProfileKeys(*this, profile, ProfileSection::Basic, kBasicKeys);
+    ApplyProfileKeys(*this, profile, ProfileSection::Basic, kBasicProfileBindings);
 }
 
 } // namespace kelsun

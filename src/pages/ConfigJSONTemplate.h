@@ -2,7 +2,7 @@
 
 #include "pages/ConfigPage.h"
 #include "pages/PageMessage.h"
-#include "pages/TemplateImage.h"
+#include "view/JsonTemplateForm.h"
 
 #include <cstdint>
 #include <memory>
@@ -40,8 +40,10 @@ public:
     // text changes nothing), then shows the selected template again.
     void LoadProfile(const CConfigProfile& profile) override;
 
-    // The 25-byte write image of the controls; see kelsun::BuildTemplateImage.
-    TemplateBuild BuildTemplateImage() const;
+    JsonTemplateForm& Form() { return form_; }
+    // Stores the controls into the shown template; false when a value has no code (the page has
+    // said why).
+    bool StoreShownEdits();
 
     // Write button 1: sends the image of the controls. A value without a code is refused with
     // a message naming it and nothing is sent. Stores nothing: the main window writes the template
@@ -50,7 +52,7 @@ public:
     // Read button 1103: asks the main window to read the list.
     void OnReadPage();
 
-    int ShownIndex() const { return shownIndex_; }
+    int ShownIndex() const { return form_.ShownIndex(); }
 
 private:
     void OnIndexChosen(int index);
@@ -60,8 +62,7 @@ private:
     bool RefuseValue(const TemplateBuild& build);
 
     std::unique_ptr<Ui::ConfigJSONTemplate> ui_;
-    DeviceConfig* record_ = nullptr;
-    std::uint8_t shownIndex_ = 0;
+    JsonTemplateForm form_;
     PageMessage message_;
 };
 

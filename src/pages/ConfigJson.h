@@ -1,7 +1,7 @@
 #pragma once
 
-#include "config/DeviceJson.h"
 #include "pages/ConfigPage.h"
+#include "view/DeviceJsonForm.h"
 
 #include <array>
 #include <cstdint>
@@ -37,25 +37,22 @@ public:
     // Write button 1: sends the entry shown as the image address, mask, entry index. Stores
     // nothing: the main window writes the entry to the device and into the record.
     void OnWritePage();
+    // Stores the controls into the shown entry.
+    void StoreShownEdits() { form_.StoreShownItem(); }
     // Read button 1111: asks the main window to read the list.
     void OnReadPage();
 
-    int ShownIndex() const { return shownIndex_; }
+    int ShownIndex() const { return form_.ShownIndex(); }
+    DeviceJsonForm& Form() { return form_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The entry the controls describe: the address (HexAddressByte: one digit is that digit),
-    // and bit n - 1 for each ticked template box n.
-    DeviceJson::Entry EntryFromControls() const;
-    // Writes the controls into the record's entry under the index shown.
-    void StoreShownItem();
     void OnIndexChosen(int index);
 
     std::unique_ptr<Ui::ConfigJson> ui_;
-    DeviceConfig* record_ = nullptr;
-    std::uint8_t shownIndex_ = 0;
+    DeviceJsonForm form_;
 };
 
 } // namespace kelsun

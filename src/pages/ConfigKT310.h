@@ -2,6 +2,7 @@
 
 #include "pages/ConfigPage.h"
 #include "pages/PageMessage.h"
+#include "view/Kt310Form.h"
 
 #include <cstdint>
 #include <memory>
@@ -39,23 +40,23 @@ public:
     // nothing is stored or sent), stores the page into the record and asks the main window to
     // write the block.
     void OnWritePage();
+    // Checks and stores the page's fields into the record as a write would, without writing;
+    // false when refused (the page has said why). Nothing to store before a sensor was attached.
+    bool StoreShownEdits();
     // Read button 1132: asks the main window to read the block.
     void OnReadPage();
 
-    int CurrentAttribute() const { return currentAttribute_; }
+    int CurrentAttribute() const { return form_.CurrentAttribute(); }
+    Kt310Form& Form() { return form_; }
 
 private:
-    // Stores the attribute fields into the record under the current attribute.
-    void StoreCurrentAttribute();
     void SwitchAttribute();
-    void ApplyVisibility();
     void CheckReportCount();
     void RefreshSample();
     void ShowMessage(const QString& text, const QString& caption) const;
 
     std::unique_ptr<Ui::ConfigKT310> ui_;
-    DeviceConfig* record_ = nullptr;
-    std::uint8_t currentAttribute_ = 0;
+    Kt310Form form_;
     PageMessage message_;
 };
 

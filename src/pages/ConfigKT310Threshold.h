@@ -2,6 +2,7 @@
 
 #include "pages/ConfigPage.h"
 #include "pages/PageMessage.h"
+#include "view/Kt310Form.h"
 
 #include <memory>
 
@@ -35,12 +36,13 @@ public:
     // sign without digits) is refused with a message naming it, and nothing is stored or asked.
     // Without a record it stores nothing and asks nothing.
     void WritePage();
+    // Checks and stores the limits into the record as a write would, without writing; false when
+    // refused (the page has said why). Nothing to store before a sensor was attached.
+    bool StoreShownEdits();
 
 private:
-    void ShowRecord();
-
     std::unique_ptr<Ui::ConfigKT310Threshold> ui_;
-    DeviceConfig* record_ = nullptr;
+    Kt310ThresholdForm form_;
     PageMessage message_;
 };
 

@@ -1,26 +1,16 @@
 #include "pages/ConfigMQTT.h"
 
 #include "pages/PageTemplate.h"
-#include "pages/ProfileKeys.h"
 #include "pages/TypedTextFilter.h"
 #include "ui_ConfigMQTT.h"
 #include "view/PageTable.h"
+#include "view/ProfileBindings.h"
 
 namespace kelsun {
 
 namespace {
 
 // The MQTT section, in load order.
-constexpr std::array<ProfileKeyBinding, 7> kMqttKeys{{
-    {0, ProfileKeyKind::Text, 1048},  // Client_ID
-    {1, ProfileKeyKind::Text, 1049},  // User
-    {2, ProfileKeyKind::Text, 1050},  // Password
-    {3, ProfileKeyKind::Text, 1051},  // Publish_Topic
-    {4, ProfileKeyKind::Text, 1052},  // Subscribe_Topic
-    {5, ProfileKeyKind::Text, 1053},  // Keep_Alive_Time
-    {6, ProfileKeyKind::Index, 1047}, // Clear_Session
-}};
-static_assert(kMqttKeys.size() == kMqttProfileKeys.size());
 
 } // namespace
 
@@ -49,7 +39,7 @@ CConfigMQTT::CConfigMQTT(QWidget* parent)
 CConfigMQTT::~CConfigMQTT() = default;
 
 void CConfigMQTT::LoadProfile(const CConfigProfile& profile) {
-    ApplyProfileKeys(*this, profile, ProfileSection::MQTT, kMqttKeys);
+    ApplyProfileKeys(*this, profile, ProfileSection::MQTT, kMqttProfileBindings);
 }
 
 } // namespace kelsun

@@ -4,30 +4,14 @@
 #include "common/IpAddressText.h"
 #include "pages/GbkText.h"
 #include "pages/PageTemplate.h"
-#include "pages/ProfileKeys.h"
 #include "pages/TypedTextFilter.h"
 #include "ui_ConfigNetwork.h"
 #include "view/PageTable.h"
+#include "view/ProfileBindings.h"
 
 namespace kelsun {
 
 namespace {
-
-// The address and port keys arrive as through a 50-character buffer.
-constexpr std::size_t kAddressTextLength = 49;
-
-// The Network section, in load order.
-constexpr std::array<ProfileKeyBinding, 8> kNetworkKeys{{
-    {0, ProfileKeyKind::Index, 1046},                       // Network_Protocol
-    {1, ProfileKeyKind::Text, 1044, 0, kAddressTextLength}, // Network_IP
-    {2, ProfileKeyKind::Text, 1045, 0, kAddressTextLength}, // Network_PORT
-    {3, ProfileKeyKind::Index, 1079},                       // NetRegPkgSetting
-    {4, ProfileKeyKind::HexContent, 1075, 1096},            // NetRegPkgContent
-    {5, ProfileKeyKind::Text, 1070},                        // HBPkgPeriod
-    {6, ProfileKeyKind::Index, 1078},                       // HBPkgResponseProcess
-    {7, ProfileKeyKind::HexContent, 1077, 1095},            // HBPkgContent
-}};
-static_assert(kNetworkKeys.size() == kNetworkProfileKeys.size());
 
 constexpr int kIpEdit = 1044;
 
@@ -104,7 +88,7 @@ void CConfigNetwork::ConvertContent(QLineEdit& edit, QCheckBox& box) {
 }
 
 void CConfigNetwork::LoadProfile(const CConfigProfile& profile) {
-    ApplyProfileKeys(*this, profile, ProfileSection::Network, kNetworkKeys);
+    ApplyProfileKeys(*this, profile, ProfileSection::Network, kNetworkProfileBindings);
 }
 
 std::array<std::uint8_t, 4> CConfigNetwork::ServerAddress() const {

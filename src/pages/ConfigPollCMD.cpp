@@ -8,10 +8,12 @@
 #include "pages/ModbusRequestText.h"
 #include "pages/PageTemplate.h"
 #include "pages/PollExample.h"
-#include "pages/TextFields.h"
 #include "pages/TypedTextFilter.h"
 #include "ui_ConfigPollCMD.h"
+#include "view/ListPageControls.h"
 #include "view/PageTable.h"
+#include "view/ProfileEntries.h"
+#include "view/TextFields.h"
 
 #include <QEvent>
 
@@ -24,33 +26,29 @@ namespace kelsun {
 
 namespace {
 
-constexpr int kIndexList = 1098;
-constexpr int kModbusBox = 1149;
-constexpr int kCommandEdit = 1056;
-constexpr int kAddressEdit = 1094;
-constexpr int kFunctionList = 1097;
-constexpr int kRegisterEdit = 1095;
-constexpr int kCountEdit = 1096;
-constexpr int kSendPeriodEdit = 1055;
-constexpr int kReportCountEdit = 1165;
-constexpr int kDelayEdit = 1099;
-constexpr int kDelayUnitList = 1171;
-constexpr int kReportFormatList = 1111;
-constexpr int kDeviceIdBox = 1101;
-constexpr int kFirmwareBox = 1102;
-constexpr int kTimeStampBox = 1100;
-constexpr int kAutoGenerateBox = 1083;
-constexpr int kDownstreamList = 1113;
-constexpr int kSample = 1144;
+constexpr int kIndexList = PollCommandControl::IndexList;
+constexpr int kModbusBox = PollCommandControl::ModbusBox;
+constexpr int kCommandEdit = PollCommandControl::CommandEdit;
+constexpr int kAddressEdit = PollCommandControl::AddressEdit;
+constexpr int kFunctionList = PollCommandControl::FunctionList;
+constexpr int kRegisterEdit = PollCommandControl::RegisterEdit;
+constexpr int kCountEdit = PollCommandControl::CountEdit;
+constexpr int kReportCountEdit = PollCommandControl::ReportCountEdit;
+constexpr int kDelayEdit = PollCommandControl::DelayEdit;
+constexpr int kReportFormatList = PollCommandControl::ReportFormatList;
+constexpr int kDeviceIdBox = PollCommandControl::DeviceIdBox;
+constexpr int kFirmwareBox = PollCommandControl::FirmwareBox;
+constexpr int kTimeStampBox = PollCommandControl::TimeStampBox;
+constexpr int kAutoGenerateBox = PollCommandControl::AutoGenerateBox;
+constexpr int kDownstreamList = PollCommandControl::DownstreamList;
 
 constexpr int kDownstreamJsonToRtu = 3;
 constexpr std::int32_t kMaxTimingDelay = 127;
-constexpr std::uint8_t kDelayMinutes = 0x80;
 
 } // namespace
 
 CConfigPollCMD::CConfigPollCMD(QWidget* parent)
-    : ConfigPage(kPagePollCmd, parent), ui_(std::make_unique<Ui::ConfigPollCMD>()) {
+    : ConfigPage(kPagePollCmd, parent), ui_(std::make_unique<Ui::ConfigPollCMD>()), form_(*this) {
     ui_->setupUi(this);
     ApplyPageTemplate(this);
     new TypedTextFilter(*ui_->editRegisterCount, &TypedTextFilter::IsDigit);
@@ -83,45 +81,27 @@ CConfigPollCMD::CConfigPollCMD(QWidget* parent)
 CConfigPollCMD::~CConfigPollCMD() = default;
 
 void CConfigPollCMD::AttachRecord(DeviceConfig& record) {
-    record_ = &record;
-    SetChecked(kModbusBox, false);
+    form_.Attach(record);
     OnModbusCommandClicked(false);
     ShowItem(0);
 }
 
 void CConfigPollCMD::ShowItem(int index) {
-    if (record_ == nullptr || index < 0 || index >= static_cast<int>(PollCommand::kEntryCount)) {
+    if (!form_.ShowItem(index)) {
         return;
     }
-    const auto i = static_cast<std::uint8_t>(index);
-    const PollCommand list = record_->GetPollCommand();
-    const std::uint8_t formatFlags = list.GetFormatFlags(i);
-    std::array<std::uint8_t, PollCommand::kMaxCommandLength> command{};
-    const std::size_t length = list.CopyCommand(i, command);
-    SetText(kCommandEdit, BytesToHexText(std::span(command).first(length)));
-
-    SetComboIndex(kIndexList, index);
-    SetComboIndex(kReportFormatList, formatFlags & 0x03);
-    SetComboIndex(kDownstreamList, (formatFlags >> 2) & 0x03);
-
     if (Checked(kModbusBox)) {
-        ShowCommandInBuilder(std::span(command).first(length));
+        ShowCommandInBuilder(Text(kCommandEdit));
     }
-
-    SetText(kSendPeriodEdit, DecimalText(list.GetSendPeriod(i)));
-    const std::uint8_t timing = list.GetTimingDelay(i);
-    SetComboIndex(kDelayUnitList, (timing & kDelayMinutes) != 0 ? 1 : 0);
-    SetText(kDelayEdit, DecimalText(timing & ~kDelayMinutes & 0xFF));
-    SetText(kReportCountEdit, DecimalText(list.GetReportCount(i)));
-
-    SetChecked(kTimeStampBox, list.GetTimeStampFlag(i));
-    SetChecked(kDeviceIdBox, list.GetDeviceIdFlag(i));
-    SetChecked(kFirmwareBox, list.GetFirmwareVersionFlag(i));
     RefreshSample();
-    shownFields_ = FieldsOfControls();
+    shownFields_ = form_.Fields();
 }
 
-void CConfigPollCMD::ShowCommandInBuilder(std::span<const std::uint8_t> command) {
+void CConfigPollCMD::ShowCommandInBuilder(std::string_view commandText) {
+    std::array<std::uint8_t, PollCommand::kMaxCommandLength> bytes{};
+    const std::size_t length =
+        HexTextToBytes(commandText.substr(0, 2 * bytes.size()), bytes.data());
+    const auto command = std::span(bytes).first(length);
     if (command.size() < kModbusRequestHeadSize) {
         // No request to show: an empty builder, which builds nothing without a function code
         // (so it makes no request of an empty command either).
@@ -141,102 +121,27 @@ void CConfigPollCMD::ShowCommandInBuilder(std::span<const std::uint8_t> command)
     RunRequestBuilder(); // setting a field to the text it had changes nothing
 }
 
-PollCommandFields CConfigPollCMD::FieldsOfControls() const {
-    PollCommandFields fields;
-    fields.sendPeriod = Text(kSendPeriodEdit);
-    fields.reportCount = Text(kReportCountEdit);
-    fields.timingDelay = Text(kDelayEdit);
-    fields.delayUnit = ComboIndex(kDelayUnitList);
-    fields.reportFormat = ComboIndex(kReportFormatList);
-    fields.downstream = ComboIndex(kDownstreamList);
-    fields.timeStamp = Checked(kTimeStampBox);
-    fields.deviceId = Checked(kDeviceIdBox);
-    fields.firmwareVersion = Checked(kFirmwareBox);
-    fields.command = Text(kCommandEdit);
-    fields.deviceAddress = Text(kAddressEdit);
-    fields.commandIndex = ComboIndex(kIndexList);
-    return fields;
-}
-
-PollCommandContext CConfigPollCMD::Context() const {
-    PollCommandContext context;
-    if (record_ != nullptr) {
-        context.firmware = record_->GetFirmware();
-        const int device = FindJsonDevice();
-        if (device >= 0) {
-            context.templateSelection =
-                record_->GetDeviceJson().GetTemplateSelection(static_cast<std::uint8_t>(device));
-        }
-        context.stored = record_->GetPollCommand().GetEntry(shownIndex_);
-    }
-    return context;
-}
-
-PollCommandBuild CConfigPollCMD::BuildCommandImage() const {
-    return kelsun::BuildCommandImage(FieldsOfControls(), Context());
-}
-
-int CConfigPollCMD::FindJsonDevice() const {
-    if (record_ == nullptr) {
-        return -1;
-    }
-    const std::uint8_t address = HexAddressByte(Text(kAddressEdit));
-    const DeviceJson devices = record_->GetDeviceJson();
-    for (std::uint8_t i = 0; i < DeviceJson::kEntryCount; ++i) {
-        if (devices.GetAddress(i) == address) {
-            return i;
-        }
-    }
-    return -1;
-}
-
 bool CConfigPollCMD::RefuseFault(PollCommandFault fault) {
     if (fault == PollCommandFault::None) {
         return false;
     }
     if (message_) {
-        message_(FaultText(fault), QStringLiteral("主动指令"));
+        message_(QString::fromStdString(PollCommandForm::FaultText(fault)),
+                 QStringLiteral("主动指令"));
     }
     return true;
 }
 
-QString CConfigPollCMD::FaultText(PollCommandFault fault) {
-    switch (fault) {
-    case PollCommandFault::SendPeriodTooLarge:
-        return QStringLiteral("发送周期最大值为65535秒，请重新设置！");
-    case PollCommandFault::ReportCountOutOfRange:
-        return QStringLiteral("上报频次应为0到%1之间的整数，请重新设置！").arg(kMaxReportCount);
-    case PollCommandFault::CommandOddDigits:
-        return QStringLiteral("指令内容(16进制)的数字个数为奇数：每个字节两位，请重新输入！");
-    case PollCommandFault::CommandNotHex:
-        return QStringLiteral("指令内容(16进制)只能输入0-9、A-F和字节间的空格，请重新输入！");
-    case PollCommandFault::CommandTooLong:
-        return QStringLiteral("主动指令最多%1字节(%2个16进制字符)，请重新输入！")
-            .arg(PollCommand::kMaxCommandLength)
-            .arg(2 * PollCommand::kMaxCommandLength);
-    case PollCommandFault::None:
-        break;
-    }
-    return {};
-}
-
 void CConfigPollCMD::OnCommandChosen(int index) {
-    if (index != shownIndex_ && record_ != nullptr) {
-        // Only what the technician changed since the command was shown goes into the record.
-        const PollCommandBuild build = EditedEntry(shownFields_, FieldsOfControls(), Context());
-        if (RefuseFault(build.fault)) {
+    if (index != form_.ShownIndex() && form_.Attached()) {
+        if (RefuseFault(form_.StoreEdits(shownFields_))) {
             // Stay on the command until it is fixed, rather than drop or cut what was typed.
-            SetComboIndex(kIndexList, shownIndex_);
+            SetComboIndex(kIndexList, form_.ShownIndex());
             return;
-        }
-        const PollCommand::Entry stored = record_->GetPollCommand().GetEntry(shownIndex_);
-        const auto entry = std::span(build.image).first<PollCommand::kEntrySize>();
-        if (!std::equal(entry.begin(), entry.end(), stored.begin())) {
-            record_->SetPollCommand(shownIndex_, entry);
         }
         ShowItem(index);
     }
-    shownIndex_ = static_cast<std::uint8_t>(index);
+    form_.SetShownIndex(index);
     HandleReportFormat();
 }
 
@@ -265,7 +170,7 @@ void CConfigPollCMD::OnDownstreamChosen(int index) {
 void CConfigPollCMD::RemindJsonDevice() {
     const bool needsDevice =
         ComboIndex(kReportFormatList) != 0 || ComboIndex(kDownstreamList) == kDownstreamJsonToRtu;
-    if (!needsDevice || FindJsonDevice() >= 0 || !message_) {
+    if (!needsDevice || form_.FindJsonDevice() >= 0 || !message_) {
         return;
     }
     const std::string address = LastCharacters(Text(kAddressEdit), 2);
@@ -336,10 +241,18 @@ void CConfigPollCMD::RefreshSample() {
 }
 
 void CConfigPollCMD::OnWritePage() {
-    const PollCommandBuild build = BuildCommandImage();
+    const PollCommandBuild build = form_.BuildImage();
     if (!RefuseFault(build.fault) && Requests() != nullptr) {
         Requests()->WritePollCommand(build.image);
     }
+}
+
+bool CConfigPollCMD::StoreShownEdits() {
+    if (RefuseFault(form_.StoreEdits(shownFields_))) {
+        return false;
+    }
+    shownFields_ = form_.Fields();
+    return true;
 }
 
 void CConfigPollCMD::OnReadPage() {
@@ -349,18 +262,10 @@ void CConfigPollCMD::OnReadPage() {
 }
 
 void CConfigPollCMD::LoadProfile(const CConfigProfile& profile) {
-    if (record_ == nullptr) {
+    if (!form_.Attached()) {
         return;
     }
-    for (std::uint8_t i = 0; i < PollCommand::kEntryCount; ++i) {
-        const std::string text = profile.ReadText(ProfileSection::PollCommand, i);
-        std::vector<std::uint8_t> bytes(text.size() / 2);
-        const std::size_t count = HexTextToBytes(text, bytes.data());
-        if (count > 0) {
-            // The setter copies at most one entry's bytes.
-            record_->SetPollCommand(i, std::span(bytes).first(count));
-        }
-    }
+    LoadPollCommandEntries(profile, *form_.Record());
     ShowItem(ComboIndex(kIndexList));
 }
 

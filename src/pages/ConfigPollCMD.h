@@ -2,11 +2,11 @@
 
 #include "pages/ConfigPage.h"
 #include "pages/PageMessage.h"
-#include "pages/PollCommandImage.h"
+#include "view/PollCommandForm.h"
 
 #include <cstdint>
 #include <memory>
-#include <span>
+#include <string_view>
 
 namespace Ui {
 class ConfigPollCMD;
@@ -41,33 +41,32 @@ public:
     // changes nothing), then shows the selected command again.
     void LoadProfile(const CConfigProfile& profile) override;
 
-    // The 29-byte write image of the controls; see kelsun::BuildCommandImage.
-    PollCommandBuild BuildCommandImage() const;
-    // FindJsonDevice: the first JSON device entry whose address is the builder's device address
-    // (its last two hex digits), or -1.
-    int FindJsonDevice() const;
+    // The page's values and rules, shared with the headless pages.
+    PollCommandForm& Form() { return form_; }
+    const PollCommandForm& Form() const { return form_; }
 
     // Write button 1: sends the image of the controls. A field the entry cannot take (a command
     // that is no whole hex bytes or too long, a period or report count out of range) is refused
     // with a message naming it and nothing is sent. The main window writes the command and
     // stores it in the record.
     void OnWritePage();
+    // Stores what was typed on the page into the shown command; false when the command cannot
+    // take it (the page has said why).
+    bool StoreShownEdits();
     // Read button 1103: asks the main window to read the six commands.
     void OnReadPage();
 
-    int ShownIndex() const { return shownIndex_; }
+    int ShownIndex() const { return form_.ShownIndex(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    PollCommandFields FieldsOfControls() const;
-    PollCommandContext Context() const;
     // Switching commands stores what was changed on the page since the command was shown, and
     // refuses (staying on the command) what the entry cannot take.
     void OnCommandChosen(int index);
     // The builder's fields for a command; an empty builder for one shorter than a request.
-    void ShowCommandInBuilder(std::span<const std::uint8_t> command);
+    void ShowCommandInBuilder(std::string_view commandText);
     void OnDownstreamChosen(int index);
     void OnModbusCommandClicked(bool checked);
     // Report format chosen, or a command chosen: sample, caption, JSON device reminder, and the
@@ -83,11 +82,9 @@ private:
     void RefreshSample();
     // Tells the technician why the image cannot be built; false when it can.
     bool RefuseFault(PollCommandFault fault);
-    static QString FaultText(PollCommandFault fault);
 
     std::unique_ptr<Ui::ConfigPollCMD> ui_;
-    DeviceConfig* record_ = nullptr;
-    std::uint8_t shownIndex_ = 0;
+    PollCommandForm form_;
     // The controls as the shown command filled them: what differs now was changed on the page.
     PollCommandFields shownFields_;
     PageMessage message_;

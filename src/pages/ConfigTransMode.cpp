@@ -1,23 +1,15 @@
 #include "pages/ConfigTransMode.h"
 
 #include "pages/PageTemplate.h"
-#include "pages/ProfileKeys.h"
 #include "ui_ConfigTransMode.h"
 #include "view/PageTable.h"
+#include "view/ProfileBindings.h"
 
 namespace kelsun {
 
 namespace {
 
 // The TransMode section, in load order.
-constexpr std::array<ProfileKeyBinding, 5> kTransModeKeys{{
-    {0, ProfileKeyKind::Index, 1043}, // UpDataFormat
-    {1, ProfileKeyKind::Check, 1092}, // UpDataTimeStamp
-    {2, ProfileKeyKind::Check, 1093}, // UpDataDevID
-    {3, ProfileKeyKind::Check, 1094}, // UpDataFWVer
-    {4, ProfileKeyKind::Index, 1042}, // DownDataProcess
-}};
-static_assert(kTransModeKeys.size() == kTransModeProfileKeys.size());
 
 } // namespace
 
@@ -45,7 +37,7 @@ CConfigTransMode::CConfigTransMode(QWidget* parent)
 CConfigTransMode::~CConfigTransMode() = default;
 
 void CConfigTransMode::LoadProfile(const CConfigProfile& profile) {
-    ApplyProfileKeys(*this, profile, ProfileSection::TransMode, kTransModeKeys);
+    ApplyProfileKeys(*this, profile, ProfileSection::TransMode, kTransModeProfileBindings);
 }
 
 } // namespace kelsun

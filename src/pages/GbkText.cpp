@@ -1,6 +1,6 @@
 #include "pages/GbkText.h"
 
-#include "pages/TextFields.h"
+#include "view/TextFields.h"
 
 #include <QByteArray>
 #include <QStringDecoder>

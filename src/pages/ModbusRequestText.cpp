@@ -3,8 +3,8 @@
 #include "common/AsciiText.h"
 #include "common/DecimalText.h"
 #include "common/HexText.h"
-#include "pages/TextFields.h"
 #include "protocol/Crc16.h"
+#include "view/TextFields.h"
 
 #include <algorithm>
 #include <string>

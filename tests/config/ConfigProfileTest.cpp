@@ -129,7 +129,7 @@ TEST_F(ConfigProfileTest, EmptyPathAndKeysBeyondTheTableReadAsZero) {
     EXPECT_EQ(profile.ReadInt(ProfileSection::TransMode, 0), 4);
     EXPECT_EQ(profile.ReadInt(ProfileSection::TransMode, 5), 0);
     EXPECT_EQ(profile.ReadText(ProfileSection::PollCommand, 6), "");
-    EXPECT_EQ(profile.ReadInt(static_cast<ProfileSection>(7), 0), 0);
+    EXPECT_EQ(profile.ReadInt(static_cast<ProfileSection>(kProfileSections.size()), 0), 0);
 }
 
 TEST_F(ConfigProfileTest, MissingFileSectionOrKeyReadsAsMissing) {

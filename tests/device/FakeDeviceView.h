@@ -52,6 +52,8 @@ public:
         return onPressPageWrite_ ? onPressPageWrite_(pageIndex) : true;
     }
 
+    std::optional<std::string> StorePageEdits() override { return std::nullopt; }
+
     void ShowMessage(std::string_view text, std::string_view caption) override {
         messages_.emplace_back(std::string(caption) + ": " + std::string(text));
     }

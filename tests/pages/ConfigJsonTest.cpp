@@ -78,8 +78,8 @@ TEST_F(ConfigJsonTest, ThePollCommandPageFindsTheDeviceByTheSameText) {
     pollPage.SetMessage(messages.Sink());
     pollPage.AttachRecord(record);
     pollPage.SetText(kAddress, "5"); // its builder's address edit has the same id
-    EXPECT_EQ(pollPage.FindJsonDevice(), 0);
-    EXPECT_EQ(pollPage.BuildCommandImage().image[5], 0x02);
+    EXPECT_EQ(pollPage.Form().FindJsonDevice(), 0);
+    EXPECT_EQ(pollPage.Form().BuildImage().image[5], 0x02);
 }
 
 TEST_F(ConfigJsonTest, AddressTakesTwoDigitsAtMost) {

@@ -284,9 +284,9 @@ TEST_F(ConfigPollCMDTest, TemplateSelectionComesFromTheDeviceEntryWithTheAddress
     page.SetText(kAddress, "77");
     page.OnWritePage();
     EXPECT_EQ(requests.images.back()[5], 0);
-    EXPECT_EQ(page.FindJsonDevice(), -1);
+    EXPECT_EQ(page.Form().FindJsonDevice(), -1);
     page.SetText(kAddress, "43");
-    EXPECT_EQ(page.FindJsonDevice(), 3);
+    EXPECT_EQ(page.Form().FindJsonDevice(), 3);
 }
 
 TEST_F(ConfigPollCMDTest, CaptionFollowsTheReportFormat) {

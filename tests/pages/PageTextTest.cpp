@@ -1,7 +1,7 @@
 #include "pages/GbkText.h"
 #include "pages/Kt310Sample.h"
-#include "pages/TemplateImage.h"
-#include "pages/TextFields.h"
+#include "view/TemplateImage.h"
+#include "view/TextFields.h"
 
 #include <gtest/gtest.h>
 

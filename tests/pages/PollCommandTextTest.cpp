@@ -1,8 +1,8 @@
 #include "common/HexText.h"
 #include "pages/ModbusRequestText.h"
-#include "pages/PollCommandImage.h"
 #include "pages/PollExample.h"
 #include "protocol/Crc16.h"
+#include "view/PollCommandImage.h"
 
 #include <gtest/gtest.h>
 

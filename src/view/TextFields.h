@@ -29,6 +29,11 @@ constexpr bool IsGbkLeadByte(unsigned char byte) {
 // a lead byte at the very end has lost its second byte and is dropped).
 std::string_view FitGbkText(std::string_view text, std::size_t maxBytes);
 
+// Whether the bytes read as code-page-936 text a field can show and give back unchanged: no
+// control characters, every lead byte followed by a trail byte (0x40..0xFE without 0x7F), and no
+// byte above 0x7F outside such a pair.
+bool IsPlainGbkText(std::string_view text);
+
 // Whether the decimal reading of `text` (blanks, sign, digits up to the first other character)
 // is a number above 65535, which a 16-bit field would only hold wrapped. Negative numbers and
 // unreadable texts are not above it.

@@ -1,4 +1,4 @@
-#include "pages/TextFields.h"
+#include "view/TextFields.h"
 
 #include "common/AsciiText.h"
 #include "common/DecimalText.h"
@@ -30,6 +30,25 @@ std::string_view FitGbkText(std::string_view text, std::size_t maxBytes) {
         end += width;
     }
     return text.substr(0, end);
+}
+
+bool IsPlainGbkText(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x20 || byte == 0x7F || byte == 0x80 || byte == 0xFF) {
+            return false;
+        }
+        if (IsGbkLeadByte(byte)) {
+            if (i + 1 >= text.size()) {
+                return false;
+            }
+            const auto trail = static_cast<unsigned char>(text[++i]);
+            if (trail < 0x40 || trail == 0x7F || trail == 0xFF) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 bool DecimalTextExceedsU16(std::string_view text) {

@@ -1,10 +1,10 @@
-#include "pages/PollCommandImage.h"
+#include "view/PollCommandImage.h"
 
 #include "common/AsciiText.h"
 #include "common/BigEndian.h"
 #include "common/DecimalText.h"
 #include "common/HexText.h"
-#include "pages/TextFields.h"
+#include "view/TextFields.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,8 +1,8 @@
-#include "pages/TemplateImage.h"
+#include "view/TemplateImage.h"
 
 #include "common/BigEndian.h"
 #include "common/HexText.h"
-#include "pages/TextFields.h"
+#include "view/TextFields.h"
 
 #include <algorithm>
 

@@ -1,0 +1,97 @@
+#include "config/ProfileValues.h"
+
+#include "common/DecimalText.h"
+
+#include <algorithm>
+
+namespace kelsun {
+
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// Whether the reader would change the value: it trims blanks at both ends and strips one pair of
+// matching quotes around it.
+bool NeedsQuotes(std::string_view value) {
+    if (value.empty()) {
+        return false;
+    }
+    if (IsBlank(value.front()) || IsBlank(value.back())) {
+        return true;
+    }
+    return value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+           value.back() == value.front();
+}
+
+} // namespace
+
+ProfileValues::ProfileValues() {
+    for (std::size_t s = 0; s < kProfileSectionCount; ++s) {
+        values_[s].resize(kProfileSections[s].keys.size());
+    }
+}
+
+void ProfileValues::Set(ProfileSection section, std::size_t keyPosition, std::string_view value) {
+    auto& keys = values_.at(static_cast<std::size_t>(section));
+    if (keyPosition < keys.size()) {
+        // A line break would end the line: a field never holds one, so one cannot be stored.
+        std::string line(value);
+        std::erase_if(line, [](char c) { return c == '\r' || c == '\n'; });
+        keys[keyPosition] = std::move(line);
+    }
+}
+
+void ProfileValues::SetInt(ProfileSection section, std::size_t keyPosition, std::int64_t value) {
+    Set(section, keyPosition, DecimalText(value));
+}
+
+void ProfileValues::Erase(ProfileSection section, std::size_t keyPosition) {
+    auto& keys = values_.at(static_cast<std::size_t>(section));
+    if (keyPosition < keys.size()) {
+        keys[keyPosition].reset();
+    }
+}
+
+std::optional<std::string_view> ProfileValues::Get(ProfileSection section,
+                                                   std::size_t keyPosition) const {
+    const auto& keys = values_.at(static_cast<std::size_t>(section));
+    if (keyPosition >= keys.size() || !keys[keyPosition]) {
+        return std::nullopt;
+    }
+    return *keys[keyPosition];
+}
+
+bool ProfileValues::HasSection(ProfileSection section) const {
+    const auto& keys = values_.at(static_cast<std::size_t>(section));
+    return std::any_of(keys.begin(), keys.end(), [](const auto& v) { return v.has_value(); });
+}
+
+std::string ProfileValues::Text() const {
+    std::string text;
+    for (std::size_t s = 0; s < kProfileSectionCount; ++s) {
+        if (!HasSection(static_cast<ProfileSection>(s))) {
+            continue;
+        }
+        if (!text.empty()) {
+            text += "\r\n";
+        }
+        text += "[";
+        text += kProfileSections[s].name;
+        text += "]\r\n";
+        for (std::size_t k = 0; k < values_[s].size(); ++k) {
+            if (!values_[s][k]) {
+                continue;
+            }
+            const std::string& value = *values_[s][k];
+            text += kProfileSections[s].keys[k];
+            text += "=";
+            text += NeedsQuotes(value) ? "\"" + value + "\"" : value;
+            text += "\r\n";
+        }
+    }
+    return text;
+}
+
+} // namespace kelsun

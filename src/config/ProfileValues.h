@@ -1,0 +1,42 @@
+#pragma once
+
+#include "config/ProfileSection.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelsun {
+
+inline constexpr std::size_t kProfileSectionCount = kProfileSections.size();
+
+// The values of a configuration file by section and key (positions in the key tables of
+// ProfileSection.h), as the pages give them, and the INI text that holds them. Values are
+// code-page-936 bytes. The text is what CConfigProfile reads back to the same values: sections
+// and keys in table order, "Key=Value" lines ending in CRLF, a blank line between sections, and a
+// value that the reader would trim or unquote (blanks at either end, or matching quotes around
+// it) written inside double quotes.
+class ProfileValues {
+public:
+    ProfileValues();
+
+    // Keys beyond the section's table are ignored.
+    void Set(ProfileSection section, std::size_t keyPosition, std::string_view value);
+    void SetInt(ProfileSection section, std::size_t keyPosition, std::int64_t value);
+    void Erase(ProfileSection section, std::size_t keyPosition);
+    // The value set for the key, or nothing.
+    std::optional<std::string_view> Get(ProfileSection section, std::size_t keyPosition) const;
+    bool HasSection(ProfileSection section) const;
+
+    // The INI text; sections without any value are left out.
+    std::string Text() const;
+
+private:
+    std::array<std::vector<std::optional<std::string>>, kProfileSectionCount> values_;
+};
+
+} // namespace kelsun

@@ -1,0 +1,194 @@
+#include "device/ConfigFile.h"
+
+#include "common/HexText.h"
+#include "config/ConfigProfile.h"
+#include "config/DeviceConfig.h"
+#include "device/DeviceSession.h"
+#include "device/DeviceView.h"
+#include "device/PortSelection.h"
+#include "view/BasicControls.h"
+#include "view/ListPageControls.h"
+#include "view/MainWindowControls.h"
+#include "view/PageAccess.h"
+#include "view/PageTable.h"
+#include "view/ProfileBindings.h"
+#include "view/ProfileEntries.h"
+
+#include <algorithm>
+#include <span>
+#include <string_view>
+
+namespace kelsun {
+
+namespace {
+
+// Positions in the Basic section's key table.
+constexpr std::size_t kWorkModeKey = 6;
+static_assert(kBasicProfileKeys[kWorkModeKey] == "WorkMode");
+
+// Positions in the Device section.
+enum DeviceKey : std::size_t { kModel, kFirmware, kImei, kSerialNumber, kSavedAt };
+
+// A list entry is written as the hex bytes the device holds.
+constexpr std::int32_t kDeviceJsonByteShift = 8;
+
+struct PageBindings {
+    ProfileSection section;
+    int pageIndex;
+    std::span<const ProfileKeyBinding> bindings;
+};
+const std::array<PageBindings, 4> kControlPages{{
+    {ProfileSection::Basic, kPageBasic, kBasicProfileBindings},
+    {ProfileSection::Network, kPageNetwork, kNetworkProfileBindings},
+    {ProfileSection::MQTT, kPageMqtt, kMqttProfileBindings},
+    {ProfileSection::TransMode, kPageTransMode, kTransModeProfileBindings},
+}};
+
+template <std::size_t N> std::string Hex(const std::array<std::uint8_t, N>& bytes) {
+    return BytesToHexText(bytes);
+}
+
+bool Has(const std::vector<ProfileSection>& sections, ProfileSection section) {
+    return std::find(sections.begin(), sections.end(), section) != sections.end();
+}
+
+void SaveLists(const DeviceConfig& record, ProfileValues& values,
+               const std::vector<ProfileSection>& sections) {
+    if (Has(sections, ProfileSection::PollCommand)) {
+        const PollCommand list = record.GetPollCommand();
+        for (std::uint8_t i = 0; i < PollCommand::kEntryCount; ++i) {
+            values.Set(ProfileSection::PollCommand, i, Hex(list.GetEntry(i)));
+        }
+    }
+    if (Has(sections, ProfileSection::DeviceJSON)) {
+        const DeviceJson list = record.GetDeviceJson();
+        for (std::uint8_t i = 0; i < DeviceJson::kEntryCount; ++i) {
+            values.SetInt(ProfileSection::DeviceJSON, i,
+                          (list.GetAddress(i) << kDeviceJsonByteShift) |
+                              list.GetTemplateSelection(i));
+        }
+    }
+    if (Has(sections, ProfileSection::JSONTemplate)) {
+        const JSONTemplate list = record.GetJSONTemplate();
+        for (std::uint8_t i = 0; i < JSONTemplate::kEntryCount; ++i) {
+            values.Set(ProfileSection::JSONTemplate, i, Hex(list.GetEntry(i)));
+        }
+    }
+}
+
+void SaveKt310(const DeviceConfig& record, ProfileValues& values,
+               const std::vector<ProfileSection>& sections) {
+    if (Has(sections, ProfileSection::KT310Format)) {
+        const KT310OnlineTH block = record.GetKT310OnlineTH();
+        constexpr ProfileSection kFormat = ProfileSection::KT310Format;
+        values.Set(kFormat, 0, Hex(block.GetHead()));
+        for (std::uint8_t i = 0; i < KT310OnlineTH::kKeyNameCount; ++i) {
+            values.Set(kFormat, kKt310FirstKeyName + i, Hex(block.GetKeyName(i)));
+        }
+        for (std::uint8_t i = 0; i < KT310OnlineTH::kAttributeCount; ++i) {
+            values.Set(kFormat, kKt310FirstAttributeName + i, Hex(block.GetAttributeName(i)));
+            values.Set(kFormat, kKt310FirstAttributeValue + i, Hex(block.GetAttributeValue(i)));
+        }
+    }
+    if (Has(sections, ProfileSection::KT310Threshold)) {
+        constexpr ProfileSection kThreshold = ProfileSection::KT310Threshold;
+        values.Set(kThreshold, 0, Hex(record.GetThresholdSwitch()));
+        values.Set(kThreshold, 1, Hex(record.GetTemperatureLimits()));
+        values.Set(kThreshold, 2, Hex(record.GetHumidityLimits()));
+    }
+}
+
+void LoadLists(const CConfigProfile& profile, DeviceView& view, DeviceConfig& record) {
+    LoadPollCommandEntries(profile, record);
+    LoadDeviceJsonEntries(profile, record);
+    LoadJsonTemplateEntries(profile, record);
+    view.ShowEntry(kPagePollCmd, view.Page(kPagePollCmd).ComboIndex(PollCommandControl::IndexList));
+    view.ShowEntry(kPageJson, view.Page(kPageJson).ComboIndex(DeviceJsonControl::IndexList));
+    view.ShowEntry(kPageJsonTemplate,
+                   view.Page(kPageJsonTemplate).ComboIndex(JsonTemplateControl::IndexList));
+}
+
+} // namespace
+
+std::vector<ProfileSection> ConfigSections(std::uint8_t deviceType) {
+    using S = ProfileSection;
+    switch (deviceType) {
+    case DeviceTypeCode::Kt310C:
+        return {S::Basic, S::Network, S::KT310Format, S::KT310Threshold};
+    case DeviceTypeCode::Rv:
+        return {S::Basic, S::Network, S::PollCommand};
+    default:
+        return {S::Basic,       S::Network,    S::MQTT,        S::TransMode,
+                S::PollCommand, S::DeviceJSON, S::JSONTemplate};
+    }
+}
+
+PagesSnapshot SnapshotPages(DeviceView& view, DeviceConfig& record, std::uint8_t deviceType,
+                            PasswordInFile password) {
+    PagesSnapshot snapshot;
+    snapshot.refusedPage = view.StorePageEdits();
+    if (snapshot.refusedPage) {
+        return snapshot;
+    }
+    const std::vector<ProfileSection> sections = ConfigSections(deviceType);
+    for (const PageBindings& page : kControlPages) {
+        if (Has(sections, page.section)) {
+            SaveProfileKeys(view.Page(page.pageIndex), snapshot.values, page.section,
+                            page.bindings);
+        }
+    }
+    const PageAccess& basic = view.Page(kPageBasic);
+    snapshot.values.SetInt(ProfileSection::Basic, kWorkModeKey,
+                           basic.ComboIndex(BasicControl::WorkModeList));
+    if (password == PasswordInFile::LeftOut) {
+        // Without the key, loading keeps whatever password the field holds.
+        snapshot.values.Erase(ProfileSection::MQTT, kMqttPasswordKey);
+    }
+    SaveLists(record, snapshot.values, sections);
+    SaveKt310(record, snapshot.values, sections);
+    return snapshot;
+}
+
+void AddDeviceSection(ProfileValues& values, const PageAccess& panel, std::string_view savedAt) {
+    values.Set(ProfileSection::Device, kModel, panel.Text(MainControl::ProductEdit));
+    values.Set(ProfileSection::Device, kFirmware, panel.Text(MainControl::FirmwareEdit));
+    values.Set(ProfileSection::Device, kImei, panel.Text(MainControl::ImeiEdit));
+    values.Set(ProfileSection::Device, kSerialNumber, panel.Text(MainControl::SerialNumberEdit));
+    values.Set(ProfileSection::Device, kSavedAt, savedAt);
+}
+
+std::optional<int> LoadProfileIntoPages(const CConfigProfile& profile, DeviceView& view,
+                                        DeviceConfig& record, std::uint8_t deviceType) {
+    for (const PageBindings& page : kControlPages) {
+        ApplyProfileKeys(view.Page(page.pageIndex), profile, page.section, page.bindings);
+    }
+    LoadLists(profile, view, record);
+    if (LoadKt310FormatBlock(profile, record) && deviceType == DeviceTypeCode::Kt310C) {
+        view.ShowKt310Format();
+    }
+    if (LoadKt310ThresholdBlock(profile, record) && deviceType == DeviceTypeCode::Kt310C &&
+        record.GetFirmware() >= kKt310ThresholdFirmware) {
+        view.ShowKt310Thresholds();
+    }
+    std::optional<int> workMode;
+    const std::int32_t mode = profile.ReadInt(ProfileSection::Basic, kWorkModeKey);
+    if (mode != CConfigProfile::kMissing) {
+        PageAccess& basic = view.Page(kPageBasic);
+        basic.SetComboIndex(BasicControl::WorkModeList, mode);
+        workMode = basic.ComboIndex(BasicControl::WorkModeList);
+        ApplyWorkModeChange(record, view);
+    }
+    view.UpdatePageTabs();
+    return workMode;
+}
+
+std::string ModelMismatch(const CConfigProfile& profile, const PageAccess& panel) {
+    const std::string saved = profile.ReadText(ProfileSection::Device, kModel);
+    const std::string shown = panel.Text(MainControl::ProductEdit);
+    if (saved.empty() || shown.empty() || saved == shown) {
+        return {};
+    }
+    return "配置文件保存自 " + saved + "，当前设备为 " + shown + "，请确认后再写入设备";
+}
+
+} // namespace kelsun

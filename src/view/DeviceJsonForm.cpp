@@ -1,0 +1,65 @@
+#include "view/DeviceJsonForm.h"
+
+#include "common/HexText.h"
+#include "config/DeviceConfig.h"
+#include "view/ListPageControls.h"
+#include "view/PageAccess.h"
+#include "view/TextFields.h"
+
+#include <span>
+
+namespace kelsun {
+
+namespace {
+
+namespace C = DeviceJsonControl;
+
+// A profile value that leaves its entry as it is.
+constexpr std::int32_t kProfileUnchanged = 0xFFFF;
+
+} // namespace
+
+void DeviceJsonForm::Attach(DeviceConfig& record) {
+    record_ = &record;
+    ShowItem(0);
+}
+
+void DeviceJsonForm::ShowItem(int index) {
+    if (record_ == nullptr || index < 0 || index >= static_cast<int>(DeviceJson::kEntryCount)) {
+        return;
+    }
+    const auto i = static_cast<std::uint8_t>(index);
+    const DeviceJson list = record_->GetDeviceJson();
+    controls_.SetComboIndex(C::IndexList, index);
+    const std::uint8_t address = list.GetAddress(i);
+    controls_.SetText(C::AddressEdit, BytesToHexText(std::span(&address, 1)));
+    const std::uint8_t mask = list.GetTemplateSelection(i);
+    for (int n = 0; n < C::TemplateBoxCount; ++n) {
+        controls_.SetChecked(C::FirstTemplateBox + n, ((mask >> n) & 1) != 0);
+    }
+}
+
+DeviceJson::Entry DeviceJsonForm::EntryFromControls() const {
+    DeviceJson::Entry entry{};
+    // Read as the poll command page reads a command's device, so that it finds this entry.
+    entry[0] = HexAddressByte(controls_.Text(C::AddressEdit));
+    for (int n = 0; n < C::TemplateBoxCount; ++n) {
+        if (controls_.Checked(C::FirstTemplateBox + n)) {
+            entry[1] = static_cast<std::uint8_t>(entry[1] | (1U << n));
+        }
+    }
+    return entry;
+}
+
+void DeviceJsonForm::StoreShownItem() {
+    if (record_ != nullptr) {
+        record_->SetDeviceJson(shownIndex_, EntryFromControls());
+    }
+}
+
+DeviceJsonForm::Image DeviceJsonForm::BuildImage() const {
+    const DeviceJson::Entry entry = EntryFromControls();
+    return {entry[0], entry[1], static_cast<std::uint8_t>(controls_.ComboIndex(C::IndexList))};
+}
+
+} // namespace kelsun

@@ -1,0 +1,260 @@
+#include "view/Kt310Form.h"
+
+#include "common/DecimalText.h"
+#include "config/DeviceConfig.h"
+#include "view/ListPageControls.h"
+#include "view/PageAccess.h"
+#include "view/TextFields.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace kelsun {
+
+namespace {
+
+namespace C = Kt310Control;
+
+// Key name slots 0..3 and the edits that show them.
+constexpr std::array<int, KT310OnlineTH::kKeyNameCount> kKeyEdits{1129, 1123, 1122, 1121};
+// Shown only for the hex pass-through format.
+constexpr std::array<int, 8> kHexControls{
+    C::TimeStampBox, C::DeviceIdBox,    C::FirmwareBox, C::ImeiBox,
+    C::ImsiBox,      C::TemperatureBox, C::HumidityBox, 1097};
+// Shown only for the JSON format: lists and key edits with their labels, and the two frames.
+constexpr std::array<int, 14> kJsonControls{C::AttributeList,
+                                            1115,
+                                            C::AttributeTypeList,
+                                            1119,
+                                            1129,
+                                            1130,
+                                            1123,
+                                            1125,
+                                            1122,
+                                            1126,
+                                            1121,
+                                            1127,
+                                            1131,
+                                            1133};
+constexpr std::array<int, 2> kNameControls{C::AttributeNameEdit, 1117};
+constexpr std::array<int, 2> kValueControls{C::AttributeValueEdit, 1124};
+
+constexpr int kFormatHex = 0;
+constexpr int kFormatJson = 1;
+constexpr int kTypeNone = 0;
+constexpr int kTypeCustom = 1;
+constexpr int kAttributeTypeCount = 6;
+
+constexpr std::uint8_t kDataFormatMask = 0x03;
+constexpr std::uint8_t kTimeStampFlag = 0x10;
+constexpr std::uint8_t kDeviceIdFlag = 0x20;
+constexpr std::uint8_t kFirmwareFlag = 0x40;
+constexpr std::uint8_t kImeiFlag = 0x01;
+constexpr std::uint8_t kImsiFlag = 0x02;
+
+// An attribute value: the type byte, a zero byte, then the text.
+constexpr std::size_t kValueTextOffset = 2;
+
+constexpr std::string_view kSensorCaption = "无线传感器设置！";
+
+template <std::size_t N>
+std::string_view FieldOf(const std::array<std::uint8_t, N>& bytes, std::size_t offset = 0) {
+    return FieldText(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()) + offset, N - offset));
+}
+
+// A text in a zero-padded field of N bytes from `offset` on, cut to what fits.
+template <std::size_t N>
+std::array<std::uint8_t, N> PaddedField(std::string_view text, std::size_t offset = 0) {
+    std::array<std::uint8_t, N> field{};
+    const std::string_view fitted = FitGbkText(text, N - offset);
+    std::copy(fitted.begin(), fitted.end(), field.begin() + static_cast<std::ptrdiff_t>(offset));
+    return field;
+}
+
+using RegisterBytes = std::array<std::uint8_t, DeviceConfig::kRegisterSize>;
+
+// A limit field, the label the technician knows it by, and the numbers its byte holds.
+struct LimitField {
+    int editId;
+    std::string_view label;
+    std::int32_t min;
+    std::int32_t max;
+};
+// Temperatures are two's-complement bytes (-5 is 0xFB); humidity is a percentage.
+constexpr std::array<LimitField, 4> kLimitFields{{
+    {Kt310ThresholdControl::TemperatureLowerEdit, "温度阈值下限(度)", -128, 127},
+    {Kt310ThresholdControl::TemperatureUpperEdit, "温度阈值上限(度)", -128, 127},
+    {Kt310ThresholdControl::HumidityLowerEdit, "湿度阈值下限(%)", 0, 100},
+    {Kt310ThresholdControl::HumidityUpperEdit, "湿度阈值上限(%)", 0, 100},
+}};
+
+} // namespace
+
+void Kt310Form::Attach(DeviceConfig& record) {
+    record_ = &record;
+    currentAttribute_ = 0;
+    controls_.SetChecked(C::TemperatureBox, true);
+    controls_.SetChecked(C::HumidityBox, true);
+    const KT310OnlineTH block = record_->GetKT310OnlineTH();
+    controls_.SetComboIndex(C::DataFormatList, block.GetDataFormat());
+    controls_.SetComboIndex(C::AttributeList, 0);
+    controls_.SetText(C::CollectPeriodEdit, DecimalText(block.GetCollectPeriod()));
+    controls_.SetText(C::ReportCountEdit, DecimalText(block.GetReportFrequency()));
+    ApplyVisibility();
+}
+
+void Kt310Form::ShowBlock() {
+    if (record_ == nullptr) {
+        return;
+    }
+    const KT310OnlineTH block = record_->GetKT310OnlineTH();
+    controls_.SetText(C::CollectPeriodEdit, DecimalText(block.GetCollectPeriod()));
+    controls_.SetText(C::ReportCountEdit, DecimalText(block.GetReportFrequency()));
+    controls_.SetComboIndex(C::DataFormatList, block.GetDataFormat());
+    controls_.SetChecked(C::TimeStampBox, block.GetTimeStampFlag());
+    controls_.SetChecked(C::DeviceIdBox, block.GetDeviceIdFlag());
+    controls_.SetChecked(C::FirmwareBox, block.GetFirmwareVersionFlag());
+    controls_.SetChecked(C::ImeiBox, block.GetImeiFlag());
+    controls_.SetChecked(C::ImsiBox, block.GetImsiFlag());
+    for (std::uint8_t slot = 0; slot < kKeyEdits.size(); ++slot) {
+        controls_.SetText(kKeyEdits[slot], FieldOf(block.GetKeyName(slot)));
+    }
+    SwitchAttribute();
+}
+
+void Kt310Form::StoreCurrentAttribute() {
+    if (record_ == nullptr) {
+        return;
+    }
+    const KT310OnlineTH block = record_->GetKT310OnlineTH();
+    const int listedType = controls_.ComboIndex(C::AttributeTypeList);
+    // A type the list does not know keeps its stored value.
+    const std::uint8_t type = listedType >= 0 ? static_cast<std::uint8_t>(listedType)
+                                              : block.GetAttributeValue(currentAttribute_)[0];
+    record_->SetAttributeName(currentAttribute_, PaddedField<KT310OnlineTH::kAttributeNameSize>(
+                                                     controls_.Text(C::AttributeNameEdit)));
+    auto value = PaddedField<KT310OnlineTH::kAttributeValueSize>(
+        controls_.Text(C::AttributeValueEdit), kValueTextOffset);
+    value[0] = type;
+    record_->SetAttributeValue(currentAttribute_, value);
+}
+
+void Kt310Form::SwitchAttribute() {
+    if (record_ == nullptr) {
+        return;
+    }
+    int attribute = controls_.ComboIndex(C::AttributeList);
+    if (attribute < 0) {
+        controls_.SetComboIndex(C::AttributeList, 0);
+        attribute = 0;
+    }
+    if (attribute != currentAttribute_) {
+        StoreCurrentAttribute();
+        currentAttribute_ = static_cast<std::uint8_t>(attribute);
+    }
+    const KT310OnlineTH block = record_->GetKT310OnlineTH();
+    const auto value = block.GetAttributeValue(currentAttribute_);
+    controls_.SetText(C::AttributeNameEdit, FieldOf(block.GetAttributeName(currentAttribute_)));
+    controls_.SetText(C::AttributeValueEdit, FieldOf(value, kValueTextOffset));
+    controls_.SetComboIndex(C::AttributeTypeList, value[0] < kAttributeTypeCount ? value[0] : -1);
+    ApplyVisibility();
+}
+
+void Kt310Form::ApplyVisibility() {
+    const int format = controls_.ComboIndex(C::DataFormatList);
+    const int type = controls_.ComboIndex(C::AttributeTypeList);
+    for (const int id : kHexControls) {
+        controls_.SetControlVisible(id, format == kFormatHex);
+    }
+    for (const int id : kJsonControls) {
+        controls_.SetControlVisible(id, format == kFormatJson);
+    }
+    for (const int id : kNameControls) {
+        controls_.SetControlVisible(id, format == kFormatJson && type != kTypeNone);
+    }
+    for (const int id : kValueControls) {
+        controls_.SetControlVisible(id, format == kFormatJson && type == kTypeCustom);
+    }
+}
+
+std::optional<Kt310Refusal> Kt310Form::StoreForWrite() {
+    const std::string period = controls_.Text(C::CollectPeriodEdit);
+    if (DecimalTextExceedsU16(period)) {
+        return Kt310Refusal{"采集周期最大值为65535秒, 请重新设置！", std::string(kSensorCaption)};
+    }
+    const std::uint16_t seconds = DecimalTextToU16(period);
+    if (seconds < kMinCollectPeriod) {
+        return Kt310Refusal{"上报周期最小值为120秒, 请重新设置！", std::string(kSensorCaption)};
+    }
+    if (record_ == nullptr) {
+        return std::nullopt;
+    }
+    const KT310OnlineTH block = record_->GetKT310OnlineTH();
+    record_->SetCollectPeriod(seconds);
+    record_->SetReportFrequency(DecimalTextToU8(controls_.Text(C::ReportCountEdit)));
+    const int format = controls_.ComboIndex(C::DataFormatList);
+    // A stored format the list does not know is written back as it was.
+    std::uint8_t flags = format >= 0 ? static_cast<std::uint8_t>(format & kDataFormatMask)
+                                     : static_cast<std::uint8_t>(block.GetDataFormat());
+    flags |= controls_.Checked(C::TimeStampBox) ? kTimeStampFlag : 0;
+    flags |= controls_.Checked(C::DeviceIdBox) ? kDeviceIdFlag : 0;
+    flags |= controls_.Checked(C::FirmwareBox) ? kFirmwareFlag : 0;
+    std::uint8_t extras = controls_.Checked(C::ImeiBox) ? kImeiFlag : 0;
+    extras |= controls_.Checked(C::ImsiBox) ? kImsiFlag : 0;
+    record_->SetReportFormatAndExtras(flags, extras);
+    for (std::uint8_t slot = 0; slot < kKeyEdits.size(); ++slot) {
+        record_->SetKeyName(
+            slot, PaddedField<KT310OnlineTH::kKeyNameSize>(controls_.Text(kKeyEdits[slot])));
+    }
+    StoreCurrentAttribute();
+    return std::nullopt;
+}
+
+void Kt310ThresholdForm::Attach(DeviceConfig& record) {
+    record_ = &record;
+    ShowRecord();
+}
+
+void Kt310ThresholdForm::ShowRecord() {
+    if (record_ == nullptr) {
+        return;
+    }
+    const RegisterBytes onOff = record_->GetThresholdSwitch();
+    controls_.SetChecked(Kt310ThresholdControl::SwitchBox, onOff[0] != 0 || onOff[1] != 0);
+    const RegisterBytes temperature = record_->GetTemperatureLimits();
+    const RegisterBytes humidity = record_->GetHumidityLimits();
+    const std::array<std::int32_t, 4> limits{static_cast<std::int8_t>(temperature[0]),
+                                             static_cast<std::int8_t>(temperature[1]), humidity[0],
+                                             humidity[1]};
+    for (std::size_t i = 0; i < kLimitFields.size(); ++i) {
+        controls_.SetText(kLimitFields[i].editId, DecimalText(limits[i]));
+    }
+}
+
+std::optional<Kt310Refusal> Kt310ThresholdForm::StoreForWrite() {
+    if (record_ == nullptr) {
+        return std::nullopt;
+    }
+    std::array<std::uint8_t, kLimitFields.size()> limits{};
+    for (std::size_t i = 0; i < kLimitFields.size(); ++i) {
+        const LimitField& field = kLimitFields[i];
+        const std::optional<std::int32_t> value =
+            DecimalTextInRange(controls_.Text(field.editId), field.min, field.max);
+        if (!value) {
+            return Kt310Refusal{std::string(field.label) + "应为" + DecimalText(field.min) + "到" +
+                                    DecimalText(field.max) + "之间的整数，请重新设置！",
+                                "阈值上报"};
+        }
+        limits[i] = static_cast<std::uint8_t>(*value); // two's complement for negative temperatures
+    }
+    const RegisterBytes onOff{
+        0, static_cast<std::uint8_t>(controls_.Checked(Kt310ThresholdControl::SwitchBox) ? 1 : 0)};
+    record_->SetThresholdSwitch(onOff);
+    record_->SetTemperatureLimits(RegisterBytes{limits[0], limits[1]});
+    record_->SetHumidityLimits(RegisterBytes{limits[2], limits[3]});
+    return std::nullopt;
+}
+
+} // namespace kelsun

@@ -1,0 +1,137 @@
+// Configuration files over the headless pages: what a device holds, saved, loads back into other
+// pages unchanged, for every model; and the rules where a file meets pages that hold more.
+
+#include "SimulatorLine.h"
+
+#include "config/ConfigProfile.h"
+#include "config/DeviceConfig.h"
+#include "device/ConfigFile.h"
+#include "device/ConfigReader.h"
+#include "device/DeviceSession.h"
+#include "device/HeadlessPages.h"
+#include "device/Identification.h"
+#include "device/Operation.h"
+#include "view/ListPageControls.h"
+#include "view/MqttControls.h"
+#include "view/NetworkControls.h"
+#include "view/PageTable.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace kelsun::testing {
+namespace {
+
+// Pages with their record and device type, connected to the simulator's device.
+struct Pages {
+    explicit Pages(DeviceLink& link, TrafficLog& log, Waiter& waiter)
+        : operation{link, log, waiter, progress, {}} {
+        view.SetSession(&session);
+    }
+    NoProgress progress;
+    Operation operation;
+    DeviceConfig record;
+    std::uint8_t deviceType = DeviceTypeCode::None;
+    HeadlessPages view{record, deviceType};
+    DeviceSession session{operation, record, view, deviceType};
+
+    std::string Saved() {
+        const PagesSnapshot snapshot =
+            SnapshotPages(view, record, deviceType, PasswordInFile::Included);
+        EXPECT_FALSE(snapshot.refusedPage);
+        return snapshot.values.Text();
+    }
+};
+
+class ConfigFileTest : public SimulatorLine, public ::testing::WithParamInterface<DeviceModel> {
+protected:
+    void SetUp() override {
+        SimulatorOptions options;
+        options.device.model = GetParam();
+        Start(options);
+    }
+    void TearDown() override { std::filesystem::remove(path_); }
+
+    // The text as a file, read by the configuration-file rules.
+    CConfigProfile FileOf(const std::string& text) {
+        std::ofstream(path_, std::ios::binary) << text;
+        CConfigProfile profile;
+        profile.UseConfigFileRules();
+        profile.SetPath(path_.string());
+        return profile;
+    }
+
+    std::filesystem::path path_ =
+        std::filesystem::temp_directory_path() /
+        ("kelsun-config-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         ".ini");
+};
+
+TEST_P(ConfigFileTest, WhatADeviceHoldsSavesAndLoadsBackIntoOtherPagesUnchanged) {
+    Pages device(Link(), log_, waiter_);
+    ASSERT_TRUE(ConnectDevice(device.session));
+    ReadAll(device.session);
+    ASSERT_EQ(device.session.failures, 0);
+    // What a technician changes before saving: a text with blanks at its end, an empty field, a
+    // content shown as text, another list entry shown.
+    PageAccess& mqtt = device.view.Page(kPageMqtt);
+    mqtt.SetText(MqttControl::PublishTopicEdit, "topic/with blank ");
+    mqtt.SetText(MqttControl::UserEdit, "");
+    PageAccess& network = device.view.Page(kPageNetwork);
+    network.SetChecked(NetworkControl::HeartbeatHexBox, false);
+    network.SetText(NetworkControl::HeartbeatContentEdit, "ping");
+    device.view.ShowEntry(kPagePollCmd, 2);
+    const std::string saved = device.Saved();
+
+    Pages other(Link(), log_, waiter_);
+    ASSERT_TRUE(ConnectDevice(other.session));
+    other.view.Page(kPageMqtt).SetText(MqttControl::UserEdit, "someone");
+    LoadProfileIntoPages(FileOf(saved), other.view, other.record, other.deviceType);
+
+    EXPECT_EQ(other.Saved(), saved);
+    const bool gateway = saved.find("[MQTT]") != std::string::npos;
+    EXPECT_EQ(gateway, GetParam() != DeviceModel::Rv && GetParam() != DeviceModel::Kt310C);
+    // An empty value in the file clears the field; only a gateway's file has the MQTT page.
+    EXPECT_EQ(other.view.Page(kPageMqtt).Text(MqttControl::UserEdit), gateway ? "" : "someone");
+    EXPECT_FALSE(other.view.Page(kPageNetwork).Checked(NetworkControl::HeartbeatHexBox));
+    EXPECT_EQ(other.view.Page(kPageNetwork).Text(NetworkControl::HeartbeatContentEdit), "ping");
+    EXPECT_EQ(other.record.GetPollCommand().GetEntry(2),
+              device.record.GetPollCommand().GetEntry(2));
+    EXPECT_EQ(other.record.GetKT310OnlineTH(), device.record.GetKT310OnlineTH());
+}
+
+TEST_P(ConfigFileTest, AFileWithoutSomeKeysLeavesThoseFieldsAsTheyAre) {
+    Pages pages(Link(), log_, waiter_);
+    ASSERT_TRUE(ConnectDevice(pages.session));
+    pages.view.Page(kPageMqtt).SetText(MqttControl::ClientIdEdit, "kept");
+    pages.view.Page(kPageMqtt).SetText(MqttControl::PasswordEdit, "secret");
+    LoadProfileIntoPages(FileOf("[MQTT]\r\nUser=u1\r\n"), pages.view, pages.record,
+                         pages.deviceType);
+    EXPECT_EQ(pages.view.Page(kPageMqtt).Text(MqttControl::ClientIdEdit), "kept");
+    EXPECT_EQ(pages.view.Page(kPageMqtt).Text(MqttControl::PasswordEdit), "secret");
+    EXPECT_EQ(pages.view.Page(kPageMqtt).Text(MqttControl::UserEdit), "u1");
+}
+
+TEST_P(ConfigFileTest, ThePasswordIsLeftOutUnlessAskedFor) {
+    Pages pages(Link(), log_, waiter_);
+    ASSERT_TRUE(ConnectDevice(pages.session));
+    pages.view.Page(kPageMqtt).SetText(MqttControl::PasswordEdit, "secret");
+    const auto without =
+        SnapshotPages(pages.view, pages.record, pages.deviceType, PasswordInFile::LeftOut);
+    EXPECT_EQ(without.values.Text().find("secret"), std::string::npos);
+    EXPECT_EQ(pages.Saved().find("secret") != std::string::npos,
+              pages.deviceType != DeviceTypeCode::Kt310C && pages.deviceType != DeviceTypeCode::Rv);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, ConfigFileTest,
+                         ::testing::Values(DeviceModel::Kt320, DeviceModel::Kt310B, DeviceModel::Rw,
+                                           DeviceModel::Rv, DeviceModel::Kt310C),
+                         [](const auto& info) {
+                             return std::string(
+                                 ModelProfiles[static_cast<std::size_t>(info.param)].name);
+                         });
+
+} // namespace
+} // namespace kelsun::testing
