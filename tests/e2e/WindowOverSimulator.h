@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace kelsun::test {
@@ -20,14 +21,15 @@ class WindowOverSimulator : public GuiTest {
 protected:
     WindowOverSimulator() {
         std::string error;
-        simulator = StartDemoDevice("kt320", error);
+        const std::optional<SimulatorOptions> options = DemoSimulatorOptions("kt320", error);
+        simulator = options ? DeviceSimulator::Start(*options, error) : nullptr;
         if (simulator == nullptr) {
             ADD_FAILURE() << error;
             return;
         }
-        LaunchOptions options;
-        options.extraPorts = {simulator->PortPath()};
-        dialog = std::make_unique<CKelsunDlg>(Services(prompt), options);
+        LaunchOptions launch;
+        launch.extraPorts = {simulator->PortPath()};
+        dialog = std::make_unique<CKelsunDlg>(Services(prompt), launch);
         dialog->show();
     }
 
