@@ -30,6 +30,9 @@ struct DeviceSettings {
     // The mode switch reads 0x0101 from the start; in strict mode this saves a manual client
     // the switch.
     bool startInConfigMode = false;
+    // A holding register whose writes the device acknowledges but never stores, as a faulty
+    // firmware might: only reading back after a write shows it.
+    std::optional<std::uint16_t> ignoredRegister;
 };
 
 } // namespace kelsun

@@ -158,8 +158,10 @@ std::optional<SimulatedDevice::Pdu> SimulatedDevice::Write(std::uint16_t first,
         return ExceptionPdu(function, modbus_exception::IllegalDataValue);
     }
     for (std::size_t i = 0; i < count; ++i) {
-        SetRegister(RegisterSpace::Holding, static_cast<std::uint16_t>(first + i),
-                    ReadU16BE(&data[2 * i]));
+        const auto address = static_cast<std::uint16_t>(first + i);
+        if (address != settings_.ignoredRegister) {
+            SetRegister(RegisterSpace::Holding, address, ReadU16BE(&data[2 * i]));
+        }
     }
     CarryOutCommands(first, count, now);
     return Pdu(echo.begin(), echo.end());

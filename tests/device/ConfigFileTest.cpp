@@ -5,12 +5,17 @@
 
 #include "config/ConfigProfile.h"
 #include "config/DeviceConfig.h"
+#include "device/ConfigCompare.h"
 #include "device/ConfigFile.h"
 #include "device/ConfigReader.h"
+#include "device/ConfigWriter.h"
 #include "device/DeviceSession.h"
+#include "device/DeviceSnapshot.h"
 #include "device/HeadlessPages.h"
 #include "device/Identification.h"
 #include "device/Operation.h"
+#include "protocol/RegisterRows.h"
+#include "protocol/RegisterTables.h"
 #include "view/ListPageControls.h"
 #include "view/MqttControls.h"
 #include "view/NetworkControls.h"
@@ -123,6 +128,65 @@ TEST_P(ConfigFileTest, ThePasswordIsLeftOutUnlessAskedFor) {
     EXPECT_EQ(without.values.Text().find("secret"), std::string::npos);
     EXPECT_EQ(pages.Saved().find("secret") != std::string::npos,
               pages.deviceType != DeviceTypeCode::Kt310C && pages.deviceType != DeviceTypeCode::Rv);
+}
+
+// Compare and verify against a gateway whose client-id register ignores writes.
+class CompareTest : public SimulatorLine {
+protected:
+    void SetUp() override {
+        SimulatorOptions options;
+        options.device.ignoredRegister =
+            PortRegisterTable[0][PortRow::ClientId].address; // its first register
+        Start(options);
+    }
+    std::vector<ConfigDifference> Compare(Pages& pages) {
+        const DeviceSnapshot device = ReadDeviceSnapshot(pages.operation, pages.record, "now");
+        EXPECT_TRUE(device.complete);
+        return CompareConfigs(
+            SnapshotPages(pages.view, pages.record, pages.deviceType, PasswordInFile::Included)
+                .values,
+            device.values, pages.deviceType);
+    }
+};
+
+TEST_F(CompareTest, ListsExactlyTheFieldsThePagesChangedAndLeavesThePagesAlone) {
+    Pages pages(Link(), log_, waiter_);
+    ASSERT_TRUE(ConnectDevice(pages.session));
+    ReadAll(pages.session);
+    EXPECT_TRUE(Compare(pages).empty());
+
+    pages.view.Page(kPageNetwork).SetText(NetworkControl::PortEdit, "6001");
+    pages.view.Page(kPageMqtt).SetText(MqttControl::SubscribeTopicEdit, "down/2");
+    std::array<std::uint8_t, 2> entry{0x21, 0x03};
+    pages.record.SetDeviceJson(4, entry);
+    const std::vector<ConfigDifference> differences = Compare(pages);
+    ASSERT_EQ(differences.size(), 3U);
+    EXPECT_EQ(differences[0].page, "网络参数");
+    EXPECT_EQ(differences[0].field, "Network_PORT");
+    EXPECT_EQ(differences[0].onScreen, "6001");
+    EXPECT_EQ(differences[1].field, "Subscribe_Topic");
+    EXPECT_EQ(differences[1].onScreen, "down/2");
+    EXPECT_EQ(differences[2].field, "DEVICE_JSON5");
+    EXPECT_EQ(differences[2].onScreen, std::to_string(0x2103));
+    // Reading for the comparison touched neither the pages nor the record.
+    EXPECT_EQ(pages.view.Page(kPageNetwork).Text(NetworkControl::PortEdit), "6001");
+    EXPECT_EQ(pages.record.GetDeviceJson().GetAddress(4), 0x21);
+}
+
+TEST_F(CompareTest, ReadingBackAfterWritingCatchesARegisterTheDeviceIgnores) {
+    Pages pages(Link(), log_, waiter_);
+    ASSERT_TRUE(ConnectDevice(pages.session));
+    ReadAll(pages.session);
+    pages.view.Page(kPageMqtt).SetText(MqttControl::ClientIdEdit, "gw-0042");
+    pages.view.Page(kPageMqtt).SetText(MqttControl::UserEdit, "installer");
+    WriteAll(pages.session);
+    ASSERT_EQ(pages.session.failures, 0); // the device acknowledged every row
+
+    const std::vector<ConfigDifference> differences = Compare(pages);
+    ASSERT_EQ(differences.size(), 1U);
+    EXPECT_EQ(differences[0].field, "Client_ID");
+    EXPECT_EQ(differences[0].onScreen, "gw-0042");
+    EXPECT_NE(differences[0].inDevice, "gw-0042");
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, ConfigFileTest,

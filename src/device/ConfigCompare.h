@@ -1,0 +1,30 @@
+#pragma once
+
+#include "config/ProfileValues.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kelsun {
+
+// One field whose value differs between two configurations: the page (its tab caption, UTF-8),
+// the field (its key in the configuration file, ASCII) and the two values (code page 936 bytes,
+// as the file holds them).
+struct ConfigDifference {
+    std::string page;
+    std::string field;
+    std::string onScreen;
+    std::string inDevice;
+
+    bool operator==(const ConfigDifference&) const = default;
+};
+
+// The fields of the device type's sections (ConfigSections) that both configurations hold with
+// different values, in file order. A field only one side holds (a password left out of a file)
+// is not compared.
+std::vector<ConfigDifference> CompareConfigs(const ProfileValues& onScreen,
+                                             const ProfileValues& inDevice,
+                                             std::uint8_t deviceType);
+
+} // namespace kelsun

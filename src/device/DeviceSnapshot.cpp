@@ -1,0 +1,33 @@
+#include "device/DeviceSnapshot.h"
+
+#include "config/DeviceConfig.h"
+#include "device/ConfigFile.h"
+#include "device/ConfigReader.h"
+#include "device/DeviceSession.h"
+#include "device/HeadlessPages.h"
+#include "device/Identification.h"
+#include "view/MainWindowControls.h"
+
+namespace kelsun {
+
+DeviceSnapshot ReadDeviceSnapshot(Operation& operation, const DeviceConfig& record,
+                                  std::string_view savedAt) {
+    DeviceSnapshot snapshot;
+    DeviceConfig copy = record;
+    std::uint8_t deviceType = DeviceTypeCode::None;
+    HeadlessPages pages(copy, deviceType);
+    DeviceSession session{operation, copy, pages, deviceType};
+    pages.SetSession(&session);
+    if (!ConnectDevice(session) || session.Ended()) {
+        return snapshot;
+    }
+    ReadAll(session);
+    snapshot.complete = session.failures == 0 && !session.Ended();
+    snapshot.deviceType = deviceType;
+    snapshot.values = SnapshotPages(pages, copy, deviceType, PasswordInFile::Included).values;
+    AddDeviceSection(snapshot.values, pages.Panel(), savedAt);
+    snapshot.serialNumber = pages.Panel().Text(MainControl::SerialNumberEdit);
+    return snapshot;
+}
+
+} // namespace kelsun
