@@ -35,7 +35,7 @@ public:
         counts_.bytesReceived += result.count;
         return result;
     }
-    int PollDescriptor() const override { return port_.PollDescriptor(); }
+    PortWait WaitForInput(const WakeupEvent& wakeup) override { return port_.WaitForInput(wakeup); }
 
 private:
     WireCounts& counts_;

@@ -1,11 +1,10 @@
 # kelsun_add_test(<name> SOURCES <files...> LIBS <targets...> [GUI])
-# One test executable per test file, registered with ctest test by test.
+# One test executable per test file, registered with ctest test by test (a cross build
+# registers the executable as one test, run through CMAKE_CROSSCOMPILING_EMULATOR).
 # GUI tests run on Qt's offscreen platform so they need no display.
 function(kelsun_add_test name)
   cmake_parse_arguments(arg "GUI" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${arg_SOURCES} ${PROJECT_SOURCE_DIR}/tests/SanitizerDefaults.cpp)
-  target_link_libraries(${name} PRIVATE ${arg_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  kelsun_add_test_executable(${name} SOURCES ${arg_SOURCES} LIBS ${arg_LIBS})
   # Sanitizer settings are built into the executables (tests/SanitizerDefaults.cpp): a test
   # property can carry only one environment variable through test discovery.
   set(properties TIMEOUT 120)
@@ -13,10 +12,40 @@ function(kelsun_add_test name)
     set_target_properties(${name} PROPERTIES AUTOMOC ON AUTOUIC ON)
     list(APPEND properties ENVIRONMENT QT_QPA_PLATFORM=offscreen)
   endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 30
-    PROPERTIES ${properties})
+  if(CMAKE_CROSSCOMPILING)
+    # One test per executable: every test case started on its own would start Wine again.
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ${properties})
+  else()
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 30
+      PROPERTIES ${properties})
+  endif()
+endfunction()
+
+function(kelsun_add_test_executable name)
+  cmake_parse_arguments(arg "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${arg_SOURCES} ${PROJECT_SOURCE_DIR}/tests/SanitizerDefaults.cpp)
+  target_link_libraries(${name} PRIVATE ${arg_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+endfunction()
+
+# kelsun_add_simulator_test(<name> COM <n> DEVSIM <options...> SOURCES <files...> LIBS <targets...>)
+# A Windows test run under Wine against kelsun-devsim built for this machine
+# (KELSUN_HOST_DEVSIM), which Wine maps to COM<n>; each such test takes a port of its own so
+# that tests run in parallel. Not registered when no such simulator is named.
+function(kelsun_add_simulator_test name)
+  cmake_parse_arguments(arg "" "COM" "DEVSIM;SOURCES;LIBS" ${ARGN})
+  kelsun_add_test_executable(${name} SOURCES ${arg_SOURCES} LIBS ${arg_LIBS})
+  if(NOT KELSUN_HOST_DEVSIM)
+    message(STATUS "${name} not registered: no KELSUN_HOST_DEVSIM")
+    return()
+  endif()
+  add_test(NAME ${name}
+    COMMAND ${PROJECT_SOURCE_DIR}/tests/wine/with-simulator ${KELSUN_HOST_DEVSIM} COM${arg_COM}
+      ${arg_DEVSIM} -- $<TARGET_FILE:${name}>)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 120)
 endfunction()
 
 # kelsun_add_library(<name> SOURCES <files...> LIBS <targets...> [QT])

@@ -28,7 +28,7 @@ int CKelsunApp::InitInstance() {
     }
     LaunchOptions options = *parsed.options;
     // The demo device outlives the window, whose port may still be open on it at the end.
-    std::unique_ptr<DeviceSimulator> demo;
+    std::unique_ptr<DemoDevice> demo;
     if (options.demo) {
         std::string error;
         demo = StartDemoDevice(options.demoModel, error);

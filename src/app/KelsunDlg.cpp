@@ -2,20 +2,19 @@
 
 #include "app/AppIcon.h"
 #include "app/LogFileChooser.h"
+#include "app/PortChangeWatch.h"
 #include "app/Prompt.h"
 #include "pages/DialogUnits.h"
 #include "pages/PageMessage.h"
 #include "pages/StartupProfile.h"
 #include "pages/TypedTextFilter.h"
-#include "serial/UdevPortEnumerator.h"
-#include "serial/UdevPortMonitor.h"
+#include "serial/SystemSerial.h"
 #include "ui_KelsunDlg.h"
 #include "view/TabSelectionsFromPages.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QKeyEvent>
-#include <QSocketNotifier>
 
 namespace kelsun {
 
@@ -25,7 +24,7 @@ namespace {
 constexpr std::uint8_t kDeviceTypeKt320 = 0xC2;
 
 std::unique_ptr<PortEnumerator> SystemPortsUnless(PortEnumerator* given) {
-    return given != nullptr ? nullptr : std::make_unique<UdevPortEnumerator>();
+    return given != nullptr ? nullptr : MakeSystemPortEnumerator();
 }
 
 std::unique_ptr<LogFileChooser> LogChooserUnless(LogFileChooser* given) {
@@ -96,9 +95,7 @@ CKelsunDlg::~CKelsunDlg() {
     // The receive thread first (with the channel that runs it): it must not touch the window once
     // destruction begins.
     channel_.reset();
-    delete portNotifier_;
-    portNotifier_ = nullptr;
-    portMonitor_.reset();
+    portWatch_.reset();
 }
 
 QWidget* CKelsunDlg::Control(int controlId) const {

@@ -24,7 +24,7 @@
 #include "pages/WidgetControls.h"
 #include "serial/ComboBoxOptions.h"
 #include "serial/PortList.h"
-#include "serial/PosixSerialPort.h"
+#include "serial/SystemSerial.h"
 #include "view/PageRequests.h"
 #include "view/TabHost.h"
 
@@ -44,7 +44,6 @@ class QComboBox;
 class QMenu;
 class QProgressDialog;
 class QSettings;
-class QSocketNotifier;
 
 namespace Ui {
 class KelsunDlg;
@@ -55,7 +54,7 @@ namespace kelsun {
 class LogFileChooser;
 class Prompt;
 class SerialStatus;
-class UdevPortMonitor;
+class PortChangeWatch;
 
 // The main window (dialog template 149). It owns every long-lived object: the nine pages, the port
 // session, the traffic log, the device record and the profile, and it runs the device commands.
@@ -86,7 +85,7 @@ public:
 
     // PortOpen: a port is open.
     bool PortOpen() const;
-    // Serial ports that came or went (the udev monitor's events; tests hand in their own).
+    // Serial ports that came or went (the system's notices; tests hand in their own).
     void OnPortEvents(const std::vector<PortEvent>& events);
 
     // The log control's context menu as the right mouse button opens it (owned by the caller).
@@ -140,7 +139,7 @@ private:
     void ReopenPort();
     void ShowSerialFailure(const SerialStatus& status);
     void WatchPortChanges();
-    void OnPortMonitorReadable();
+    void OnPortChangesPending();
     void StartReceiveThread();
     // Runs what was held back while a device operation waited.
     void RunDeferred();
@@ -224,15 +223,14 @@ private:
     // stopped first by the destructor.
     std::unique_ptr<PortEnumerator> systemPorts_;
     PortList portList_;
-    std::unique_ptr<UdevPortMonitor> portMonitor_;
-    QSocketNotifier* portNotifier_ = nullptr;
+    std::unique_ptr<PortChangeWatch> portWatch_;
     // Identity of the port opened last, and of the lost one waited for (empty: none).
     std::string openedIdentity_;
     std::string lostIdentity_;
     bool autoReconnect_ = true;
     QTimer reconnectTimer_;
     GuiWaiter waiter_;
-    PosixSerialPort serialPort_;
+    std::unique_ptr<SerialPort> serialPort_ = MakeSystemSerialPort();
     std::unique_ptr<DeviceChannel> channel_;
 
     // The device operations behind the buttons and the page requests; they reach the window's

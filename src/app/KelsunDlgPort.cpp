@@ -2,14 +2,13 @@
 // receive side that feeds the reply collector and the log.
 #include "app/KelsunDlg.h"
 
+#include "app/PortChangeWatch.h"
 #include "app/Prompt.h"
 #include "serial/LineSettings.h"
-#include "serial/UdevPortMonitor.h"
 #include "ui_KelsunDlg.h"
 
 #include <QAbstractItemView>
 #include <QScrollBar>
-#include <QSocketNotifier>
 
 namespace kelsun {
 
@@ -66,6 +65,14 @@ void CKelsunDlg::FillPortList() {
         names.push_back(entry.name);
     }
     FillComboBox(ui_->comboPort, names, portList_.SelectedIndex());
+    // What the system calls the device ("USB-SERIAL CH340 (COM7)") tells adapters apart.
+    for (int i = 0; i < ui_->comboPort->count(); ++i) {
+        const std::string& description =
+            portList_.Entries()[static_cast<std::size_t>(i)].description;
+        if (!description.empty()) {
+            ui_->comboPort->setItemData(i, Utf8(description), Qt::ToolTipRole);
+        }
+    }
     // Device paths can be longer than the narrow list: let the drop-down show them whole.
     QAbstractItemView* popup = ui_->comboPort->view();
     popup->setMinimumWidth(popup->sizeHintForColumn(0) +
@@ -145,21 +152,20 @@ void CKelsunDlg::WatchPortChanges() {
     if (!services_.watchHotPlug) {
         return;
     }
-    portMonitor_ = std::make_unique<UdevPortMonitor>();
-    if (!portMonitor_->Valid()) {
-        portMonitor_.reset(); // no udev here: the list is current as of start-up
+    portWatch_ = std::make_unique<PortChangeWatch>(*this);
+    if (!portWatch_->Valid()) {
+        portWatch_.reset(); // the list is current as of start-up
         return;
     }
-    portNotifier_ = new QSocketNotifier(portMonitor_->Descriptor(), QSocketNotifier::Read, this);
-    connect(portNotifier_, &QSocketNotifier::activated, this, &CKelsunDlg::OnPortMonitorReadable);
+    connect(portWatch_.get(), &PortChangeWatch::Pending, this, &CKelsunDlg::OnPortChangesPending);
 }
 
-void CKelsunDlg::OnPortMonitorReadable() {
+void CKelsunDlg::OnPortChangesPending() {
     if (DeviceBusy()) {
-        portNotifier_->setEnabled(false); // taken up again once the operation has ended
+        portWatch_->SetPaused(true); // taken up again once the operation has ended
         return;
     }
-    OnPortEvents(portMonitor_->ReadEvents());
+    OnPortEvents(portWatch_->TakeEvents());
 }
 
 void CKelsunDlg::OnPortEvents(const std::vector<PortEvent>& events) {
@@ -183,7 +189,7 @@ void CKelsunDlg::OnPortEvents(const std::vector<PortEvent>& events) {
 void CKelsunDlg::StartReceiveThread() {
     // After each chunk (on the receive thread): show it and end a transaction's wait.
     channel_ = std::make_unique<DeviceChannel>(
-        serialPort_, trafficLog_, waiter_,
+        *serialPort_, trafficLog_, waiter_,
         [this] {
             logView_.RequestRefresh();
             waiter_.Wake();
@@ -198,9 +204,9 @@ void CKelsunDlg::RunDeferred() {
     if (DeviceBusy()) {
         return; // another wait or the operation goes on; its end brings us back
     }
-    if (portNotifier_ != nullptr && !portNotifier_->isEnabled()) {
-        portNotifier_->setEnabled(true);
-        OnPortEvents(portMonitor_->ReadEvents());
+    if (portWatch_ != nullptr && portWatch_->Paused()) {
+        portWatch_->SetPaused(false);
+        OnPortEvents(portWatch_->TakeEvents());
     }
     if (sendTickDeferred_) {
         sendTickDeferred_ = false;

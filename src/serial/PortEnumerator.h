@@ -3,15 +3,23 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kelsun {
 
-// One serial port offered in the port list: the name shown (ttyUSB0) and the device path
-// opened (/dev/ttyUSB0).
+// One serial port offered in the port list: the name shown (ttyUSB0, COM7), the device
+// path opened (/dev/ttyUSB0, \\.\COM7) and what the system calls the device, when it
+// says ("USB-SERIAL CH340 (COM7)"; empty otherwise).
 struct PortEntry {
+    PortEntry() = default;
+    // Two texts make an entry without description, as most ports are listed.
+    PortEntry(std::string name, std::string path, std::string description = {})
+        : name(std::move(name)), path(std::move(path)), description(std::move(description)) {}
+
     std::string name;
     std::string path;
+    std::string description;
     // What stays the same when this adapter is unplugged and plugged in again, whatever node
     // it then gets: its serial number ("serial:" + udev ID_SERIAL) where it has one, else the
     // USB socket it sits in ("path:" + ID_PATH); a port given by path has "link:" + the path.

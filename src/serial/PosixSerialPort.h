@@ -42,7 +42,9 @@ public:
     IoResult Write(std::span<const std::uint8_t> bytes,
                    std::chrono::milliseconds timeout = kWriteCompletionTimeout) override;
     IoResult Read(std::span<std::uint8_t> buffer) override;
-    int PollDescriptor() const override { return fd_; }
+    PortWait WaitForInput(const WakeupEvent& wakeup) override { return wakeup.WaitWith(fd_); }
+    // The terminal's descriptor, which the receive thread polls; -1 while closed.
+    int PollDescriptor() const { return fd_; }
 
 private:
     SerialStatus OpenExclusive(const std::string& path);

@@ -1,7 +1,6 @@
 #include "serial/ReceiveThread.h"
 
 #include <cerrno>
-#include <poll.h>
 
 #include "serial/SerialPort.h"
 
@@ -69,19 +68,14 @@ void ReceiveThread::Run(const std::stop_token& stop) {
             port = portLost_ ? nullptr : port_;
             generation = generation_;
         }
-        // poll() skips a negative descriptor: with no port only the wake-up counts.
-        std::array<pollfd, 2> fds{{{wakeup_.Descriptor(), POLLIN, 0},
-                                   {port != nullptr ? port->PollDescriptor() : -1, POLLIN, 0}}};
-        if (::poll(fds.data(), fds.size(), -1) < 0) {
-            continue; // EINTR
-        }
-        if ((fds[0].revents & POLLIN) != 0) {
+        const PortWait wait = port != nullptr ? port->WaitForInput(wakeup_) : wakeup_.Wait();
+        if (wait == PortWait::Woken) {
             // Watch, Unwatch or stop: take the new state up before touching the port.
             wakeup_.Drain();
             continue;
         }
-        if (port != nullptr && fds[1].revents != 0) {
-            Receive(*port, fds[1].revents, generation);
+        if (port != nullptr) {
+            Receive(*port, wait == PortWait::Failed, generation);
         }
     }
     std::lock_guard lock(mutex_);
@@ -89,14 +83,14 @@ void ReceiveThread::Run(const std::stop_token& stop) {
     acknowledged_.notify_all();
 }
 
-void ReceiveThread::Receive(SerialPort& port, short events, std::uint64_t generation) {
+void ReceiveThread::Receive(SerialPort& port, bool lineFailed, std::uint64_t generation) {
     const IoResult result = port.Read(buffer_);
     if (!result.status.Ok()) {
         ReportLost(result.status, generation);
     } else if (result.count > 0) {
         sink_(std::span<const std::uint8_t>(buffer_.data(), result.count));
-    } else if ((events & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-        // Nothing to read yet the descriptor keeps signalling: polling it again would spin.
+    } else if (lineFailed) {
+        // Nothing to read yet the port keeps signalling: waiting on it again would spin.
         ReportLost(SerialStatus::Failure(SerialStep::Read, EIO), generation);
     }
 }

@@ -16,11 +16,11 @@
 namespace kelsun {
 
 // The receive thread: reads whatever arrives on the watched port and hands each chunk
-// (at most 1024 bytes) to the sink, in arrival order. It sleeps in poll() on the port and
-// on a wake-up descriptor, so it costs nothing while the line is quiet; with no port
-// watched it sleeps on the wake-up descriptor alone.
+// (at most 1024 bytes) to the sink, in arrival order. It sleeps on the port and on a
+// wake-up event (SerialPort::WaitForInput), so it costs nothing while the line is quiet;
+// with no port watched it sleeps on the wake-up alone.
 //
-// A port that fails (hang-up, unplugged adapter: POLLHUP, POLLERR, a read error) is no
+// A port that fails (hang-up, unplugged adapter: a failed wait or read) is no
 // longer polled; the thread reports it once through the port-lost handler and sleeps
 // until the next Watch or Unwatch. The port stays open: closing it is the owner's call.
 //
@@ -46,7 +46,7 @@ public:
 
 private:
     void Run(const std::stop_token& stop);
-    void Receive(SerialPort& port, short events, std::uint64_t generation);
+    void Receive(SerialPort& port, bool lineFailed, std::uint64_t generation);
     void ReportLost(const SerialStatus& status, std::uint64_t generation);
     std::uint64_t ChangePort(SerialPort* port);
 

@@ -8,6 +8,7 @@
 
 #include "serial/LineSettings.h"
 #include "serial/SerialStatus.h"
+#include "serial/WakeupEvent.h"
 
 namespace kelsun {
 
@@ -22,7 +23,7 @@ struct IoResult {
 // A serial port: one device opened for exclusive use with fixed line settings.
 //
 // Threads: Open, Close, InputQueueCount, Purge and Write belong to one controlling
-// thread (the GUI thread). Read and PollDescriptor belong to the receive thread, and
+// thread (the GUI thread). Read and WaitForInput belong to the receive thread, and
 // only while the port is watched by it (PortWatcher::Watch .. Unwatch), which is what
 // orders them against Open and Close. Nothing else may read from the port.
 class SerialPort {
@@ -46,16 +47,19 @@ public:
     // Discards what waits in the chosen queue(s); pending output is dropped, not sent.
     virtual SerialStatus Purge(PurgeDirection direction) = 0;
     // Writes all of `bytes` and waits for their transmission, at most `timeout` in all.
-    // On time-out the status is a Write failure with ETIMEDOUT and `count` tells how many
-    // bytes were handed to the driver.
+    // On time-out the status is a Write failure with the system's time-out code (ETIMEDOUT,
+    // ERROR_TIMEOUT on Windows) and `count` tells how many bytes were handed to the driver.
     virtual IoResult Write(std::span<const std::uint8_t> bytes,
                            std::chrono::milliseconds timeout = kWriteCompletionTimeout) = 0;
     // Reads what has arrived, at most buffer.size() bytes, without waiting: count 0 with
     // an Ok status when nothing is there. A lost device (hang-up, unplugged adapter) is a
     // Read failure (EIO when the system gave end of file).
     virtual IoResult Read(std::span<std::uint8_t> buffer) = 0;
-    // The descriptor to poll() for input; -1 while closed.
-    virtual int PollDescriptor() const = 0;
+    // Sleeps until input waits to be read, the line reports a failure, or `wakeup` is
+    // signalled, whichever comes first (Woken when the wake-up is among them). A spurious
+    // return reads as Woken. Never returns Input for input that was already there without
+    // a Read in between having the chance to take it: the caller reads after Input.
+    virtual PortWait WaitForInput(const WakeupEvent& wakeup) = 0;
 };
 
 } // namespace kelsun

@@ -1,35 +1,25 @@
 #include "serial/SerialStatus.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
+#include <span>
 #include <string_view>
-#include <system_error>
 #include <utility>
 
 #include "common/DecimalText.h"
+#include "serial/SystemErrorTexts.h"
 
 namespace kelsun {
 namespace {
 
-struct StepMessage {
-    SerialStep step;
-    std::string_view message;
-};
-
-// SerialStep::Open has no entry: its message is the error code itself.
-constexpr std::array<StepMessage, 8> kStepMessages{{
-    {SerialStep::Exclusive, "ioctl(TIOCEXCL) failed"},
-    {SerialStep::GetLineSettings, "ioctl(TCGETS2) failed"},
-    {SerialStep::SetLineSettings, "ioctl(TCSETS2) failed"},
-    {SerialStep::ModemLines, "ioctl(TIOCMBIC) failed"},
-    {SerialStep::QueryStatus, "ioctl(FIONREAD) failed"},
-    {SerialStep::Purge, "ioctl(TCFLSH) failed"},
-    {SerialStep::Write, "write() failed"},
-    {SerialStep::Read, "read() failed"},
-}};
-static_assert(kStepMessages.size() == static_cast<std::size_t>(SerialStep::Read) - 1,
-              "one message per step after Open");
+// The call a failed step names in its message; empty for the open, whose message is the
+// bare error code.
+std::string_view FailedCallText(SerialStep step) {
+    const std::span<const StepCall> calls = PlatformStepCalls();
+    const auto entry = std::find_if(calls.begin(), calls.end(),
+                                    [step](const StepCall& c) { return c.step == step; });
+    return entry != calls.end() ? entry->call : std::string_view{};
+}
 
 } // namespace
 
@@ -44,19 +34,15 @@ std::string SerialStatus::Message() const {
     if (Ok()) {
         return {};
     }
-    if (step_ == SerialStep::Open) {
-        return DecimalText(systemError_);
-    }
-    const auto* entry = std::find_if(kStepMessages.begin(), kStepMessages.end(),
-                                     [this](const StepMessage& m) { return m.step == step_; });
-    return std::string(entry->message);
+    const std::string_view call = FailedCallText(step_);
+    return call.empty() ? DecimalText(systemError_) : std::string(call) + " failed";
 }
 
 std::string SerialStatus::SystemErrorText() const {
     if (Ok()) {
         return {};
     }
-    return std::generic_category().message(systemError_);
+    return SystemErrorDescription(systemError_);
 }
 
 std::string SerialStatus::HolderText() const {

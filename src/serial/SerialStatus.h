@@ -6,34 +6,43 @@
 namespace kelsun {
 
 // The operation of the serial layer that failed. The open sequence runs the steps in
-// this order; each step names the POSIX call that does the job the port driver setup
-// needs at that point:
-//   Open             a look for other programs that have the device open already (see
-//                    OtherPortHolders), open() of the device path, then flock() so that no
-//                    other program (root included) holds the port at the same time
-//   Exclusive        ioctl(TIOCEXCL): the terminal refuses further opens (the driver
-//                    preparation step; also where a path that is no terminal fails)
-//   GetLineSettings  ioctl(TCGETS2): read the driver's line settings
-//   SetLineSettings  ioctl(TCSETS2) with the chosen settings, read back and checked
-//   ModemLines       ioctl(TIOCMBIC): hold DTR and RTS off
-//   QueryStatus      ioctl(FIONREAD): the input-queue count (the status query)
-//   Purge            ioctl(TCFLSH)
-//   Write, Read      write(), read() and the bounded wait for a write's completion
+// this order; each step names the system call that does the job the port driver setup
+// needs at that point (POSIX first, then Windows):
+//   Open             POSIX: a look for other programs that have the device open already
+//                    (see OtherPortHolders), open() of the device path, then flock() so that
+//                    no other program (root included) holds the port at the same time.
+//                    Windows: CreateFileW, exclusive by nature
+//   Timeouts         Windows only: SetCommTimeouts, which makes reads return at once
+//   Exclusive        POSIX: ioctl(TIOCEXCL): the terminal refuses further opens (the driver
+//                    preparation step; also where a path that is no terminal fails).
+//                    Windows: SetupComm, the driver's queue sizes
+//   GetLineSettings  ioctl(TCGETS2); GetCommState
+//   SetLineSettings  ioctl(TCSETS2) with the chosen settings, read back and checked;
+//                    SetCommState
+//   ModemLines       POSIX only: ioctl(TIOCMBIC) holds DTR and RTS off (Windows: in the DCB)
+//   QueryStatus      ioctl(FIONREAD); ClearCommError (the status query)
+//   EventMask        Windows only: SetCommMask, the events the receive thread waits for
+//   Purge            ioctl(TCFLSH); PurgeComm
+//   Write, Read      write(), read() and the bounded wait for a write's completion;
+//                    WriteFile, ReadFile and their overlapped completion
 enum class SerialStep : std::uint8_t {
     None,
     Open,
     Exclusive,
     GetLineSettings,
     SetLineSettings,
+    Timeouts,
     ModemLines,
     QueryStatus,
+    EventMask,
     Purge,
     Write,
     Read,
 };
 
 // Outcome of a serial operation: success, or the failed step with the system error
-// code (errno). Every text shown to the user about a serial failure comes from here.
+// code (errno; GetLastError() on Windows). Every text shown to the user about a serial
+// failure comes from here.
 class SerialStatus {
 public:
     SerialStatus() = default;
@@ -49,12 +58,12 @@ public:
     int SystemError() const { return systemError_; }
 
     // The message box text. A failed open shows the bare system error code in decimal
-    // (for example "16" for a port held by another program, "2" for a missing one);
-    // every later step shows the call that failed, such as "ioctl(TCSETS2) failed".
-    // Empty on success.
+    // (for example "16" for a port held by another program, "2" for a missing one; on
+    // Windows "5" and "2"); every later step shows the call that failed, such as
+    // "ioctl(TCSETS2) failed" or "SetCommState() failed". Empty on success.
     std::string Message() const;
-    // The system's description of the error code ("Device or resource busy"), for a
-    // second line under Message(). Empty on success.
+    // The system's description of the error code ("Device or resource busy", "Access is
+    // denied."), for a second line under Message(). Empty on success.
     std::string SystemErrorText() const;
     // Who holds the port, for a third line: "已被 minicom（进程 1234）占用" when the open was
     // refused because another program has the device open; empty otherwise.

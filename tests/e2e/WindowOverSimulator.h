@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,14 +24,15 @@ protected:
     explicit WindowOverSimulator(std::string_view model = "kt320",
                                  std::string programDir = "/nonexistent") {
         std::string error;
-        simulator = StartDemoDevice(model, error);
+        const std::optional<SimulatorOptions> options = DemoSimulatorOptions(model, error);
+        simulator = options ? DeviceSimulator::Start(*options, error) : nullptr;
         if (simulator == nullptr) {
             ADD_FAILURE() << error;
             return;
         }
-        LaunchOptions options;
-        options.extraPorts = {simulator->PortPath()};
-        dialog = std::make_unique<CKelsunDlg>(Services(prompt, std::move(programDir)), options);
+        LaunchOptions launch;
+        launch.extraPorts = {simulator->PortPath()};
+        dialog = std::make_unique<CKelsunDlg>(Services(prompt, std::move(programDir)), launch);
         dialog->show();
     }
 

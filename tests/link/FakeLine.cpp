@@ -17,7 +17,7 @@ public:
         return {{}, bytes.size()};
     }
     IoResult Read(std::span<std::uint8_t>) override { return {}; }
-    int PollDescriptor() const override { return -1; }
+    PortWait WaitForInput(const WakeupEvent& wakeup) override { return wakeup.Wait(); }
 
 private:
     FakeLine& line_;

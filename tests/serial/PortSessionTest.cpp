@@ -28,7 +28,7 @@ public:
     SerialStatus Purge(PurgeDirection) override { return {}; }
     IoResult Write(std::span<const std::uint8_t>, std::chrono::milliseconds) override { return {}; }
     IoResult Read(std::span<std::uint8_t>) override { return {}; }
-    int PollDescriptor() const override { return -1; }
+    PortWait WaitForInput(const WakeupEvent& wakeup) override { return wakeup.Wait(); }
 
     SerialStatus openResult;
     LineSettings opened;
@@ -117,7 +117,7 @@ TEST_F(PortSessionTest, ToggleOpensThenHandsThePortBackBeforeClosingIt) {
 TEST_F(PortSessionTest, AFailedOpenStaysClosedAndIsNotWatched) {
     port_.openResult = SerialStatus::Failure(SerialStep::SetLineSettings, EINVAL);
     const SerialStatus status = session_.Open(options_);
-    EXPECT_EQ(status.Message(), "ioctl(TCSETS2) failed");
+    EXPECT_EQ(status.Step(), SerialStep::SetLineSettings);
     EXPECT_FALSE(session_.IsOpen());
     session_.Close(); // nothing to close
     EXPECT_EQ(journal_, (std::vector<std::string>{"open /dev/ttyUSB0"}));

@@ -155,7 +155,8 @@ public:
         ++reads;
         return {};
     }
-    int PollDescriptor() const override { return readEnd_; }
+    PortWait WaitForInput(const WakeupEvent& wakeup) override { return wakeup.WaitWith(readEnd_); }
+    int PollDescriptor() const { return readEnd_; }
 
     std::atomic<int> reads = 0;
 
