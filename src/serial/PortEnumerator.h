@@ -12,19 +12,15 @@ namespace kelsun {
 // path opened (/dev/ttyUSB0, \\.\COM7) and what the system calls the device, when it
 // says ("USB-SERIAL CH340 (COM7)"; empty otherwise).
 struct PortEntry {
-    PortEntry() = default;
-    // Two texts make an entry without description, as most ports are listed.
-    PortEntry(std::string name, std::string path, std::string description = {})
-        : name(std::move(name)), path(std::move(path)), description(std::move(description)) {}
-
     std::string name;
     std::string path;
-    std::string description;
     // What stays the same when this adapter is unplugged and plugged in again, whatever node
     // it then gets: its serial number ("serial:" + udev ID_SERIAL) where it has one, else the
     // USB socket it sits in ("path:" + ID_PATH); a port given by path has "link:" + the path.
     // Empty when nothing tells this adapter from another of its kind.
     std::string identity = {};
+    // What the system calls the device, when it says ("USB-SERIAL CH340 (COM7)").
+    std::string description = {};
 
     bool operator==(const PortEntry&) const = default;
 };

@@ -28,7 +28,8 @@ bool Listed(const std::vector<PortEntry>& ports, const std::string& name) {
 
 void AddPort(std::vector<PortEntry>& ports, const std::string& name, std::string description) {
     if (!Listed(ports, name)) {
-        ports.push_back({name, ComPortPath(name), std::move(description)});
+        ports.push_back(
+            {.name = name, .path = ComPortPath(name), .description = std::move(description)});
     }
 }
 

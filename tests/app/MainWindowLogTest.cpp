@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QShortcut>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -142,8 +141,15 @@ TEST_F(MainWindowLogTest, CopySelectAllAndClearFromTheMenu) {
 // The window binds Ctrl+S to something of its own; in the log the key saves the log instead,
 // and everywhere else the window's binding still works.
 TEST_F(MainWindowLogTest, CtrlSInTheLogSavesTheLogAndElsewhereTheWindowsShortcut) {
-    QShortcut windowSave(QKeySequence::Save, dialog.get());
-    QSignalSpy windowSaves(&windowSave, &QShortcut::activated);
+    // The window's own Ctrl+S saves the configuration.
+    QAction* windowSave = nullptr;
+    for (QAction* action : dialog->actions()) {
+        if (action->shortcut() == QKeySequence(QKeySequence::Save)) {
+            windowSave = action;
+        }
+    }
+    ASSERT_NE(windowSave, nullptr);
+    QSignalSpy windowSaves(windowSave, &QAction::triggered);
     QApplication::setActiveWindow(dialog.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
 
