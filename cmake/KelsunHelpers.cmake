@@ -66,3 +66,21 @@ function(kelsun_add_library name)
     set_target_properties(${name} PROPERTIES AUTOMOC ON AUTOUIC ON)
   endif()
 endfunction()
+
+# kelsun_host_header_library(<target> <folder>)
+# A header-only library of this machine (such as /usr/include/nlohmann) for a cross build: its
+# headers do not depend on the architecture, but its CMake package lies outside the cross
+# toolchain's root, and putting the host's /usr/include on the path would let the host's C
+# library headers shadow the target's. So the target sees a folder holding one link to the
+# library's own folder, as an imported <target> that links like the package's.
+function(kelsun_host_header_library target folder)
+  find_path(KELSUN_HOST_${folder}_ROOT ${folder} PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+  if(NOT KELSUN_HOST_${folder}_ROOT)
+    message(FATAL_ERROR "No ${folder} headers in /usr/include (scripts/setup installs them)")
+  endif()
+  set(scope ${PROJECT_BINARY_DIR}/host-headers/${folder})
+  file(MAKE_DIRECTORY ${scope})
+  file(CREATE_LINK ${KELSUN_HOST_${folder}_ROOT}/${folder} ${scope}/${folder} SYMBOLIC)
+  add_library(${target} INTERFACE IMPORTED)
+  target_include_directories(${target} SYSTEM INTERFACE ${scope})
+endfunction()

@@ -3,6 +3,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CliPlatform.h"
 #include "cli/CliRunner.h"
+#include "serial/SystemSerial.h"
 
 #include <chrono>
 #include <iostream>
@@ -13,6 +14,6 @@ int main(int argc, char** argv) {
     using namespace kelsun;
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     CliEnvironment environment{std::cout, std::cerr, StderrIsTerminal(),
-                               std::chrono::system_clock::now, MakeSerialPort};
+                               std::chrono::system_clock::now, MakeSystemSerialPort};
     return RunCliArguments(arguments, environment);
 }

@@ -1,4 +1,5 @@
 #include "cli/CliOptions.h"
+#include "cli/CliPlatform.h"
 
 #include "serial/LineSettings.h"
 
@@ -141,7 +142,7 @@ bool ApplyOption(const OptionRule& rule, std::string_view value, CliOptions& opt
     }
     switch (rule.bit) {
     case kPort:
-        options.line.sPort = value;
+        options.line.sPort = SerialPortPath(value);
         options.line.csPort = value;
         return true;
     case kLine:

@@ -1,25 +1,19 @@
 #pragma once
 
-#include "serial/PortEnumerator.h"
-
 #include <chrono>
+#include <cstdint>
 #include <ctime>
-#include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace kelsun {
 
-class SerialPort;
+// What kelsun-cli needs from the operating system beyond the serial library, in one place:
+// PosixPlatform.cpp serves Linux, Win32Platform.cpp Windows.
 
-// What kelsun-cli needs from the operating system, in one place: PosixPlatform.cpp serves Linux,
-// and a Win32 file with the same functions serves Windows.
-
-std::unique_ptr<SerialPort> MakeSerialPort();
-// The serial ports present; nothing when the system cannot list them.
-std::optional<std::vector<PortEntry>> ListSerialPorts();
+// The path that opens the port named on the command line: the name itself on Linux; on
+// Windows "COM5" opens as "\\.\COM5".
+std::string SerialPortPath(std::string_view portName);
 // Whether standard error is a terminal (where progress lines help rather than clutter a log).
 bool StderrIsTerminal();
 

@@ -4,6 +4,7 @@
 #include "device/ConfigReader.h"
 #include "device/Identification.h"
 #include "serial/SerialPort.h"
+#include "serial/SystemSerial.h"
 
 #include <ostream>
 
@@ -49,7 +50,7 @@ void StreamProgress::Report(int step, int steps, std::string_view label) {
 
 CliRunner::CliRunner(const CliOptions& options, CliEnvironment& environment)
     : options_(options), environment_(environment),
-      port_(environment.makePort ? environment.makePort() : MakeSerialPort()),
+      port_(environment.makePort ? environment.makePort() : MakeSystemSerialPort()),
       log_(environment.clock), channel_(*port_, log_, waiter_),
       progress_(environment.err, environment.progress),
       operation_{channel_.Link(), log_, waiter_, progress_, {}}, pages_(NewPages()) {}
@@ -68,7 +69,7 @@ ExitCode CliRunner::OpenPort() {
     if (status.Ok()) {
         return ExitCode::Success;
     }
-    Err() << "kelsun-cli: cannot open " << options_.line.sPort << ": " << status.Message();
+    Err() << "kelsun-cli: cannot open " << options_.line.csPort << ": " << status.Message();
     if (const std::string system = status.SystemErrorText(); !system.empty()) {
         Err() << " (" << system << ")";
     }
@@ -84,7 +85,7 @@ ExitCode CliRunner::Identify(DevicePages& pages) {
         if (pages.session.lineLost) {
             return Outcome(pages);
         }
-        Err() << "kelsun-cli: no device answered on " << options_.line.sPort << " at "
+        Err() << "kelsun-cli: no device answered on " << options_.line.csPort << " at "
               << options_.line.csBaud << " baud\n";
         return ExitCode::NoDevice;
     }
@@ -107,7 +108,7 @@ ExitCode CliRunner::ReadAll(DevicePages& pages) {
 ExitCode CliRunner::Outcome(const DevicePages& pages) {
     ShowFailures();
     if (pages.session.lineLost) {
-        Err() << "kelsun-cli: the port " << options_.line.sPort << " was lost\n";
+        Err() << "kelsun-cli: the port " << options_.line.csPort << " was lost\n";
         return ExitCode::PortError;
     }
     return pages.session.failures == 0 ? ExitCode::Success : ExitCode::DeviceFailed;

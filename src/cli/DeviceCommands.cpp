@@ -5,13 +5,15 @@
 #include "cli/CliPlatform.h"
 #include "cli/CliRunner.h"
 #include "device/DeviceMaintenance.h"
+#include "serial/SystemSerial.h"
 
 #include <ostream>
 
 namespace kelsun {
 
 ExitCode RunPorts(const CliOptions& options, CliEnvironment& environment) {
-    const std::optional<std::vector<PortEntry>> ports = ListSerialPorts();
+    const std::optional<std::vector<PortEntry>> ports =
+        MakeSystemPortEnumerator()->EnumeratePorts();
     if (!ports) {
         environment.err << "kelsun-cli: the system cannot list its serial ports\n";
         return ExitCode::PortError;
@@ -30,7 +32,7 @@ ExitCode RunIdentify(CliRunner& runner) {
     }
     PrintIdentity(
         runner.Out(),
-        IdentityFromPanel(runner.Options().line.sPort, pages.deviceType, pages.view.Panel()),
+        IdentityFromPanel(runner.Options().line.csPort, pages.deviceType, pages.view.Panel()),
         runner.Options().json);
     return ExitCode::Success;
 }

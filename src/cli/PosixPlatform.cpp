@@ -2,9 +2,7 @@
 
 #include "cli/CliPlatform.h"
 
-#include "serial/PosixSerialPort.h"
-#include "serial/UdevPortEnumerator.h"
-
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -14,13 +12,8 @@
 
 namespace kelsun {
 
-std::unique_ptr<SerialPort> MakeSerialPort() {
-    return std::make_unique<PosixSerialPort>();
-}
-
-std::optional<std::vector<PortEntry>> ListSerialPorts() {
-    UdevPortEnumerator enumerator;
-    return enumerator.EnumeratePorts();
+std::string SerialPortPath(std::string_view portName) {
+    return std::string(portName);
 }
 
 bool StderrIsTerminal() {

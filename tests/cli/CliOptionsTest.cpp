@@ -1,6 +1,7 @@
 // The command line: what each command takes and needs, and the line settings the window offers.
 
 #include "cli/CliOptions.h"
+#include "cli/CliPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,8 @@ TEST(CliArguments, LineSettingsArriveAsTheWindowsListsHoldThem) {
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->command, CliCommand::Write);
     EXPECT_EQ(options->file, "dev.ini");
-    EXPECT_EQ(options->line.sPort, "/dev/ttyUSB0");
+    EXPECT_EQ(options->line.csPort, "/dev/ttyUSB0");
+    EXPECT_EQ(options->line.sPort, SerialPortPath("/dev/ttyUSB0"));
     EXPECT_EQ(options->line.BaudRate, 115200);
     EXPECT_EQ(options->line.csParity, "Even");
     EXPECT_EQ(options->line.Parity, 2);

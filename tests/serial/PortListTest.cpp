@@ -3,7 +3,9 @@
 #include "serial/PortList.h"
 
 #include <cstdlib>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace kelsun {
 namespace {
@@ -56,33 +58,44 @@ TEST(PortListTest, AFailedEnumerationKeepsOnlyTheExtraPorts) {
     EXPECT_EQ(list.SelectedIndex(), 0);
 }
 
-// The same adapter is found again by its identity, whatever node it gets; a port given by path
-// is present while its path (a symbolic link) leads to a device.
+// The same adapter is found again by its identity, whatever node it gets.
 TEST(PortListTest, FindsAPortAgainByItsIdentity) {
-    char folder[] = "/tmp/kelsun-portlist-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string link = std::string(folder) + "/ttyV0";
     FakeEnumerator enumerator;
     enumerator.ports = {{{"ttyUSB0", "/dev/ttyUSB0", "serial:FTDI_FT232R_A1"}}};
-    PortList list(enumerator, {link});
+    PortList list(enumerator);
     list.Rebuild();
 
     EXPECT_TRUE(list.Present("serial:FTDI_FT232R_A1"));
     EXPECT_FALSE(list.Present("serial:FTDI_FT232R_B2"));
     EXPECT_FALSE(list.Present(""));
+
+    enumerator.ports = {{{"ttyUSB3", "/dev/ttyUSB3", "serial:FTDI_FT232R_A1"}}};
+    list.Rebuild();
+    EXPECT_EQ(list.IndexOfIdentity("serial:FTDI_FT232R_A1"), 0);
+    EXPECT_EQ(list.IndexOfIdentity(""), -1);
+    list.Select(0);
+    EXPECT_EQ(list.SelectedIdentity(), "serial:FTDI_FT232R_A1");
+}
+
+#ifndef _WIN32
+// A port given by path (a symbolic link, as a simulator or udev rule makes) is present while
+// the link leads to a device. Windows lists COM ports only.
+TEST(PortListTest, APortGivenByPathIsPresentWhileItsLinkLeadsSomewhere) {
+    char folder[] = "/tmp/kelsun-portlist-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string link = std::string(folder) + "/ttyV0";
+    FakeEnumerator enumerator;
+    PortList list(enumerator, {link});
+    list.Rebuild();
+
     EXPECT_FALSE(list.Present("link:" + link)); // no link yet
     ASSERT_EQ(symlink("/dev/null", link.c_str()), 0);
     EXPECT_TRUE(list.Present("link:" + link));
     unlink(link.c_str());
     rmdir(folder);
-
-    enumerator.ports = {{{"ttyUSB3", "/dev/ttyUSB3", "serial:FTDI_FT232R_A1"}}};
-    list.Rebuild();
-    EXPECT_EQ(list.IndexOfIdentity("serial:FTDI_FT232R_A1"), 1);
-    EXPECT_EQ(list.IndexOfIdentity(""), -1);
-    list.Select(1);
-    EXPECT_EQ(list.SelectedIdentity(), "serial:FTDI_FT232R_A1");
+    EXPECT_FALSE(list.Present("link:" + link));
 }
+#endif
 
 struct EventCase {
     const char* what;
