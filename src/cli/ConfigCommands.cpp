@@ -79,6 +79,15 @@ ExitCode Verify(CliRunner& runner, const ProfileValues& written) {
     return differences.empty() ? ExitCode::Success : ExitCode::Differences;
 }
 
+// The device read into the runner's pages, and the file checked against the device it found.
+ExitCode ReadDeviceForFile(CliRunner& runner, const CConfigProfile& file) {
+    HeadlessDevice& pages = runner.Pages();
+    if (const ExitCode code = ReadDevice(runner, pages); code != ExitCode::Success) {
+        return code;
+    }
+    return CheckFileFor(runner, file, pages);
+}
+
 } // namespace
 
 ExitCode RunRead(CliRunner& runner) {
@@ -111,10 +120,7 @@ ExitCode RunWrite(CliRunner& runner) {
         }
     }
     HeadlessDevice& pages = runner.Pages();
-    if (const ExitCode code = ReadDevice(runner, pages); code != ExitCode::Success) {
-        return code;
-    }
-    if (const ExitCode code = CheckFileFor(runner, *file, pages); code != ExitCode::Success) {
+    if (const ExitCode code = ReadDeviceForFile(runner, *file); code != ExitCode::Success) {
         return code;
     }
     if (!options.backupDir.empty()) {
@@ -137,10 +143,7 @@ ExitCode RunDiff(CliRunner& runner) {
         return ExitCode::BadFile;
     }
     HeadlessDevice& pages = runner.Pages();
-    if (const ExitCode code = ReadDevice(runner, pages); code != ExitCode::Success) {
-        return code;
-    }
-    if (const ExitCode code = CheckFileFor(runner, *file, pages); code != ExitCode::Success) {
+    if (const ExitCode code = ReadDeviceForFile(runner, *file); code != ExitCode::Success) {
         return code;
     }
     const ProfileValues device = Snapshot(pages, PasswordInFile::Included);
