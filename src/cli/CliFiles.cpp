@@ -49,7 +49,7 @@ bool HoldsSettingsFor(const CConfigProfile& file, std::uint8_t deviceType) {
     return false;
 }
 
-ProfileValues Snapshot(DevicePages& pages, PasswordInFile password) {
+ProfileValues Snapshot(HeadlessDevice& pages, PasswordInFile password) {
     return SnapshotPages(pages.view, pages.record, pages.deviceType, password).values;
 }
 
@@ -74,7 +74,7 @@ std::string BackupFileName(std::string_view serialNumber, const std::tm& time) {
     return name + "-" + FileStampText(time) + ".ini";
 }
 
-ExitCode SavePages(CliRunner& runner, DevicePages& pages, const std::string& path,
+ExitCode SavePages(CliRunner& runner, HeadlessDevice& pages, const std::string& path,
                    PasswordInFile password, bool mustBeNew) {
     ProfileValues values = Snapshot(pages, password);
     AddDeviceSection(values, pages.view.Panel(), SavedAtText(LocalTime(runner.Now())));

@@ -13,7 +13,7 @@
 namespace kelsun {
 
 class CliRunner;
-struct DevicePages;
+struct HeadlessDevice;
 
 // Reads a configuration file by the configuration-file rules; nothing, with the reason on the
 // runner's stderr, when it is missing, unreadable or too large.
@@ -24,7 +24,7 @@ std::optional<CConfigProfile> LoadConfigFile(CliRunner& runner, const std::strin
 bool HoldsSettingsFor(const CConfigProfile& file, std::uint8_t deviceType);
 
 // What the pages hold for their device type. The MQTT password stays out unless asked for.
-ProfileValues Snapshot(DevicePages& pages, PasswordInFile password);
+ProfileValues Snapshot(HeadlessDevice& pages, PasswordInFile password);
 
 // "yyyy-MM-dd hh:mm:ss", the time a file was saved at.
 std::string SavedAtText(const std::tm& time);
@@ -37,7 +37,7 @@ std::string BackupFileName(std::string_view serialNumber, const std::tm& time);
 
 // Saves what the pages hold, with the [Device] section, as the file at `path` (owner-only when
 // it holds the password); BadFile, with the reason on stderr, when it cannot be written.
-ExitCode SavePages(CliRunner& runner, DevicePages& pages, const std::string& path,
+ExitCode SavePages(CliRunner& runner, HeadlessDevice& pages, const std::string& path,
                    PasswordInFile password, bool mustBeNew);
 
 } // namespace kelsun

@@ -38,7 +38,8 @@ std::vector<std::string> FailureLines(std::string_view text) {
 
 } // namespace
 
-DevicePages::DevicePages(Operation& operation) : session{operation, record, view, deviceType} {
+HeadlessDevice::HeadlessDevice(Operation& operation)
+    : session{operation, record, view, deviceType} {
     view.SetSession(&session);
 }
 
@@ -55,8 +56,8 @@ CliRunner::CliRunner(const CliOptions& options, CliEnvironment& environment)
       progress_(environment.err, environment.progress),
       operation_{channel_.Link(), log_, waiter_, progress_, {}}, pages_(NewPages()) {}
 
-std::unique_ptr<DevicePages> CliRunner::NewPages() {
-    auto pages = std::make_unique<DevicePages>(operation_);
+std::unique_ptr<HeadlessDevice> CliRunner::NewPages() {
+    auto pages = std::make_unique<HeadlessDevice>(operation_);
     pages->view.SetMessageSink([this](std::string_view text, std::string_view caption) {
         Err() << "kelsun-cli: " << (caption.empty() ? "" : std::string(caption) + ": ") << text
               << "\n";
@@ -80,7 +81,7 @@ ExitCode CliRunner::OpenPort() {
     return ExitCode::PortError;
 }
 
-ExitCode CliRunner::Identify(DevicePages& pages) {
+ExitCode CliRunner::Identify(HeadlessDevice& pages) {
     if (!ConnectDevice(pages.session)) {
         if (pages.session.lineLost) {
             return Outcome(pages);
@@ -100,12 +101,12 @@ ExitCode CliRunner::Identify(DevicePages& pages) {
     return Outcome(pages);
 }
 
-ExitCode CliRunner::ReadAll(DevicePages& pages) {
+ExitCode CliRunner::ReadAll(HeadlessDevice& pages) {
     kelsun::ReadAll(pages.session);
     return Outcome(pages);
 }
 
-ExitCode CliRunner::Outcome(const DevicePages& pages) {
+ExitCode CliRunner::Outcome(const HeadlessDevice& pages) {
     ShowFailures();
     if (pages.session.lineLost) {
         Err() << "kelsun-cli: the port " << options_.line.csPort << " was lost\n";

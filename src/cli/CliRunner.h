@@ -32,10 +32,10 @@ struct CliEnvironment {
 };
 
 // One device's pages, record and device type, filled by the operations of one run.
-struct DevicePages {
-    explicit DevicePages(Operation& operation);
-    DevicePages(const DevicePages&) = delete;
-    DevicePages& operator=(const DevicePages&) = delete;
+struct HeadlessDevice {
+    explicit HeadlessDevice(Operation& operation);
+    HeadlessDevice(const HeadlessDevice&) = delete;
+    HeadlessDevice& operator=(const HeadlessDevice&) = delete;
 
     DeviceConfig record;
     std::uint8_t deviceType = DeviceTypeCode::None;
@@ -67,17 +67,17 @@ public:
     ExitCode OpenPort();
     // Identifies the device (as opening the port in the window does) and reads its identity
     // into the information panel.
-    ExitCode Identify(DevicePages& pages);
+    ExitCode Identify(HeadlessDevice& pages);
     // Every page the device type has.
-    ExitCode ReadAll(DevicePages& pages);
+    ExitCode ReadAll(HeadlessDevice& pages);
     // How the operations on `pages` went so far.
-    ExitCode Outcome(const DevicePages& pages);
+    ExitCode Outcome(const HeadlessDevice& pages);
     // Writes the traffic log to --log; BadFile when it cannot be written.
     ExitCode SaveLog();
 
-    DevicePages& Pages() { return *pages_; }
+    HeadlessDevice& Pages() { return *pages_; }
     // Another set of pages on the same line, for a second reading of the device.
-    std::unique_ptr<DevicePages> NewPages();
+    std::unique_ptr<HeadlessDevice> NewPages();
     Operation& CurrentOperation() { return operation_; }
 
     std::ostream& Err() { return environment_.err; }
@@ -97,7 +97,7 @@ private:
     DeviceChannel channel_;
     StreamProgress progress_;
     Operation operation_;
-    std::unique_ptr<DevicePages> pages_;
+    std::unique_ptr<HeadlessDevice> pages_;
 };
 
 } // namespace kelsun

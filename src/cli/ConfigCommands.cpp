@@ -27,7 +27,7 @@ bool HasMqtt(std::uint8_t deviceType) {
 }
 
 // Opens the port, identifies the device and reads every page of it.
-ExitCode ReadDevice(CliRunner& runner, DevicePages& pages) {
+ExitCode ReadDevice(CliRunner& runner, HeadlessDevice& pages) {
     if (const ExitCode code = runner.OpenPort(); code != ExitCode::Success) {
         return code;
     }
@@ -39,7 +39,7 @@ ExitCode ReadDevice(CliRunner& runner, DevicePages& pages) {
 
 // Refuses a file without any setting for the identified device, and warns when it was saved
 // from another model.
-ExitCode CheckFileFor(CliRunner& runner, const CConfigProfile& file, DevicePages& pages) {
+ExitCode CheckFileFor(CliRunner& runner, const CConfigProfile& file, HeadlessDevice& pages) {
     if (!HoldsSettingsFor(file, pages.deviceType)) {
         runner.Err() << "kelsun-cli: " << runner.Options().file << " holds no setting for a "
                      << ModelName(pages.deviceType) << "\n";
@@ -52,7 +52,7 @@ ExitCode CheckFileFor(CliRunner& runner, const CConfigProfile& file, DevicePages
 }
 
 // Saves what the device holds into the backup folder before anything is written.
-ExitCode Backup(CliRunner& runner, DevicePages& pages) {
+ExitCode Backup(CliRunner& runner, HeadlessDevice& pages) {
     const std::string serial = pages.view.Panel().Text(MainControl::SerialNumberEdit);
     const std::filesystem::path path = std::filesystem::path(runner.Options().backupDir) /
                                        BackupFileName(serial, LocalTime(runner.Now()));
@@ -66,7 +66,7 @@ ExitCode Backup(CliRunner& runner, DevicePages& pages) {
 
 // Reads the device back into fresh pages and compares it with what was written.
 ExitCode Verify(CliRunner& runner, const ProfileValues& written) {
-    const std::unique_ptr<DevicePages> readBack = runner.NewPages();
+    const std::unique_ptr<HeadlessDevice> readBack = runner.NewPages();
     if (const ExitCode code = runner.Identify(*readBack); code != ExitCode::Success) {
         return code;
     }
@@ -79,10 +79,19 @@ ExitCode Verify(CliRunner& runner, const ProfileValues& written) {
     return differences.empty() ? ExitCode::Success : ExitCode::Differences;
 }
 
+// The device read into the runner's pages, and the file checked against the device it found.
+ExitCode ReadDeviceForFile(CliRunner& runner, const CConfigProfile& file) {
+    HeadlessDevice& pages = runner.Pages();
+    if (const ExitCode code = ReadDevice(runner, pages); code != ExitCode::Success) {
+        return code;
+    }
+    return CheckFileFor(runner, file, pages);
+}
+
 } // namespace
 
 ExitCode RunRead(CliRunner& runner) {
-    DevicePages& pages = runner.Pages();
+    HeadlessDevice& pages = runner.Pages();
     if (const ExitCode code = ReadDevice(runner, pages); code != ExitCode::Success) {
         return code;
     }
@@ -110,11 +119,8 @@ ExitCode RunWrite(CliRunner& runner) {
             return ExitCode::BadFile;
         }
     }
-    DevicePages& pages = runner.Pages();
-    if (const ExitCode code = ReadDevice(runner, pages); code != ExitCode::Success) {
-        return code;
-    }
-    if (const ExitCode code = CheckFileFor(runner, *file, pages); code != ExitCode::Success) {
+    HeadlessDevice& pages = runner.Pages();
+    if (const ExitCode code = ReadDeviceForFile(runner, *file); code != ExitCode::Success) {
         return code;
     }
     if (!options.backupDir.empty()) {
@@ -136,11 +142,8 @@ ExitCode RunDiff(CliRunner& runner) {
     if (!file) {
         return ExitCode::BadFile;
     }
-    DevicePages& pages = runner.Pages();
-    if (const ExitCode code = ReadDevice(runner, pages); code != ExitCode::Success) {
-        return code;
-    }
-    if (const ExitCode code = CheckFileFor(runner, *file, pages); code != ExitCode::Success) {
+    HeadlessDevice& pages = runner.Pages();
+    if (const ExitCode code = ReadDeviceForFile(runner, *file); code != ExitCode::Success) {
         return code;
     }
     const ProfileValues device = Snapshot(pages, PasswordInFile::Included);

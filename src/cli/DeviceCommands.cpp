@@ -26,7 +26,7 @@ ExitCode RunIdentify(CliRunner& runner) {
     if (const ExitCode code = runner.OpenPort(); code != ExitCode::Success) {
         return code;
     }
-    DevicePages& pages = runner.Pages();
+    HeadlessDevice& pages = runner.Pages();
     if (const ExitCode code = runner.Identify(pages); code != ExitCode::Success) {
         return code;
     }

@@ -45,6 +45,8 @@ void HeadlessPages::UpdatePageTabs() {
         deviceType_, [this](int pageIndex) -> PageAccess& { return Page(pageIndex); }));
 }
 
+// The page and the entry it shows; a swap shows in the configuration-file tests.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 void HeadlessPages::ShowEntry(int pageIndex, int item) {
     switch (pageIndex) {
     case kPagePollCmd:

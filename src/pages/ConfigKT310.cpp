@@ -33,12 +33,6 @@ constexpr std::size_t kValueTextSize = KT310OnlineTH::kAttributeValueSize - kVal
 // Key name slots 0..3 and the edits that show them.
 constexpr std::array<int, KT310OnlineTH::kKeyNameCount> kKeyEdits{1129, 1123, 1122, 1121};
 
-template <std::size_t N>
-std::string_view FieldOf(const std::array<std::uint8_t, N>& bytes, std::size_t offset = 0) {
-    return FieldText(
-        std::string_view(reinterpret_cast<const char*>(bytes.data()) + offset, N - offset));
-}
-
 // A wrapped label in a scroll area of the label's place: a text longer than the place holds (the
 // sample with several JSON attributes runs to four lines and more, the place holds two) can be
 // scrolled through instead of being cut off.
@@ -142,8 +136,8 @@ void CConfigKT310::RefreshSample() {
         const KT310OnlineTH block = record->GetKT310OnlineTH();
         for (std::uint8_t i = 0; i < kKt310AttributeCount; ++i) {
             const auto value = block.GetAttributeValue(i);
-            input.attributes[i] = {value[0], Utf8(FieldOf(block.GetAttributeName(i))),
-                                   Utf8(FieldOf(value, kValueTextOffset))};
+            input.attributes[i] = {value[0], Utf8(FieldText(block.GetAttributeName(i))),
+                                   Utf8(FieldText(value, kValueTextOffset))};
         }
     }
     const std::uint8_t current = form_.CurrentAttribute();

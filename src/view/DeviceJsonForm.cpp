@@ -14,9 +14,6 @@ namespace {
 
 namespace C = DeviceJsonControl;
 
-// A profile value that leaves its entry as it is.
-constexpr std::int32_t kProfileUnchanged = 0xFFFF;
-
 } // namespace
 
 void DeviceJsonForm::Attach(DeviceConfig& record) {

@@ -58,12 +58,6 @@ constexpr std::size_t kValueTextOffset = 2;
 
 constexpr std::string_view kSensorCaption = "无线传感器设置！";
 
-template <std::size_t N>
-std::string_view FieldOf(const std::array<std::uint8_t, N>& bytes, std::size_t offset = 0) {
-    return FieldText(
-        std::string_view(reinterpret_cast<const char*>(bytes.data()) + offset, N - offset));
-}
-
 // A text in a zero-padded field of N bytes from `offset` on, cut to what fits.
 template <std::size_t N>
 std::array<std::uint8_t, N> PaddedField(std::string_view text, std::size_t offset = 0) {
@@ -118,8 +112,9 @@ void Kt310Form::ShowBlock() {
     controls_.SetChecked(C::FirmwareBox, block.GetFirmwareVersionFlag());
     controls_.SetChecked(C::ImeiBox, block.GetImeiFlag());
     controls_.SetChecked(C::ImsiBox, block.GetImsiFlag());
-    for (std::uint8_t slot = 0; slot < kKeyEdits.size(); ++slot) {
-        controls_.SetText(kKeyEdits[slot], FieldOf(block.GetKeyName(slot)));
+    for (std::size_t slot = 0; slot < kKeyEdits.size(); ++slot) {
+        controls_.SetText(kKeyEdits[slot],
+                          FieldText(block.GetKeyName(static_cast<std::uint8_t>(slot))));
     }
     SwitchAttribute();
 }
@@ -156,8 +151,8 @@ void Kt310Form::SwitchAttribute() {
     }
     const KT310OnlineTH block = record_->GetKT310OnlineTH();
     const auto value = block.GetAttributeValue(currentAttribute_);
-    controls_.SetText(C::AttributeNameEdit, FieldOf(block.GetAttributeName(currentAttribute_)));
-    controls_.SetText(C::AttributeValueEdit, FieldOf(value, kValueTextOffset));
+    controls_.SetText(C::AttributeNameEdit, FieldText(block.GetAttributeName(currentAttribute_)));
+    controls_.SetText(C::AttributeValueEdit, FieldText(value, kValueTextOffset));
     controls_.SetComboIndex(C::AttributeTypeList, value[0] < kAttributeTypeCount ? value[0] : -1);
     ApplyVisibility();
 }
@@ -204,9 +199,10 @@ std::optional<Kt310Refusal> Kt310Form::StoreForWrite() {
     std::uint8_t extras = controls_.Checked(C::ImeiBox) ? kImeiFlag : 0;
     extras |= controls_.Checked(C::ImsiBox) ? kImsiFlag : 0;
     record_->SetReportFormatAndExtras(flags, extras);
-    for (std::uint8_t slot = 0; slot < kKeyEdits.size(); ++slot) {
+    for (std::size_t slot = 0; slot < kKeyEdits.size(); ++slot) {
         record_->SetKeyName(
-            slot, PaddedField<KT310OnlineTH::kKeyNameSize>(controls_.Text(kKeyEdits[slot])));
+            static_cast<std::uint8_t>(slot),
+            PaddedField<KT310OnlineTH::kKeyNameSize>(controls_.Text(kKeyEdits[slot])));
     }
     StoreCurrentAttribute();
     return std::nullopt;

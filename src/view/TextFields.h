@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -49,5 +50,12 @@ std::optional<std::int32_t> DecimalTextInRange(std::string_view text, std::int32
 // A zero-padded text field of a register (a key or attribute name): the bytes up to the first
 // zero byte or the end of the field.
 std::string_view FieldText(std::string_view field);
+
+// FieldText of a register field held in bytes, from `offset` on.
+template <std::size_t N>
+std::string_view FieldText(const std::array<std::uint8_t, N>& bytes, std::size_t offset = 0) {
+    return FieldText(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()) + offset, N - offset));
+}
 
 } // namespace kelsun
