@@ -22,22 +22,21 @@ bool StderrIsTerminal() {
 
 std::string SaveFile(const std::string& path, std::string_view bytes, FileMode mode,
                      Existing existing) {
-    constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
-    constexpr mode_t kShared = kOwnerOnly | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH; // less umask
-    int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
-    if (existing == Existing::Refuse) {
-        flags |= O_EXCL;
-    }
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): open() takes its mode as a vararg
-    const int fd = open(path.c_str(), flags, mode == FileMode::OwnerOnly ? kOwnerOnly : kShared);
+    // Written beside the destination and then moved over it, so that a failed write (a full
+    // disk) leaves an earlier file whole.
+    std::string temporary = path + ".XXXXXX";
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
         return std::strerror(errno);
     }
-    // A file that existed keeps its mode through open(); one that will hold a password must not
-    // stay readable by others.
     std::string error;
-    if (mode == FileMode::OwnerOnly && fchmod(fd, kOwnerOnly) != 0) {
-        error = std::strerror(errno);
+    if (mode == FileMode::Shared) {
+        // mkostemp makes the file owner-only; a shared file gets what the umask allows.
+        const mode_t mask = umask(0);
+        umask(mask);
+        if (fchmod(fd, static_cast<mode_t>(0666) & ~mask) != 0) {
+            error = std::strerror(errno);
+        }
     }
     std::size_t written = 0;
     while (error.empty() && written < bytes.size()) {
@@ -48,9 +47,21 @@ std::string SaveFile(const std::string& path, std::string_view bytes, FileMode m
             written += static_cast<std::size_t>(count);
         }
     }
+    if (error.empty() && fsync(fd) != 0) {
+        error = std::strerror(errno);
+    }
     if (close(fd) != 0 && error.empty()) {
         error = std::strerror(errno);
     }
+    if (error.empty()) {
+        // link() refuses an existing destination, rename() replaces it in one step.
+        const int moved = existing == Existing::Refuse ? link(temporary.c_str(), path.c_str())
+                                                       : rename(temporary.c_str(), path.c_str());
+        if (moved != 0) {
+            error = std::strerror(errno);
+        }
+    }
+    unlink(temporary.c_str()); // after link() the destination holds the file; after rename() gone
     return error;
 }
 
