@@ -3,7 +3,7 @@
 namespace kelsun {
 
 // kelsun-cli's exit status: distinct for each way a run can fail, so that a script commissioning
-// many devices can tell a missing device from a bad file. Documented in --help and README.
+// many devices can tell a missing device from a bad file. --help and README list them.
 enum class ExitCode : int {
     Success = 0,
     Differences = 1,  // diff, or write --verify, found fields where the device differs
