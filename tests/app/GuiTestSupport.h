@@ -4,12 +4,15 @@
 #include "app/WindowServices.h"
 #include "serial/PortEnumerator.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeySequence>
 #include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +37,17 @@ inline QApplication& GuiApp() {
     static QTemporaryDir settings;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     return *app;
+}
+
+// The window's action with the standard shortcut, as pressing its keys triggers it; nullptr when
+// it has none.
+inline QAction* ShortcutAction(QWidget& window, QKeySequence::StandardKey key) {
+    for (QAction* action : window.actions()) {
+        if (action->shortcut() == QKeySequence(key)) {
+            return action;
+        }
+    }
+    return nullptr;
 }
 
 // Base of GUI test fixtures: the application exists before any member widget is built.

@@ -142,12 +142,7 @@ TEST_F(MainWindowLogTest, CopySelectAllAndClearFromTheMenu) {
 // and everywhere else the window's binding still works.
 TEST_F(MainWindowLogTest, CtrlSInTheLogSavesTheLogAndElsewhereTheWindowsShortcut) {
     // The window's own Ctrl+S saves the configuration.
-    QAction* windowSave = nullptr;
-    for (QAction* action : dialog->actions()) {
-        if (action->shortcut() == QKeySequence(QKeySequence::Save)) {
-            windowSave = action;
-        }
-    }
+    QAction* windowSave = test::ShortcutAction(*dialog, QKeySequence::Save);
     ASSERT_NE(windowSave, nullptr);
     QSignalSpy windowSaves(windowSave, &QAction::triggered);
     QApplication::setActiveWindow(dialog.get());

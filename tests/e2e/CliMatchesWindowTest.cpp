@@ -29,13 +29,6 @@ using Frames = std::vector<std::vector<std::uint8_t>>;
 
 class CliMatchesWindowTest : public test::WindowOverSimulator {
 protected:
-    void Press(QKeySequence::StandardKey key) {
-        for (QAction* action : dialog->actions()) {
-            if (action->shortcut() == QKeySequence(key)) {
-                action->trigger();
-            }
-        }
-    }
     int RunCli(const std::vector<std::string>& words) {
         const std::vector<std::string_view> arguments(words.begin(), words.end());
         std::ostringstream out;

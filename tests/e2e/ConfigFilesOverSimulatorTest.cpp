@@ -33,16 +33,6 @@ protected:
         Click(kOpenButton);
         Click(kReadAllButton);
     }
-    // The window's action with the shortcut, as pressing the keys triggers it.
-    void Press(QKeySequence::StandardKey key) {
-        for (QAction* action : dialog->actions()) {
-            if (action->shortcut() == QKeySequence(key)) {
-                action->trigger();
-                return;
-            }
-        }
-        ADD_FAILURE() << "no action for the shortcut";
-    }
     std::string Snapshot() {
         return SnapshotPages(dialog->Commands(), const_cast<DeviceConfig&>(dialog->Record()),
                              dialog->DeviceType(), PasswordInFile::Included)

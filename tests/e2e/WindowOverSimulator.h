@@ -37,6 +37,12 @@ protected:
     }
 
     void Click(int id) { QTest::mouseClick(dialog->Control(id), Qt::LeftButton); }
+    // Presses the window's shortcut (Ctrl+S, Ctrl+O).
+    void Press(QKeySequence::StandardKey key) {
+        QAction* action = ShortcutAction(*dialog, key);
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+    }
     QString LogText() {
         return qobject_cast<QPlainTextEdit*>(dialog->Control(1003))->toPlainText();
     }
