@@ -53,7 +53,7 @@ struct Timing {
 struct Window {
     DeviceConfig record;
     testing::FakeDeviceView view;
-    std::uint8_t deviceType = 0xC2;
+    DeviceType deviceType = DeviceType::Kt320;
 };
 
 Timing TimeOperation(DeviceChannel& channel, WireCounts& counts, GuiWaiter& waiter, TrafficLog& log,

@@ -4,15 +4,17 @@
 #include "app/DifferencesDialog.h"
 #include "app/Prompt.h"
 #include "config/ConfigProfile.h"
+#include "device/BackupName.h"
 #include "device/ConfigFile.h"
 #include "device/DeviceSession.h"
 #include "device/DeviceSnapshot.h"
+#include "models/ModelTable.h"
+#include "models/PageTable.h"
 #include "monitor/MonitorTexts.h"
 #include "monitor/TrafficLog.h"
 #include "pages/GbkText.h"
 #include "view/MqttControls.h"
 #include "view/PageAccess.h"
-#include "view/PageTable.h"
 
 #include <QAction>
 
@@ -45,17 +47,6 @@ std::string SavedAt() {
     return QDateTime::currentDateTime()
         .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
         .toStdString();
-}
-
-// A serial number as part of a file name: letters, digits, '-' and '_' only.
-QString FileNamePart(const std::string& serialNumber) {
-    QString part;
-    for (const char c : serialNumber) {
-        const bool safe = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
-                          (c >= 'a' && c <= 'z') || c == '-' || c == '_';
-        part += safe ? QChar(c) : QChar(u'_');
-    }
-    return part.isEmpty() ? QStringLiteral("device") : part;
 }
 
 } // namespace
@@ -149,7 +140,7 @@ void ConfigFileCommands::Save() {
     }
     PasswordInFile password = PasswordInFile::LeftOut;
     const bool hasPassword = !c_.commands.Page(kPageMqtt).Text(MqttControl::PasswordEdit).empty();
-    const auto sections = ConfigSections(c_.deviceType);
+    const auto sections = ModelOf(c_.deviceType).fileSections;
     const bool savesMqtt =
         std::find(sections.begin(), sections.end(), ProfileSection::MQTT) != sections.end();
     if (hasPassword && savesMqtt &&
@@ -262,10 +253,16 @@ bool ConfigFileCommands::BeforeWriteAll(DeviceSession& session) {
     }
     const QString folder = BackupFolder();
     QDir().mkpath(folder);
+    const QDateTime now = QDateTime::currentDateTime();
+    std::tm localTime{};
+    localTime.tm_year = now.date().year() - 1900;
+    localTime.tm_mon = now.date().month() - 1;
+    localTime.tm_mday = now.date().day();
+    localTime.tm_hour = now.time().hour();
+    localTime.tm_min = now.time().minute();
+    localTime.tm_sec = now.time().second();
     const QString path = QDir(folder).filePath(
-        FileNamePart(device.serialNumber) + u'-' +
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")) +
-        QStringLiteral(".ini"));
+        QString::fromStdString(BackupFileName(device.serialNumber, localTime)));
     if (const QString error = WriteFile(path, device.values.Text(), true); !error.isEmpty()) {
         LogStatus(QStringLiteral("备份失败：%1 %2，未写入设备").arg(path, error));
         return false;

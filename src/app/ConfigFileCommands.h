@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/ConfigCompare.h"
+#include "models/DeviceType.h"
 
 #include <QObject>
 #include <QString>
@@ -27,7 +28,7 @@ struct ConfigFileContext {
     QWidget& window;
     DeviceCommands& commands; // runs operations, and is the pages as DeviceView
     DeviceConfig& record;
-    const std::uint8_t& deviceType;
+    const DeviceType& deviceType;
     Prompt& prompt;
     TrafficLog& log;
     std::function<void()> refreshLog;

@@ -1,6 +1,6 @@
 #include "app/DemoDevice.h"
 
-#include "sim/DeviceModel.h"
+#include "models/ModelTable.h"
 
 namespace kelsun {
 
@@ -24,7 +24,7 @@ private:
 std::optional<SimulatorOptions> DemoSimulatorOptions(std::string_view model, std::string& error) {
     SimulatorOptions options;
     if (!model.empty()) {
-        const auto parsed = ParseDeviceModel(model);
+        const auto parsed = TypeFromCommandLineName(model);
         if (!parsed) {
             error = "unknown simulated model \"" + std::string(model) +
                     "\" (kt320, kt310b, kt310c, rv or rw)";

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "device/DeviceView.h"
+#include "models/DeviceType.h"
+#include "models/PageTable.h"
 #include "view/PageRequests.h"
-#include "view/PageTable.h"
 
 #include <QString>
 
@@ -53,7 +54,7 @@ struct DeviceCommandsContext {
     TrafficLog& log;
     GuiWaiter& waiter;
     DeviceConfig& record;
-    std::uint8_t& deviceType;
+    DeviceType& deviceType;
     std::function<DeviceLink*()> link; // nullptr until the channel runs
     std::function<bool()> portOpen;
     std::function<void()> updatePageTabs;

@@ -21,7 +21,6 @@ namespace kelsun {
 namespace {
 
 // The product code that pages and tabs assume until a device is identified (KT320 gateway).
-constexpr std::uint8_t kDeviceTypeKt320 = 0xC2;
 
 std::unique_ptr<PortEnumerator> SystemPortsUnless(PortEnumerator* given) {
     return given != nullptr ? nullptr : MakeSystemPortEnumerator();
@@ -139,7 +138,7 @@ StartupProfile CKelsunDlg::CreatePages() {
     jsonTemplatePage_.SetMessage(showMessage);
     kt310Page_.SetMessage(showMessage);
     kt310ThresholdPage_.SetMessage(showMessage);
-    deviceType_ = kDeviceTypeKt320;
+    deviceType_ = DeviceType::Kt320;
     pageTable_ = byIndex;
     for (int page : {kPagePollCmd, kPageJson, kPageJsonTemplate}) {
         Page(page).AttachRecord(record_);

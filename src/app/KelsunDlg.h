@@ -10,6 +10,7 @@
 #include "config/ConfigProfile.h"
 #include "config/DeviceConfig.h"
 #include "link/DeviceChannel.h"
+#include "models/DeviceType.h"
 #include "monitor/TrafficLog.h"
 #include "pages/ConfigBasic.h"
 #include "pages/ConfigJSONTemplate.h"
@@ -71,7 +72,7 @@ public:
     QWidget* Control(int controlId) const;
     ConfigPage& Page(int pageIndex) const;
     const TabHost& Tabs() const { return tabHost_; }
-    std::uint8_t DeviceType() const { return deviceType_; }
+    DeviceType IdentifiedType() const { return deviceType_; }
     TrafficLog& Log() { return trafficLog_; }
     const DeviceConfig& Record() const { return record_; }
     DeviceCommands& Commands() { return commands_; }
@@ -204,7 +205,7 @@ private:
     // The device record (all zero at first) and the start-up profile, for the window's life.
     DeviceConfig record_{};
     CConfigProfile profile_;
-    std::uint8_t deviceType_ = 0;
+    DeviceType deviceType_ = DeviceType::None;
 
     TrafficLog trafficLog_;
     LogView logView_;

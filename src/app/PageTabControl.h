@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/PageTable.h"
+#include "models/PageTable.h"
 #include "view/TabHostView.h"
 
 #include <QFrame>

@@ -2,6 +2,7 @@
 
 #include "cli/CliPlatform.h"
 #include "cli/CliRunner.h"
+#include "models/ModelTable.h"
 #include "view/MainWindowControls.h"
 
 #include <array>
@@ -37,8 +38,8 @@ std::optional<CConfigProfile> LoadConfigFile(CliRunner& runner, const std::strin
     return std::nullopt;
 }
 
-bool HoldsSettingsFor(const CConfigProfile& file, std::uint8_t deviceType) {
-    for (const ProfileSection section : ConfigSections(deviceType)) {
+bool HoldsSettingsFor(const CConfigProfile& file, DeviceType deviceType) {
+    for (const ProfileSection section : ModelOf(deviceType).fileSections) {
         const std::size_t keys = kProfileSections[static_cast<std::size_t>(section)].keys.size();
         for (std::size_t key = 0; key < keys; ++key) {
             if (file.Contains(section, key)) {
@@ -55,23 +56,6 @@ ProfileValues Snapshot(HeadlessDevice& pages, PasswordInFile password) {
 
 std::string SavedAtText(const std::tm& time) {
     return Formatted("%Y-%m-%d %H:%M:%S", time);
-}
-
-std::string FileStampText(const std::tm& time) {
-    return Formatted("%Y%m%d-%H%M%S", time);
-}
-
-std::string BackupFileName(std::string_view serialNumber, const std::tm& time) {
-    std::string name;
-    for (const char c : serialNumber) {
-        const bool plain = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
-                           (c >= 'a' && c <= 'z') || c == '-' || c == '_';
-        name += plain ? c : '_';
-    }
-    if (name.empty()) {
-        name = "unknown";
-    }
-    return name + "-" + FileStampText(time) + ".ini";
 }
 
 ExitCode SavePages(CliRunner& runner, HeadlessDevice& pages, const std::string& path,

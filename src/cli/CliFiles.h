@@ -4,6 +4,7 @@
 #include "config/ConfigProfile.h"
 #include "config/ProfileValues.h"
 #include "device/ConfigFile.h"
+#include "models/DeviceType.h"
 
 #include <chrono>
 #include <ctime>
@@ -21,19 +22,13 @@ std::optional<CConfigProfile> LoadConfigFile(CliRunner& runner, const std::strin
 
 // Whether the file has any key of the device type's sections: a file that has none is no
 // configuration for this device (another model's, or no configuration file at all).
-bool HoldsSettingsFor(const CConfigProfile& file, std::uint8_t deviceType);
+bool HoldsSettingsFor(const CConfigProfile& file, DeviceType deviceType);
 
 // What the pages hold for their device type. The MQTT password stays out unless asked for.
 ProfileValues Snapshot(HeadlessDevice& pages, PasswordInFile password);
 
 // "yyyy-MM-dd hh:mm:ss", the time a file was saved at.
 std::string SavedAtText(const std::tm& time);
-// "yyyyMMdd-hhmmss", for file names.
-std::string FileStampText(const std::tm& time);
-
-// A backup's file name: the serial number the device reported, kept to letters, digits, '-' and
-// '_' (it comes from the device and must not reach outside the folder), then the stamp.
-std::string BackupFileName(std::string_view serialNumber, const std::tm& time);
 
 // Saves what the pages hold, with the [Device] section, as the file at `path` (owner-only when
 // it holds the password); BadFile, with the reason on stderr, when it cannot be written.

@@ -2,6 +2,7 @@
 
 #include "cli/CliPlatform.h"
 #include "device/DeviceSession.h"
+#include "models/ModelTable.h"
 #include "view/MainWindowControls.h"
 #include "view/PageAccess.h"
 
@@ -15,18 +16,6 @@ namespace kelsun {
 namespace {
 
 constexpr std::string_view kMasked = "********";
-
-struct ModelEntry {
-    std::uint8_t type;
-    std::string_view name;
-};
-constexpr std::array<ModelEntry, 5> kModels{{
-    {DeviceTypeCode::Kt320, "KT320"},
-    {DeviceTypeCode::Kt310B, "KT310-B"},
-    {DeviceTypeCode::Kt310C, "KT310-C"},
-    {DeviceTypeCode::Rv, "RV"},
-    {DeviceTypeCode::Rw, "RW"},
-}};
 
 std::string Text(const PageAccess& panel, int control) {
     return Cp936ToUtf8(panel.Text(control));
@@ -49,17 +38,11 @@ std::string Shown(const ConfigDifference& difference, const std::string& value) 
 
 } // namespace
 
-std::string_view ModelName(std::uint8_t deviceType) {
-    for (const ModelEntry& model : kModels) {
-        if (model.type == deviceType) {
-            return model.name;
-        }
-    }
-    return {};
+std::string_view ModelName(DeviceType deviceType) {
+    return ModelOf(deviceType).name;
 }
 
-IdentityReport IdentityFromPanel(std::string port, std::uint8_t deviceType,
-                                 const PageAccess& panel) {
+IdentityReport IdentityFromPanel(std::string port, DeviceType deviceType, const PageAccess& panel) {
     return {std::move(port),
             deviceType,
             Text(panel, MainControl::StatusText),
@@ -102,7 +85,7 @@ void PrintIdentity(std::ostream& out, const IdentityReport& identity, bool json)
     }};
     if (json) {
         nlohmann::json object = {{"model", ModelName(identity.deviceType)},
-                                 {"deviceType", identity.deviceType}};
+                                 {"deviceType", ProductCodeOf(identity.deviceType)}};
         for (const auto& [name, value] : fields) {
             object[std::string(name)] = *value;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/ConfigCompare.h"
+#include "models/DeviceType.h"
 #include "serial/PortEnumerator.h"
 
 #include <cstdint>
@@ -15,7 +16,7 @@ class PageAccess;
 // What identify shows: the device type and the information panel, texts in UTF-8.
 struct IdentityReport {
     std::string port;
-    std::uint8_t deviceType = 0;
+    DeviceType deviceType = DeviceType::None;
     std::string product; // the window's status text
     std::string firmware;
     std::string imei;
@@ -27,10 +28,9 @@ struct IdentityReport {
     std::string humidity;
 };
 
-IdentityReport IdentityFromPanel(std::string port, std::uint8_t deviceType,
-                                 const PageAccess& panel);
+IdentityReport IdentityFromPanel(std::string port, DeviceType deviceType, const PageAccess& panel);
 // "KT320", "KT310-B", "KT310-C", "RV", "RW"; empty for a code the family does not have.
-std::string_view ModelName(std::uint8_t deviceType);
+std::string_view ModelName(DeviceType deviceType);
 
 void PrintPorts(std::ostream& out, const std::vector<PortEntry>& ports, bool json);
 void PrintIdentity(std::ostream& out, const IdentityReport& identity, bool json);

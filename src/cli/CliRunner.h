@@ -8,6 +8,7 @@
 #include "device/Operation.h"
 #include "link/BlockingWaiter.h"
 #include "link/DeviceChannel.h"
+#include "models/DeviceType.h"
 #include "monitor/LogStamp.h"
 #include "monitor/TrafficLog.h"
 
@@ -38,7 +39,7 @@ struct HeadlessDevice {
     HeadlessDevice& operator=(const HeadlessDevice&) = delete;
 
     DeviceConfig record;
-    std::uint8_t deviceType = DeviceTypeCode::None;
+    DeviceType deviceType = DeviceType::None;
     HeadlessPages view{record, deviceType};
     DeviceSession session;
 };

@@ -5,8 +5,10 @@
 #include "cli/CliOutput.h"
 #include "cli/CliPlatform.h"
 #include "cli/CliRunner.h"
+#include "device/BackupName.h"
 #include "device/ConfigCompare.h"
 #include "device/ConfigWriter.h"
+#include "models/ModelTable.h"
 #include "view/MainWindowControls.h"
 
 #include <filesystem>
@@ -21,8 +23,8 @@ PasswordInFile PasswordOption(const CliOptions& options) {
     return options.includePassword ? PasswordInFile::Included : PasswordInFile::LeftOut;
 }
 
-bool HasMqtt(std::uint8_t deviceType) {
-    const std::vector<ProfileSection> sections = ConfigSections(deviceType);
+bool HasMqtt(DeviceType deviceType) {
+    const std::span<const ProfileSection> sections = ModelOf(deviceType).fileSections;
     return std::find(sections.begin(), sections.end(), ProfileSection::MQTT) != sections.end();
 }
 

@@ -2,7 +2,8 @@
 
 #include "common/HexText.h"
 #include "device/ConfigFile.h"
-#include "view/PageTable.h"
+#include "models/ModelTable.h"
+#include "models/PageTable.h"
 
 #include <array>
 #include <optional>
@@ -60,10 +61,9 @@ std::optional<std::string> Value(const ProfileValues& values, ProfileSection sec
 } // namespace
 
 std::vector<ConfigDifference> CompareConfigs(const ProfileValues& onScreen,
-                                             const ProfileValues& inDevice,
-                                             std::uint8_t deviceType) {
+                                             const ProfileValues& inDevice, DeviceType deviceType) {
     std::vector<ConfigDifference> differences;
-    for (const ProfileSection section : ConfigSections(deviceType)) {
+    for (const ProfileSection section : ModelOf(deviceType).fileSections) {
         const auto s = static_cast<std::size_t>(section);
         for (std::size_t key = 0; key < kProfileSections[s].keys.size(); ++key) {
             // Whether a content is shown as hex or as text is how a page shows it, not a setting.

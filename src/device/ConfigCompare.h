@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/ProfileValues.h"
+#include "models/DeviceType.h"
 
 #include <cstdint>
 #include <string>
@@ -20,12 +21,11 @@ struct ConfigDifference {
     bool operator==(const ConfigDifference&) const = default;
 };
 
-// The fields of the device type's sections (ConfigSections) that both configurations hold with
-// different values, in file order. A field only one side holds (a password left out of a file)
-// is not compared. The network contents compare as the bytes they stand for, whether a page shows
-// them as hex or as text, and their hex-mode keys not at all.
+// The fields of the device type's file sections (ModelDescriptor::fileSections) that both
+// configurations hold with different values, in file order. A field only one side holds (a password
+// left out of a file) is not compared. The network contents compare as the bytes they stand for,
+// whether a page shows them as hex or as text, and their hex-mode keys not at all.
 std::vector<ConfigDifference> CompareConfigs(const ProfileValues& onScreen,
-                                             const ProfileValues& inDevice,
-                                             std::uint8_t deviceType);
+                                             const ProfileValues& inDevice, DeviceType deviceType);
 
 } // namespace kelsun

@@ -6,11 +6,12 @@
 #include "device/DeviceSession.h"
 #include "device/DeviceView.h"
 #include "device/PortSelection.h"
+#include "models/ModelTable.h"
+#include "models/PageTable.h"
 #include "view/BasicControls.h"
 #include "view/ListPageControls.h"
 #include "view/MainWindowControls.h"
 #include "view/PageAccess.h"
-#include "view/PageTable.h"
 #include "view/ProfileBindings.h"
 #include "view/ProfileEntries.h"
 
@@ -48,12 +49,12 @@ template <std::size_t N> std::string Hex(const std::array<std::uint8_t, N>& byte
     return BytesToHexText(bytes);
 }
 
-bool Has(const std::vector<ProfileSection>& sections, ProfileSection section) {
+bool Has(std::span<const ProfileSection> sections, ProfileSection section) {
     return std::find(sections.begin(), sections.end(), section) != sections.end();
 }
 
 void SaveLists(const DeviceConfig& record, ProfileValues& values,
-               const std::vector<ProfileSection>& sections) {
+               std::span<const ProfileSection> sections) {
     if (Has(sections, ProfileSection::PollCommand)) {
         const PollCommand list = record.GetPollCommand();
         for (std::uint8_t i = 0; i < PollCommand::kEntryCount; ++i) {
@@ -77,7 +78,7 @@ void SaveLists(const DeviceConfig& record, ProfileValues& values,
 }
 
 void SaveKt310(const DeviceConfig& record, ProfileValues& values,
-               const std::vector<ProfileSection>& sections) {
+               std::span<const ProfileSection> sections) {
     if (Has(sections, ProfileSection::KT310Format)) {
         const KT310OnlineTH block = record.GetKT310OnlineTH();
         constexpr ProfileSection kFormat = ProfileSection::KT310Format;
@@ -110,27 +111,14 @@ void LoadLists(const CConfigProfile& profile, DeviceView& view, DeviceConfig& re
 
 } // namespace
 
-std::vector<ProfileSection> ConfigSections(std::uint8_t deviceType) {
-    using S = ProfileSection;
-    switch (deviceType) {
-    case DeviceTypeCode::Kt310C:
-        return {S::Basic, S::Network, S::KT310Format, S::KT310Threshold};
-    case DeviceTypeCode::Rv:
-        return {S::Basic, S::Network, S::PollCommand};
-    default:
-        return {S::Basic,       S::Network,    S::MQTT,        S::TransMode,
-                S::PollCommand, S::DeviceJSON, S::JSONTemplate};
-    }
-}
-
-PagesSnapshot SnapshotPages(DeviceView& view, DeviceConfig& record, std::uint8_t deviceType,
+PagesSnapshot SnapshotPages(DeviceView& view, DeviceConfig& record, DeviceType deviceType,
                             PasswordInFile password) {
     PagesSnapshot snapshot;
     snapshot.refusedPage = view.StorePageEdits();
     if (snapshot.refusedPage) {
         return snapshot;
     }
-    const std::vector<ProfileSection> sections = ConfigSections(deviceType);
+    const std::span<const ProfileSection> sections = ModelOf(deviceType).fileSections;
     for (const PageBindings& page : kControlPages) {
         if (Has(sections, page.section)) {
             SaveProfileKeys(view.Page(page.pageIndex), snapshot.values, page.section,
@@ -158,16 +146,17 @@ void AddDeviceSection(ProfileValues& values, const PageAccess& panel, std::strin
 }
 
 std::optional<int> LoadProfileIntoPages(const CConfigProfile& profile, DeviceView& view,
-                                        DeviceConfig& record, std::uint8_t deviceType) {
+                                        DeviceConfig& record, DeviceType deviceType) {
     for (const PageBindings& page : kControlPages) {
         ApplyProfileKeys(view.Page(page.pageIndex), profile, page.section, page.bindings);
     }
     LoadLists(profile, view, record);
-    if (LoadKt310FormatBlock(profile, record) && deviceType == DeviceTypeCode::Kt310C) {
+    if (LoadKt310FormatBlock(profile, record) &&
+        FitsTab(deviceType, kPageKt310, record.GetFirmware())) {
         view.ShowKt310Format();
     }
-    if (LoadKt310ThresholdBlock(profile, record) && deviceType == DeviceTypeCode::Kt310C &&
-        record.GetFirmware() >= kKt310ThresholdFirmware) {
+    if (LoadKt310ThresholdBlock(profile, record) &&
+        FitsTab(deviceType, kPageKt310Threshold, record.GetFirmware())) {
         view.ShowKt310Thresholds();
     }
     std::optional<int> workMode;

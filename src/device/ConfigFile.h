@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/ProfileValues.h"
+#include "models/DeviceType.h"
 
 #include <cstdint>
 #include <optional>
@@ -18,12 +19,8 @@ class PageAccess;
 // Configuration files: what the pages show, saved in the sections and keys of the start-up
 // profile (plus the KT310-C blocks, the network contents' hex mode and the device it came from),
 // and loaded back into the pages by the start-up rules. The window, the headless pages and the
-// command-line tool all go through these functions.
-
-// The sections that hold the pages of a device type: Basic and Network always; a gateway's
-// transfer mode, MQTT and list pages; a KT310-C's reporting format and thresholds; an RV's poll
-// commands. Without a known type (nothing identified yet) the gateway's sections.
-std::vector<ProfileSection> ConfigSections(std::uint8_t deviceType);
+// command-line tool all go through these functions. Which sections a file holds is the model's
+// (ModelDescriptor::fileSections).
 
 // Whether the MQTT password goes into a saved file: in clear text, as the profile format holds it.
 enum class PasswordInFile : std::uint8_t { LeftOut, Included };
@@ -37,7 +34,7 @@ struct PagesSnapshot {
 
 // What the pages of the device type show, after the list and KT310-C pages stored their edits
 // into the record.
-PagesSnapshot SnapshotPages(DeviceView& view, DeviceConfig& record, std::uint8_t deviceType,
+PagesSnapshot SnapshotPages(DeviceView& view, DeviceConfig& record, DeviceType deviceType,
                             PasswordInFile password);
 
 // The [Device] section: model, firmware, IMEI and serial number from the information panel, and
@@ -50,7 +47,7 @@ void AddDeviceSection(ProfileValues& values, const PageAccess& panel, std::strin
 // technician had chosen it, and the tab set. Keys the file lacks leave their fields as they are.
 // Returns the work-mode list's selection when the file has "WorkMode".
 std::optional<int> LoadProfileIntoPages(const CConfigProfile& profile, DeviceView& view,
-                                        DeviceConfig& record, std::uint8_t deviceType);
+                                        DeviceConfig& record, DeviceType deviceType);
 
 // The warning (UTF-8) when the file was saved from another model than the panel shows; empty
 // when they agree or either is unknown.

@@ -1,13 +1,14 @@
 #include "device/ConfigReader.h"
 
+#include "config/DeviceConfig.h"
 #include "device/DeviceMaintenance.h"
 #include "device/DeviceSession.h"
 #include "device/DeviceView.h"
 #include "device/PageReads.h"
+#include "models/ModelTable.h"
 #include "monitor/TrafficLog.h"
 #include "view/ListPageControls.h"
 #include "view/PageAccess.h"
-#include "view/PageTable.h"
 
 #include <algorithm>
 #include <array>
@@ -18,23 +19,6 @@
 namespace kelsun {
 namespace {
 
-using PageRead = bool (*)(DeviceSession&);
-
-struct PlannedRead {
-    int page;
-    PageRead read;
-};
-
-bool ReadSelectedDeviceJson(DeviceSession& session) {
-    return ReadDeviceJson(session,
-                          session.view.Page(kPageJson).ComboIndex(DeviceJsonControl::IndexList));
-}
-
-bool ReadSelectedJsonTemplate(DeviceSession& session) {
-    return ReadJsonTemplates(
-        session, session.view.Page(kPageJsonTemplate).ComboIndex(JsonTemplateControl::IndexList));
-}
-
 // The reporting-format page decides which of its controls it shows from what was read.
 bool ReadAndShowKt310Format(DeviceSession& session) {
     if (!ReadKT310Format(session)) {
@@ -42,47 +26,6 @@ bool ReadAndShowKt310Format(DeviceSession& session) {
     }
     session.view.ShowKt310Format();
     return true;
-}
-
-constexpr std::array<PlannedRead, 2> kCommonReads{{
-    {kPageBasic, ReadBasic},
-    {kPageNetwork, ReadNetwork},
-}};
-constexpr std::array<PlannedRead, 5> kGatewayReads{{
-    {kPageTransMode, ReadTransMode},
-    {kPageMqtt, ReadMqtt},
-    {kPagePollCmd, ReadPollCommands},
-    {kPageJson, ReadSelectedDeviceJson},
-    {kPageJsonTemplate, ReadSelectedJsonTemplate},
-}};
-constexpr std::array<PlannedRead, 2> kKt310CReads{{
-    {kPageKt310, ReadAndShowKt310Format},
-    {kPageKt310Threshold, ReadKT310Threshold},
-}};
-constexpr std::array<PlannedRead, 1> kRvReads{{
-    {kPagePollCmd, ReadPollCommands},
-}};
-
-struct TypePlan {
-    std::uint8_t type;
-    std::span<const PlannedRead> reads;
-};
-constexpr std::array<TypePlan, 5> kTypePlans{{
-    {DeviceTypeCode::Kt310B, kGatewayReads},
-    {DeviceTypeCode::Kt320, kGatewayReads},
-    {DeviceTypeCode::Rw, kGatewayReads},
-    {DeviceTypeCode::Kt310C, kKt310CReads},
-    {DeviceTypeCode::Rv, kRvReads},
-}};
-
-std::vector<PlannedRead> PlanFor(std::uint8_t type) {
-    std::vector<PlannedRead> plan(kCommonReads.begin(), kCommonReads.end());
-    const auto typePlan = std::find_if(kTypePlans.begin(), kTypePlans.end(),
-                                       [type](const TypePlan& p) { return p.type == type; });
-    if (typePlan != kTypePlans.end()) {
-        plan.insert(plan.end(), typePlan->reads.begin(), typePlan->reads.end());
-    }
-    return plan;
 }
 
 struct CodedRead {
@@ -101,17 +44,43 @@ constexpr std::array<CodedRead, 8> kCodedReads{{
     {kReadKt310Format, kPageKt310, [](DeviceSession& s, int) { return ReadAndShowKt310Format(s); }},
 }};
 
+// The read all of a page: the list pages read the entry their list shows.
+bool ReadWholePage(DeviceSession& session, int page) {
+    switch (page) {
+    case kPageJson:
+        return ReadDeviceJson(
+            session, session.view.Page(kPageJson).ComboIndex(DeviceJsonControl::IndexList));
+    case kPageJsonTemplate:
+        return ReadJsonTemplates(
+            session,
+            session.view.Page(kPageJsonTemplate).ComboIndex(JsonTemplateControl::IndexList));
+    case kPageKt310Threshold:
+        return ReadKT310Threshold(session);
+    default:
+        break;
+    }
+    const auto coded = std::find_if(kCodedReads.begin(), kCodedReads.end(),
+                                    [page](const CodedRead& r) { return r.page == page; });
+    return coded == kCodedReads.end() || coded->read(session, 0);
+}
+
 } // namespace
 
 void ReadAll(DeviceSession& session) {
     EnterConfigMode(session.operation);
-    const std::vector<PlannedRead> plan = PlanFor(session.deviceType);
+    std::vector<int> plan;
+    for (const PlannedPage& planned : ModelOf(session.deviceType).reads) {
+        if (PageTakesPart(planned, session.view.HasTab(planned.page),
+                          session.record.GetFirmware())) {
+            plan.push_back(planned.page);
+        }
+    }
     const int steps = static_cast<int>(plan.size());
     for (int step = 0; step < steps; ++step) {
-        const PlannedRead& planned = plan[static_cast<std::size_t>(step)];
+        const int page = plan[static_cast<std::size_t>(step)];
         session.operation.progress.Report(step + 1, steps,
-                                          TabCaptions[static_cast<std::size_t>(planned.page)]);
-        if (!planned.read(session)) {
+                                          TabCaptions[static_cast<std::size_t>(page)]);
+        if (!ReadWholePage(session, page)) {
             return;
         }
     }

@@ -4,8 +4,8 @@
 #include "device/DeviceMaintenance.h"
 #include "device/DeviceSession.h"
 #include "device/DeviceView.h"
+#include "models/ModelTable.h"
 #include "monitor/TrafficLog.h"
-#include "view/PageTable.h"
 
 #include <algorithm>
 #include <array>
@@ -14,41 +14,6 @@
 
 namespace kelsun {
 namespace {
-
-// When a page of a device type's plan is written.
-enum class Include : std::uint8_t { Always, WithTab, WithThresholdFirmware };
-
-struct PlannedPage {
-    int pageIndex;
-    Include include;
-};
-
-constexpr std::array<PlannedPage, 5> kNetworkDevicePages{{
-    {kPageTransMode, Include::WithTab},
-    {kPageMqtt, Include::WithTab},
-    {kPagePollCmd, Include::WithTab},
-    {kPageJson, Include::WithTab},
-    {kPageJsonTemplate, Include::WithTab},
-}};
-constexpr std::array<PlannedPage, 2> kKt310cPages{{
-    {kPageKt310, Include::Always},
-    {kPageKt310Threshold, Include::WithThresholdFirmware},
-}};
-constexpr std::array<PlannedPage, 1> kRvPages{{{kPagePollCmd, Include::WithTab}}};
-
-struct TypePlan {
-    std::uint8_t deviceType;
-    std::span<const PlannedPage> pages;
-};
-
-// The pages written after Basic and Network, by device type; other types write only those two.
-const std::array<TypePlan, 5> kTypePlans{{
-    {DeviceTypeCode::Kt310B, kNetworkDevicePages},
-    {DeviceTypeCode::Kt320, kNetworkDevicePages},
-    {DeviceTypeCode::Rw, kNetworkDevicePages},
-    {DeviceTypeCode::Kt310C, kKt310cPages},
-    {DeviceTypeCode::Rv, kRvPages},
-}};
 
 // Pages the window writes from its own controls; the others write themselves when their write
 // button is pressed, and come back through WritePage or WriteEntry.
@@ -78,28 +43,12 @@ constexpr std::array<CodeWriter, 6> kCodeWriters{{
 
 constexpr std::string_view kAllWritten = "OK";
 
-bool Included(const DeviceSession& session, const PlannedPage& page) {
-    switch (page.include) {
-    case Include::Always:
-        return true;
-    case Include::WithTab:
-        return session.view.HasTab(page.pageIndex);
-    case Include::WithThresholdFirmware:
-        return session.record.GetFirmware() >= kKt310ThresholdFirmware;
-    }
-    return false;
-}
-
 std::vector<int> PagesToWrite(const DeviceSession& session) {
-    std::vector<int> pages{kPageBasic, kPageNetwork};
-    const auto plan = std::find_if(kTypePlans.begin(), kTypePlans.end(), [&](const TypePlan& p) {
-        return p.deviceType == session.deviceType;
-    });
-    if (plan != kTypePlans.end()) {
-        for (const PlannedPage& page : plan->pages) {
-            if (Included(session, page)) {
-                pages.push_back(page.pageIndex);
-            }
+    std::vector<int> pages;
+    for (const PlannedPage& planned : ModelOf(session.deviceType).writes) {
+        if (PageTakesPart(planned, session.view.HasTab(planned.page),
+                          session.record.GetFirmware())) {
+            pages.push_back(planned.page);
         }
     }
     return pages;

@@ -1,8 +1,8 @@
 #include "device/DeviceSession.h"
 
 #include "config/DeviceConfig.h"
+#include "models/PageTable.h"
 #include "monitor/TrafficLog.h"
-#include "view/PageTable.h"
 
 #include <string>
 

@@ -3,6 +3,7 @@
 #include "device/Operation.h"
 #include "link/DeviceLink.h"
 #include "link/LinkResult.h"
+#include "models/DeviceType.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,19 +13,6 @@ namespace kelsun {
 
 class DeviceConfig;
 class DeviceView;
-
-// Device type codes (identification register and device class).
-namespace DeviceTypeCode {
-inline constexpr std::uint8_t None = 0;
-inline constexpr std::uint8_t Rv = 2;
-inline constexpr std::uint8_t Rw = 4;
-inline constexpr std::uint8_t Kt310B = 0xC1;
-inline constexpr std::uint8_t Kt320 = 0xC2;
-inline constexpr std::uint8_t Kt310C = 0xC3;
-} // namespace DeviceTypeCode
-
-// Firmware from which a KT310-C has the threshold page.
-inline constexpr std::uint8_t kKt310ThresholdFirmware = 23;
 
 enum class FailedAction : std::uint8_t { Read, Write };
 
@@ -36,7 +24,7 @@ struct DeviceSession {
     Operation& operation;
     DeviceConfig& record;
     DeviceView& view;
-    std::uint8_t& deviceType;
+    DeviceType& deviceType;
 
     DeviceTarget Target() const;
 

@@ -14,7 +14,7 @@ DeviceSnapshot ReadDeviceSnapshot(Operation& operation, const DeviceConfig& reco
                                   std::string_view savedAt) {
     DeviceSnapshot snapshot;
     DeviceConfig copy = record;
-    std::uint8_t deviceType = DeviceTypeCode::None;
+    DeviceType deviceType = DeviceType::None;
     HeadlessPages pages(copy, deviceType);
     DeviceSession session{operation, copy, pages, deviceType};
     pages.SetSession(&session);

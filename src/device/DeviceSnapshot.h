@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/ProfileValues.h"
+#include "models/DeviceType.h"
 
 #include <cstdint>
 #include <string>
@@ -16,7 +17,7 @@ struct Operation;
 struct DeviceSnapshot {
     // Identification and every read succeeded: the values are the device's whole configuration.
     bool complete = false;
-    std::uint8_t deviceType = 0;
+    DeviceType deviceType = DeviceType::None;
     // The configuration as a file holds it (MQTT password included), with the [Device] section.
     ProfileValues values;
     // From the identification, for naming a backup file (code page 936).

@@ -1,9 +1,9 @@
 #include "config/DeviceConfig.h"
 #include "device/ConfigWriter.h"
 #include "device/RowWrites.h"
+#include "models/PageTable.h"
 #include "monitor/TrafficLog.h"
 #include "protocol/RegisterRows.h"
-#include "view/PageTable.h"
 
 #include <array>
 #include <vector>

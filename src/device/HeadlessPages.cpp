@@ -13,7 +13,7 @@ constexpr std::string_view kTemplateCaption = "JSON模板";
 
 } // namespace
 
-HeadlessPages::HeadlessPages(DeviceConfig& record, const std::uint8_t& deviceType)
+HeadlessPages::HeadlessPages(DeviceConfig& record, const DeviceType& deviceType)
     : record_(record), deviceType_(deviceType), pollCommand_(pages_[kPagePollCmd]),
       deviceJson_(pages_[kPageJson]), jsonTemplate_(pages_[kPageJsonTemplate]),
       kt310_(pages_[kPageKt310]), kt310Threshold_(pages_[kPageKt310Threshold]) {

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "device/DeviceView.h"
+#include "models/DeviceType.h"
+#include "models/PageTable.h"
 #include "view/DeviceJsonForm.h"
 #include "view/JsonTemplateForm.h"
 #include "view/Kt310Form.h"
 #include "view/MapPageAccess.h"
-#include "view/PageTable.h"
 #include "view/PollCommandForm.h"
 #include "view/TabHost.h"
 
@@ -30,7 +31,7 @@ public:
     using MessageSink = std::function<void(std::string_view text, std::string_view caption)>;
 
     // The record and the device type outlive the pages.
-    HeadlessPages(DeviceConfig& record, const std::uint8_t& deviceType);
+    HeadlessPages(DeviceConfig& record, const DeviceType& deviceType);
 
     // The operation that page writes run in; nullptr outside one.
     void SetSession(DeviceSession* session) { session_ = session; }
@@ -58,7 +59,7 @@ private:
     bool Refused(const std::string& text, std::string_view caption);
 
     DeviceConfig& record_;
-    const std::uint8_t& deviceType_;
+    const DeviceType& deviceType_;
     std::array<MapPageAccess, kPageCount> pages_;
     MapPageAccess panel_;
     TabHost tabs_;

@@ -3,16 +3,16 @@
 #include "config/DeviceConfig.h"
 #include "device/DeviceMaintenance.h"
 #include "device/DeviceSession.h"
-#include "device/DeviceTexts.h"
 #include "device/DeviceView.h"
 #include "device/RowRead.h"
 #include "link/Waiter.h"
+#include "models/ModelTable.h"
+#include "models/PageTable.h"
 #include "monitor/TrafficLog.h"
 #include "protocol/RegisterRows.h"
 #include "view/BasicControls.h"
 #include "view/MainWindowControls.h"
 #include "view/PageAccess.h"
-#include "view/PageTable.h"
 
 #include <algorithm>
 #include <array>
@@ -25,41 +25,15 @@ namespace {
 constexpr int kIdentifyAttempts = 3;
 constexpr std::chrono::milliseconds kBetweenAttempts{300};
 constexpr int kConnectSteps = 2;
-// Pages a KT310-C has no use for, removed from the back.
-constexpr std::array<int, 5> kPagesNotOnKt310C{kPageJsonTemplate, kPageJson, kPagePollCmd,
-                                               kPageTransMode, kPageMqtt};
-constexpr int kKt310FormatTabPosition = 2;
-constexpr int kKt310ThresholdTabPosition = 3;
-constexpr int kKt310CWorkMode = 1;
 
 // What identification found: the device type (0: nobody answered) and the two bytes that tell
 // the device class and the device port the utility is connected through (the device-class
 // reply, or the identification reply when the former did not come).
 struct Detection {
-    std::uint8_t type = DeviceTypeCode::None;
+    DeviceType type = DeviceType::None;
     std::array<std::uint8_t, 2> classBytes{};
     bool ended = false;
 };
-
-std::uint8_t TypeOfClass(std::uint8_t model, const std::array<std::uint8_t, 2>& classBytes) {
-    constexpr std::uint8_t kClassKt310C = 2;
-    constexpr std::uint8_t kClassSensor = 4;
-    const std::uint8_t deviceClass = classBytes[0] >> 5;
-    if (deviceClass == kClassKt310C) {
-        return DeviceTypeCode::Kt310C;
-    }
-    if (deviceClass == kClassSensor) {
-        switch (classBytes[1] & 0x03) {
-        case 0:
-            return DeviceTypeCode::Rw;
-        case 1:
-            return DeviceTypeCode::Rv;
-        default:
-            return model;
-        }
-    }
-    return model;
-}
 
 Detection DetectDeviceType(DeviceSession& session) {
     DeviceConfig& record = session.record;
@@ -90,17 +64,11 @@ Detection DetectDeviceType(DeviceSession& session) {
     if (deviceClass.outcome == RowOutcome::Answered) {
         found.classBytes = {deviceClass.data[0], deviceClass.data[1]};
     }
-    found.type = TypeOfClass(record.GetProduct(), found.classBytes);
+    found.type = TypeFromIdentification(record.GetProduct(), found.classBytes);
     return found;
 }
 
-const DeviceTexts* TextsOf(std::uint8_t type) {
-    const auto texts = std::find_if(kDeviceTexts.begin(), kDeviceTexts.end(),
-                                    [type](const DeviceTexts& t) { return t.type == type; });
-    return texts == kDeviceTexts.end() ? nullptr : &*texts;
-}
-
-void ShowDeviceTexts(DeviceView& view, const DeviceTexts& texts, int portNumber) {
+void ShowModelTexts(DeviceView& view, const ModelTexts& texts, int portNumber) {
     const std::string number = texts.numbered ? std::to_string(portNumber) : std::string();
     view.Panel().SetText(MainControl::StatusText,
                          std::string(texts.product) + number + std::string(texts.productEnd));
@@ -108,17 +76,25 @@ void ShowDeviceTexts(DeviceView& view, const DeviceTexts& texts, int portNumber)
         .SetText(BasicControl::WorkModeLabel, std::string(texts.workModeLabel) + number);
 }
 
-void FitKt310C(DeviceSession& session) {
+// A model whose tabs do not follow the work mode gets them here, once: the pages it has no use
+// for go, its port and work mode are fixed, and its own pages come at their places.
+void FitTabs(DeviceSession& session, const ModelDescriptor& model) {
     DeviceView& view = session.view;
-    const bool thresholds = session.record.GetFirmware() >= kKt310ThresholdFirmware;
-    for (const int page : kPagesNotOnKt310C) {
+    for (const int page : model.tabsRemoved) {
         view.RemovePageTab(page);
     }
-    SelectPort(session.record, view, static_cast<int>(PortIndex::SensorPort));
-    view.Page(kPageBasic).SetComboIndex(BasicControl::WorkModeList, kKt310CWorkMode);
-    view.InsertPageTab(kPageKt310, kKt310FormatTabPosition);
-    if (thresholds) {
-        view.InsertPageTab(kPageKt310Threshold, kKt310ThresholdTabPosition);
+    if (model.tabsFollowWorkMode) {
+        return;
+    }
+    const std::uint8_t firmware = session.record.GetFirmware();
+    SelectPort(session.record, view, model.fixedPort);
+    view.Page(kPageBasic).SetComboIndex(BasicControl::WorkModeList, model.fixedWorkMode);
+    bool thresholds = false;
+    for (const FittedTab& tab : model.tabsFitted) {
+        if (PageTakesPart({tab.page, tab.rule}, true, firmware)) {
+            view.InsertPageTab(tab.page, tab.position);
+            thresholds = thresholds || tab.page == kPageKt310Threshold;
+        }
     }
     EnterConfigMode(session.operation);
     view.AttachKt310Record(thresholds);
@@ -132,15 +108,10 @@ bool ApplyDeviceType(DeviceSession& session, const Detection& found) {
     const int port = found.classBytes[0] & 0x03;
     SelectPort(record, view, port);
     session.deviceType = found.type;
-    if (found.type == DeviceTypeCode::Kt310C) {
-        FitKt310C(session);
-    } else {
-        view.RemovePageTab(kPageKt310);
-        view.RemovePageTab(kPageKt310Threshold);
-    }
-    const DeviceTexts* texts = TextsOf(found.type);
-    if (texts != nullptr) {
-        ShowDeviceTexts(view, *texts, port + 1);
+    const ModelDescriptor& model = ModelOf(found.type);
+    FitTabs(session, model);
+    if (!model.texts.product.empty()) {
+        ShowModelTexts(view, model.texts, port + 1);
     }
 
     // The first port's slave-address row, whatever the port: it is the device's own address.
@@ -163,7 +134,7 @@ bool ApplyDeviceType(DeviceSession& session, const Detection& found) {
         ApplyWorkModeChange(record, view);
     }
 
-    const bool workModeShown = texts == nullptr || texts->workModeShown;
+    const bool workModeShown = model.texts.workModeShown;
     view.Page(kPageBasic).SetControlVisible(BasicControl::WorkModeList, workModeShown);
     view.Page(kPageBasic).SetControlVisible(BasicControl::WorkModeLabel, workModeShown);
     view.UpdatePageTabs();
@@ -179,7 +150,7 @@ bool ConnectDevice(DeviceSession& session) {
     if (found.ended) {
         return false;
     }
-    if (found.type == DeviceTypeCode::None) {
+    if (found.type == DeviceType::None) {
         session.operation.log.LogStatus("没有找到设备");
         return false;
     }

@@ -7,6 +7,7 @@
 #include "device/Identification.h"
 #include "device/RowRead.h"
 #include "link/Waiter.h"
+#include "models/ModelTable.h"
 #include "monitor/TrafficLog.h"
 #include "protocol/RegisterRows.h"
 #include "view/MainWindowControls.h"
@@ -50,11 +51,8 @@ std::string Formatted(const char* format, auto value) {
 }
 
 void ShowIdentity(PageAccess& panel, const DeviceConfig& record) {
-    const std::uint8_t product = record.GetProduct();
-    const char* model = product == DeviceTypeCode::Kt320    ? "KT320"
-                        : product == DeviceTypeCode::Kt310B ? "KT310"
-                                                            : "";
-    panel.SetText(MainControl::ProductEdit, model);
+    const ModelDescriptor& model = ModelOf(static_cast<DeviceType>(record.GetProduct()));
+    panel.SetText(MainControl::ProductEdit, std::string(model.panelName));
     panel.SetText(MainControl::FirmwareEdit, Formatted("%02d", int{record.GetFirmware()}));
 }
 
@@ -71,9 +69,10 @@ bool ReadSignal(DeviceSession& session) {
 }
 
 // Temperature and humidity in hundredths; the temperature is signed, since the sensor reports
-// frost too. Only a KT310-B has them. A missing reply empties the boxes when `clearWhenMissing`.
+// frost too. Only the models whose panel shows them are asked. A missing reply empties the boxes
+// when `clearWhenMissing`.
 bool ReadReadings(DeviceSession& session, bool clearWhenMissing) {
-    if (session.record.GetProduct() != DeviceTypeCode::Kt310B) {
+    if (!ModelOf(static_cast<DeviceType>(session.record.GetProduct())).panelReadings) {
         return true;
     }
     constexpr std::size_t kReadingsSize = 4;

@@ -6,11 +6,12 @@
 #include "device/DeviceView.h"
 #include "device/PageReads.h"
 #include "device/RowRead.h"
+#include "models/ModelTable.h"
+#include "models/PageTable.h"
 #include "monitor/TrafficLog.h"
 #include "protocol/RegisterRows.h"
 #include "view/ListPageControls.h"
 #include "view/PageAccess.h"
-#include "view/PageTable.h"
 
 #include <algorithm>
 #include <array>
@@ -126,7 +127,7 @@ bool ReadKT310Threshold(DeviceSession& session) {
         }
         (session.record.*threshold.store)(*reply);
     }
-    if (session.record.GetFirmware() >= kKt310ThresholdFirmware) {
+    if (FitsTab(session.deviceType, kPageKt310Threshold, session.record.GetFirmware())) {
         session.view.ShowKt310Thresholds();
     }
     return true;

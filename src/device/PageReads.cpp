@@ -9,12 +9,12 @@
 #include "device/DeviceView.h"
 #include "device/PortSelection.h"
 #include "device/RowRead.h"
+#include "models/PageTable.h"
 #include "protocol/RegisterRows.h"
 #include "view/BasicControls.h"
 #include "view/MqttControls.h"
 #include "view/NetworkControls.h"
 #include "view/PageAccess.h"
-#include "view/PageTable.h"
 #include "view/TransModeControls.h"
 
 #include <array>

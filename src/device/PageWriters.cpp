@@ -4,13 +4,13 @@
 #include "device/ConfigWriter.h"
 #include "device/DeviceView.h"
 #include "device/RowWrites.h"
+#include "models/PageTable.h"
 #include "monitor/TrafficLog.h"
 #include "protocol/RegisterRows.h"
 #include "view/BasicControls.h"
 #include "view/MqttControls.h"
 #include "view/NetworkControls.h"
 #include "view/PageAccess.h"
-#include "view/PageTable.h"
 #include "view/TransModeControls.h"
 
 #include <algorithm>

@@ -2,11 +2,11 @@
 
 #include "config/DeviceConfig.h"
 #include "device/DeviceView.h"
+#include "models/PageTable.h"
 #include "protocol/RegisterRows.h"
 #include "view/BasicControls.h"
 #include "view/MainWindowControls.h"
 #include "view/PageAccess.h"
-#include "view/PageTable.h"
 
 #include <cstdint>
 #include <limits>

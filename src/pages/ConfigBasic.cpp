@@ -1,9 +1,9 @@
 #include "pages/ConfigBasic.h"
 
+#include "models/PageTable.h"
 #include "pages/PageTemplate.h"
 #include "pages/TypedTextFilter.h"
 #include "ui_ConfigBasic.h"
-#include "view/PageTable.h"
 #include "view/ProfileBindings.h"
 
 namespace kelsun {

@@ -2,12 +2,12 @@
 
 #include "config/ConfigProfile.h"
 #include "config/DeviceConfig.h"
+#include "models/PageTable.h"
 #include "pages/EditLimits.h"
 #include "pages/GbkText.h"
 #include "pages/PageTemplate.h"
 #include "ui_ConfigJSONTemplate.h"
 #include "view/ListPageControls.h"
-#include "view/PageTable.h"
 #include "view/ProfileEntries.h"
 
 #include <string_view>

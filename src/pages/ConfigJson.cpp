@@ -2,10 +2,10 @@
 
 #include "config/ConfigProfile.h"
 #include "config/DeviceConfig.h"
+#include "models/PageTable.h"
 #include "pages/PageTemplate.h"
 #include "ui_ConfigJson.h"
 #include "view/ListPageControls.h"
-#include "view/PageTable.h"
 #include "view/ProfileEntries.h"
 
 #include <QCheckBox>

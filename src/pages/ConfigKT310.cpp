@@ -2,6 +2,7 @@
 
 #include "common/DecimalText.h"
 #include "config/DeviceConfig.h"
+#include "models/PageTable.h"
 #include "pages/EditLimits.h"
 #include "pages/GbkText.h"
 #include "pages/Kt310Sample.h"
@@ -9,7 +10,6 @@
 #include "pages/TypedTextFilter.h"
 #include "ui_ConfigKT310.h"
 #include "view/ListPageControls.h"
-#include "view/PageTable.h"
 #include "view/TextFields.h"
 
 #include <QLabel>

@@ -2,10 +2,10 @@
 
 #include "common/DecimalText.h"
 #include "config/DeviceConfig.h"
+#include "models/PageTable.h"
 #include "pages/PageTemplate.h"
 #include "pages/TypedTextFilter.h"
 #include "ui_ConfigKT310Threshold.h"
-#include "view/PageTable.h"
 #include "view/TextFields.h"
 
 #include <array>

@@ -1,9 +1,9 @@
 #include "pages/ConfigMQTT.h"
 
+#include "models/PageTable.h"
 #include "pages/PageTemplate.h"
 #include "pages/TypedTextFilter.h"
 #include "ui_ConfigMQTT.h"
-#include "view/PageTable.h"
 #include "view/ProfileBindings.h"
 
 namespace kelsun {

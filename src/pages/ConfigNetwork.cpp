@@ -2,11 +2,11 @@
 
 #include "common/HexText.h"
 #include "common/IpAddressText.h"
+#include "models/PageTable.h"
 #include "pages/GbkText.h"
 #include "pages/PageTemplate.h"
 #include "pages/TypedTextFilter.h"
 #include "ui_ConfigNetwork.h"
-#include "view/PageTable.h"
 #include "view/ProfileBindings.h"
 
 namespace kelsun {

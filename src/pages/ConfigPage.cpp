@@ -1,6 +1,6 @@
 #include "pages/ConfigPage.h"
 
-#include "view/PageTable.h"
+#include "models/PageTable.h"
 
 namespace kelsun {
 

@@ -4,6 +4,7 @@
 #include "common/HexText.h"
 #include "config/ConfigProfile.h"
 #include "config/DeviceConfig.h"
+#include "models/PageTable.h"
 #include "pages/GbkText.h"
 #include "pages/ModbusRequestText.h"
 #include "pages/PageTemplate.h"
@@ -11,7 +12,6 @@
 #include "pages/TypedTextFilter.h"
 #include "ui_ConfigPollCMD.h"
 #include "view/ListPageControls.h"
-#include "view/PageTable.h"
 #include "view/ProfileEntries.h"
 #include "view/TextFields.h"
 

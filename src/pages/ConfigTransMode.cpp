@@ -1,8 +1,8 @@
 #include "pages/ConfigTransMode.h"
 
+#include "models/PageTable.h"
 #include "pages/PageTemplate.h"
 #include "ui_ConfigTransMode.h"
-#include "view/PageTable.h"
 #include "view/ProfileBindings.h"
 
 namespace kelsun {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sim/DeviceModel.h"
+#include "models/ModelTable.h"
 
 #include <chrono>
 #include <cstddef>
@@ -9,9 +9,14 @@
 
 namespace kelsun {
 
+// Firmware numbers of the KT310-C that the utility treats differently: from the threshold
+// firmware on the device reports thresholds.
+inline constexpr std::uint8_t Kt310cOldFirmware = kKt310ThresholdFirmware - 1;
+inline constexpr std::uint8_t Kt310cNewFirmware = kKt310ThresholdFirmware;
+
 // How one simulated device is set up. Everything but the model has a sensible default.
 struct DeviceSettings {
-    DeviceModel model = DeviceModel::Kt320;
+    DeviceType model = DeviceType::Kt320;
     // Firmware number in input register 0; the model's own number when not given.
     std::optional<std::uint8_t> firmware;
     // Port index (0..2) the utility is connected through; the model's usual port when not given

@@ -38,14 +38,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kelsun-devsim: %s\n", error.c_str());
         return 1;
     }
-    const ModelProfile& profile = ProfileOf(options->device.model);
+    const ModelDescriptor& profile = ModelOf(options->device.model);
     std::printf("%s\n", simulator->PortPath().c_str());
     std::fflush(stdout);
     const char* mode = !options->device.strictConfigMode ? "every register in any mode"
                        : simulator->InConfigMode()       ? "in configuration mode"
                                                          : "configuration after 0xFFFF = 0x0101";
     std::fprintf(stderr, "kelsun-devsim: %.*s at slave address %u (and 0xFF), %s; Ctrl+C ends\n",
-                 static_cast<int>(profile.name.size()), profile.name.data(),
+                 static_cast<int>(profile.commandLineName.size()), profile.commandLineName.data(),
                  simulator->SlaveAddress(), mode);
 
     int received = 0;

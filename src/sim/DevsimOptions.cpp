@@ -36,7 +36,7 @@ bool ApplyValue(std::string_view option, std::string_view value, SimulatorOption
     constexpr unsigned oneHour = 3'600'000; // ms, a generous upper bound for any delay
     DeviceSettings& device = options.device;
     if (option == "--model") {
-        const std::optional<DeviceModel> model = ParseDeviceModel(value);
+        const std::optional<DeviceType> model = TypeFromCommandLineName(value);
         modelGiven = model.has_value();
         device.model = model.value_or(device.model);
         return modelGiven;

@@ -28,7 +28,7 @@ void SetText(RegisterStore& store, std::size_t row, std::string_view text) {
     store.SetBytes(RegisterSpace::Input, BroadcastAddressOf(row), std::span(bytes, text.size()));
 }
 
-bool HasPort(const ModelProfile& profile, std::size_t port) {
+bool HasPort(const ModelDescriptor& profile, std::size_t port) {
     return ((profile.portMask >> port) & 1U) != 0;
 }
 
@@ -273,19 +273,19 @@ constexpr NetworkPlan Kt310cPort{.baudRateIndex = 2,
                                  .clearSession = 1,
                                  .jsonReports = false};
 
-const NetworkPlan& PlanOf(const ModelProfile& profile, std::size_t port) {
+const NetworkPlan& PlanOf(const ModelDescriptor& profile, std::size_t port) {
     if (port == PortIndex::SensorPort) {
         return Kt310cPort;
     }
-    if (profile.model == DeviceModel::Rv) {
+    if (profile.type == DeviceType::Rv) {
         return port == PortIndex::DevicePort1 ? RvPort1 : RvPort2;
     }
     return port == PortIndex::DevicePort1 ? GatewayPort1 : GatewayPort2;
 }
 
-void LoadNetworkRows(PortRows& rows, const ModelProfile& profile, std::size_t port,
+void LoadNetworkRows(PortRows& rows, const ModelDescriptor& profile, std::size_t port,
                      const NetworkPlan& plan) {
-    const std::string model(profile.name);
+    const std::string model(profile.commandLineName);
     const std::string number = std::to_string(port + 1);
     // Baud-rate index; 8 data bits, no parity, 1 stop bit (index 0 of their one-entry lists).
     rows.Row(PortRow::SerialParameters, std::array<std::uint8_t, 4>{plan.baudRateIndex, 0, 0, 0});
@@ -376,7 +376,7 @@ void LoadKt310Rows(PortRows& rows) {
     rows.Row(PortRow::HumidityLimits, std::array<std::uint8_t, 2>{20, 80});
 }
 
-void LoadPortDefaults(RegisterStore& store, const ModelProfile& profile, std::size_t port,
+void LoadPortDefaults(RegisterStore& store, const ModelDescriptor& profile, std::size_t port,
                       const DeviceSettings& settings) {
     const NetworkPlan& plan = PlanOf(profile, port);
     PortRows rows(store, port);
@@ -395,7 +395,7 @@ void LoadPortDefaults(RegisterStore& store, const ModelProfile& profile, std::si
 } // namespace
 
 std::size_t ConnectedPort(const DeviceSettings& settings) {
-    const ModelProfile& profile = ProfileOf(settings.model);
+    const ModelDescriptor& profile = ModelOf(settings.model);
     if (settings.connectedPort && *settings.connectedPort < PortCount &&
         HasPort(profile, *settings.connectedPort)) {
         return *settings.connectedPort;
@@ -404,13 +404,13 @@ std::size_t ConnectedPort(const DeviceSettings& settings) {
 }
 
 void LoadIdentity(RegisterStore& store, const DeviceSettings& settings) {
-    const ModelProfile& profile = ProfileOf(settings.model);
+    const ModelDescriptor& profile = ModelOf(settings.model);
     const std::uint8_t firmware = settings.firmware.value_or(profile.defaultFirmware);
     store.Set(RegisterSpace::Input, BroadcastAddressOf(BroadcastRow::Identification),
-              static_cast<std::uint16_t>((profile.productCode << 8) | firmware));
+              static_cast<std::uint16_t>((ProductCodeOf(profile.type) << 8) | firmware));
     SetText(store, BroadcastRow::DeviceImei, SimulatedImei);
     SetText(store, BroadcastRow::DeviceSerialNumber,
-            "SN" + std::string(profile.name) + "0000000001");
+            "SN" + std::string(profile.commandLineName) + "0000000001");
     SetText(store, BroadcastRow::SimImsi, SimulatedImsi);
     SetText(store, BroadcastRow::SimIccid, SimulatedIccid);
     store.Set(RegisterSpace::Input, BroadcastAddressOf(BroadcastRow::SignalStrength),
@@ -424,7 +424,7 @@ void LoadIdentity(RegisterStore& store, const DeviceSettings& settings) {
 }
 
 void LoadFactoryDefaults(RegisterStore& store, const DeviceSettings& settings) {
-    const ModelProfile& profile = ProfileOf(settings.model);
+    const ModelDescriptor& profile = ModelOf(settings.model);
     store.ClearHolding();
     for (std::size_t port = 0; port < PortCount; ++port) {
         if (HasPort(profile, port)) {
@@ -436,7 +436,8 @@ void LoadFactoryDefaults(RegisterStore& store, const DeviceSettings& settings) {
     WriteU16BE(deviceId.data() + 2, static_cast<std::uint16_t>(FactoryDeviceId & 0xFFFF));
     store.SetBytes(RegisterSpace::Holding, BroadcastAddressOf(BroadcastRow::DeviceId), deviceId);
 
-    const auto classByte = static_cast<std::uint8_t>(profile.deviceClass | ConnectedPort(settings));
+    const auto classByte = static_cast<std::uint8_t>((profile.deviceClass << kDeviceClassShift) |
+                                                     ConnectedPort(settings));
     store.Set(RegisterSpace::Holding, BroadcastAddressOf(BroadcastRow::DeviceClass),
               static_cast<std::uint16_t>((classByte << 8) | profile.sensorSeries));
     store.Set(RegisterSpace::Holding, BroadcastAddressOf(BroadcastRow::ConfigMode), ConfigModeOff);

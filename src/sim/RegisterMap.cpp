@@ -18,13 +18,13 @@ constexpr unsigned PortSpace(std::size_t port) {
     return SpaceOf(PortRegisterTable[port][PortRow::SerialParameters].address);
 }
 
-bool HasPort(const ModelProfile& profile, std::size_t port) {
+bool HasPort(const ModelDescriptor& profile, std::size_t port) {
     return ((profile.portMask >> port) & 1U) != 0;
 }
 
 } // namespace
 
-RegisterMap::RegisterMap(const ModelProfile& profile) : flags_(AddressCount, 0) {
+RegisterMap::RegisterMap(const ModelDescriptor& profile) : flags_(AddressCount, 0) {
     constexpr std::uint8_t readWrite = HoldingReadable | HoldingWritable;
     for (std::size_t port = 0; port < PortCount; ++port) {
         if (!HasPort(profile, port)) {

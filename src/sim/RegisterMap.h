@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sim/DeviceModel.h"
+#include "models/ModelTable.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,7 +25,7 @@ enum class RegisterAccess {
 // configuration, which the device may close (strict mode outside configuration mode).
 class RegisterMap {
 public:
-    explicit RegisterMap(const ModelProfile& profile);
+    explicit RegisterMap(const ModelDescriptor& profile);
 
     // Whether every register of [first, first + count) exists for reading in `space`, and may be
     // read while configuration is open or closed. A range running past 0xFFFF is unmapped.

@@ -48,7 +48,7 @@ std::uint8_t ValidSlaveAddress(std::uint8_t address) {
 
 SimulatedDevice::SimulatedDevice(const DeviceSettings& settings)
     : settings_(settings), connectedPort_(kelsun::ConnectedPort(settings)),
-      map_(ProfileOf(settings.model)) {
+      map_(ModelOf(settings.model)) {
     settings_.slaveAddress = ValidSlaveAddress(settings.slaveAddress);
     LoadIdentity(store_, settings_);
     LoadFactoryDefaults(store_, settings_);
@@ -60,7 +60,7 @@ SimulatedDevice::Handle(std::span<const std::uint8_t> frame, TimePoint now) {
     // address, function, CRC
     constexpr std::size_t shortestRequest = 4;
     if (IsRvRemoteConfigFrame(frame)) {
-        if (settings_.model != DeviceModel::Rv || IsSilent(now)) {
+        if (settings_.model != DeviceType::Rv || IsSilent(now)) {
             return std::nullopt;
         }
         return RvRemoteConfigAcknowledgement(frame);

@@ -113,7 +113,7 @@ void TabHost::UpdatePageTabs(const TabSelections& selections) {
     } else {
         RemovePageTab(kPageMqtt);
     }
-    if (selections.deviceType != kDeviceTypeKt310C) {
+    if (selections.tabsFollowWorkMode) {
         switch (selections.workMode) {
         case 0:
             for (int page : {kPageTransMode, kPageJsonTemplate, kPageJson, kPagePollCmd, kPageKt310,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/PageTable.h"
+#include "models/PageTable.h"
 #include "view/TabHostView.h"
 
 #include <array>
@@ -9,13 +9,11 @@
 
 namespace kelsun {
 
-// Product code of the KT310-C sensor: its tabs beyond the first three are made by identification.
-inline constexpr std::uint8_t kDeviceTypeKt310C = 0xC3;
-
 // The page selections that decide which tabs are present, as the page lists hold them
 // (list index, -1 when nothing is selected).
 struct TabSelections {
-    std::uint8_t deviceType = 0xC2;
+    // False for a model whose tabs identification fits once (ModelDescriptor::tabsFollowWorkMode).
+    bool tabsFollowWorkMode = true;
     int workMode = -1;          // Basic page, work mode list 1098
     int networkProtocol = -1;   // Network page, protocol list 1046 (2 = "MQTT")
     int heartbeatResponse = -1; // Network page, heartbeat response list 1078

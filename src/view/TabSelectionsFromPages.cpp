@@ -1,18 +1,18 @@
 #include "view/TabSelectionsFromPages.h"
 
+#include "models/ModelTable.h"
 #include "view/BasicControls.h"
 #include "view/ListPageControls.h"
 #include "view/NetworkControls.h"
 #include "view/PageAccess.h"
-#include "view/PageTable.h"
 #include "view/TransModeControls.h"
 
 namespace kelsun {
 
-TabSelections TabSelectionsFromPages(std::uint8_t deviceType,
+TabSelections TabSelectionsFromPages(DeviceType deviceType,
                                      const std::function<PageAccess&(int pageIndex)>& page) {
     TabSelections selections;
-    selections.deviceType = deviceType;
+    selections.tabsFollowWorkMode = ModelOf(deviceType).tabsFollowWorkMode;
     selections.workMode = page(kPageBasic).ComboIndex(BasicControl::WorkModeList);
     selections.networkProtocol = page(kPageNetwork).ComboIndex(NetworkControl::ProtocolList);
     selections.heartbeatResponse =

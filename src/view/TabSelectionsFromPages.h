@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/DeviceType.h"
 #include "view/TabHost.h"
 
 #include <cstdint>
@@ -10,7 +11,7 @@ namespace kelsun {
 class PageAccess;
 
 // The selections that decide the tab set, as the pages' lists hold them now.
-TabSelections TabSelectionsFromPages(std::uint8_t deviceType,
+TabSelections TabSelectionsFromPages(DeviceType deviceType,
                                      const std::function<PageAccess&(int pageIndex)>& page);
 
 } // namespace kelsun

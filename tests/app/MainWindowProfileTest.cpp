@@ -1,7 +1,7 @@
 #include "GuiTestSupport.h"
 #include "app/KelsunDlg.h"
 #include "common/HexText.h"
-#include "view/PageTable.h"
+#include "models/PageTable.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -2,8 +2,8 @@
 // with a taskbar, and every text of the window and its nine pages fits its control.
 #include "GuiTestSupport.h"
 #include "app/KelsunDlg.h"
+#include "models/PageTable.h"
 #include "pages/DialogUnits.h"
-#include "view/PageTable.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -27,7 +27,7 @@ TEST_P(NetworkContent, ComparesAsItsBytesWhateverTheHexMode) {
     pages.Set(ProfileSection::Network, kHbHex, "0");
     device.Set(ProfileSection::Network, kHbContent, GetParam().held);
     device.Set(ProfileSection::Network, kHbHex, "1");
-    const auto differences = CompareConfigs(pages, device, DeviceTypeCode::Kt320);
+    const auto differences = CompareConfigs(pages, device, DeviceType::Kt320);
     EXPECT_EQ(!differences.empty(), GetParam().differs);
     for (const ConfigDifference& difference : differences) {
         EXPECT_EQ(difference.field, "HBPkgContent");

@@ -14,12 +14,12 @@
 #include "device/HeadlessPages.h"
 #include "device/Identification.h"
 #include "device/Operation.h"
+#include "models/PageTable.h"
 #include "protocol/RegisterRows.h"
 #include "protocol/RegisterTables.h"
 #include "view/ListPageControls.h"
 #include "view/MqttControls.h"
 #include "view/NetworkControls.h"
-#include "view/PageTable.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ struct Pages {
     NoProgress progress;
     Operation operation;
     DeviceConfig record;
-    std::uint8_t deviceType = DeviceTypeCode::None;
+    DeviceType deviceType = DeviceType::None;
     HeadlessPages view{record, deviceType};
     DeviceSession session{operation, record, view, deviceType};
 
@@ -50,7 +50,7 @@ struct Pages {
     }
 };
 
-class ConfigFileTest : public SimulatorLine, public ::testing::WithParamInterface<DeviceModel> {
+class ConfigFileTest : public SimulatorLine, public ::testing::WithParamInterface<DeviceType> {
 protected:
     void SetUp() override {
         SimulatorOptions options;
@@ -97,7 +97,7 @@ TEST_P(ConfigFileTest, WhatADeviceHoldsSavesAndLoadsBackIntoOtherPagesUnchanged)
 
     EXPECT_EQ(other.Saved(), saved);
     const bool gateway = saved.find("[MQTT]") != std::string::npos;
-    EXPECT_EQ(gateway, GetParam() != DeviceModel::Rv && GetParam() != DeviceModel::Kt310C);
+    EXPECT_EQ(gateway, GetParam() != DeviceType::Rv && GetParam() != DeviceType::Kt310C);
     // An empty value in the file clears the field; only a gateway's file has the MQTT page.
     EXPECT_EQ(other.view.Page(kPageMqtt).Text(MqttControl::UserEdit), gateway ? "" : "someone");
     EXPECT_FALSE(other.view.Page(kPageNetwork).Checked(NetworkControl::HeartbeatHexBox));
@@ -127,7 +127,7 @@ TEST_P(ConfigFileTest, ThePasswordIsLeftOutUnlessAskedFor) {
         SnapshotPages(pages.view, pages.record, pages.deviceType, PasswordInFile::LeftOut);
     EXPECT_EQ(without.values.Text().find("secret"), std::string::npos);
     EXPECT_EQ(pages.Saved().find("secret") != std::string::npos,
-              pages.deviceType != DeviceTypeCode::Kt310C && pages.deviceType != DeviceTypeCode::Rv);
+              pages.deviceType != DeviceType::Kt310C && pages.deviceType != DeviceType::Rv);
 }
 
 // Compare and verify against a gateway whose client-id register ignores writes.
@@ -190,11 +190,10 @@ TEST_F(CompareTest, ReadingBackAfterWritingCatchesARegisterTheDeviceIgnores) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, ConfigFileTest,
-                         ::testing::Values(DeviceModel::Kt320, DeviceModel::Kt310B, DeviceModel::Rw,
-                                           DeviceModel::Rv, DeviceModel::Kt310C),
+                         ::testing::Values(DeviceType::Kt320, DeviceType::Kt310B, DeviceType::Rw,
+                                           DeviceType::Rv, DeviceType::Kt310C),
                          [](const auto& info) {
-                             return std::string(
-                                 ModelProfiles[static_cast<std::size_t>(info.param)].name);
+                             return std::string(ModelOf(info.param).commandLineName);
                          });
 
 } // namespace

@@ -143,7 +143,7 @@ TEST_F(ConfigReaderTest, AnUnpluggedDeviceEndsTheReadWithOneStatusLine) {
 }
 
 TEST_F(ConfigReaderTest, AKt310CWithFirmware22ReadsThresholdsWithoutShowingThem) {
-    deviceType_ = DeviceTypeCode::Kt310C;
+    deviceType_ = DeviceType::Kt310C;
     record_.SetFirmware(22);
     record_.SetCOM_NO(PortIndex::SensorPort);
     record_.SetModbus_Slave_Address(1);

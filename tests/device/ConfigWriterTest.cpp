@@ -97,10 +97,10 @@ public:
     }
 
     // A KT310-C works on its sensor port.
-    void MakeType(std::uint8_t type, std::uint8_t firmware) {
+    void MakeType(DeviceType type, std::uint8_t firmware) {
         deviceType_ = type;
         record_.SetFirmware(firmware);
-        if (type == DeviceTypeCode::Kt310C) {
+        if (type == DeviceType::Kt310C) {
             record_.SetCOM_NO(static_cast<std::uint8_t>(PortIndex::SensorPort));
             record_.SetModbus_Slave_Address(1);
         }
@@ -160,7 +160,7 @@ public:
     Operation operation_;
     DeviceConfig record_;
     FakeDeviceView view_;
-    std::uint8_t deviceType_ = DeviceTypeCode::Kt320;
+    DeviceType deviceType_ = DeviceType::Kt320;
     DeviceSession session_;
     std::uint8_t shownEntry_ = 0;
     std::set<std::uint16_t> silent_;
@@ -170,7 +170,7 @@ public:
 
 struct PlanCase {
     const char* name;
-    std::uint8_t deviceType;
+    DeviceType deviceType;
     std::uint8_t firmware;
     std::vector<int> withoutTabs;
     Registers pages; // after Basic and Network
@@ -179,29 +179,29 @@ struct PlanCase {
 TEST(ConfigWriterTest, WriteAllWritesThePagesOfEachDeviceTypeInOrder) {
     const std::vector<PlanCase> cases{
         {"KT320, every tab",
-         DeviceTypeCode::Kt320,
+         DeviceType::Kt320,
          0,
          {},
          Concat({kTransMode, kMqtt, kPollCommands, kDeviceJson, kJsonTemplates})},
         {"KT310-B without MQTT and JSON device tabs",
-         DeviceTypeCode::Kt310B,
+         DeviceType::Kt310B,
          0,
          {kPageMqtt, kPageJson},
          Concat({kTransMode, kPollCommands, kJsonTemplates})},
         {"RW without transfer-mode tab",
-         DeviceTypeCode::Rw,
+         DeviceType::Rw,
          0,
          {kPageTransMode},
          Concat({kMqtt, kPollCommands, kDeviceJson, kJsonTemplates})},
-        {"RV", DeviceTypeCode::Rv, 0, {}, kPollCommands},
-        {"RV without poll command tab", DeviceTypeCode::Rv, 0, {kPagePollCmd}, {}},
-        {"KT310-C firmware 22", DeviceTypeCode::Kt310C, 22, {}, kKt310Format},
+        {"RV", DeviceType::Rv, 0, {}, kPollCommands},
+        {"RV without poll command tab", DeviceType::Rv, 0, {kPagePollCmd}, {}},
+        {"KT310-C firmware 22", DeviceType::Kt310C, 22, {}, kKt310Format},
         {"KT310-C firmware 23",
-         DeviceTypeCode::Kt310C,
+         DeviceType::Kt310C,
          23,
          {},
          Concat({kKt310Format, kKt310Thresholds})},
-        {"unknown type", 0x77, 0, {}, {}},
+        {"unknown type", static_cast<DeviceType>(0x77), 0, {}, {}},
     };
     for (const PlanCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -213,7 +213,7 @@ TEST(ConfigWriterTest, WriteAllWritesThePagesOfEachDeviceTypeInOrder) {
 
         WriteAll(rig.session_);
 
-        const char port = c.deviceType == DeviceTypeCode::Kt310C ? '8' : '1';
+        const char port = c.deviceType == DeviceType::Kt310C ? '8' : '1';
         EXPECT_EQ(rig.Written(), Concat({kConfigMode, Basic(port), Network(port), c.pages,
                                          kConfigMode, kConfigMode}));
         EXPECT_TRUE(rig.EndsInOk());
@@ -422,7 +422,7 @@ TEST(ConfigWriterTest, AFailingListPageEndsAtItsFirstMissingReply) {
 
 TEST(ConfigWriterTest, APageThatRefusesItsFieldsIsNoSuccessAndTheNextPageIsStillWritten) {
     Rig rig;
-    rig.MakeType(DeviceTypeCode::Kt310C, 23);
+    rig.MakeType(DeviceType::Kt310C, 23);
     rig.view_.onPressPageWrite_ = [&rig](int page) {
         return page != kPageKt310 && PressWriteButton(rig.session_, page, 0);
     };

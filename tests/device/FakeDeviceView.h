@@ -4,8 +4,9 @@
 // real tab-host model, and a record of the messages, shown entries and page-write presses.
 
 #include "device/DeviceView.h"
+#include "models/DeviceType.h"
+#include "models/PageTable.h"
 #include "view/MapPageAccess.h"
-#include "view/PageTable.h"
 #include "view/TabHost.h"
 #include "view/TabSelectionsFromPages.h"
 
@@ -63,7 +64,7 @@ public:
     TabHost tabs_;
     int tabUpdates_ = 0;
     // The device type the tab set is computed for (the operations' session holds the real one).
-    std::uint8_t deviceType_ = 0xC2;
+    DeviceType deviceType_ = DeviceType::Kt320;
     std::vector<std::pair<int, int>> shownEntries_;
     bool kt310Attached_ = false;
     bool thresholdsAttached_ = false;

@@ -6,6 +6,7 @@
 #include "FakeDeviceView.h"
 #include "FakeLine.h"
 #include "RegisterDevice.h"
+#include "models/DeviceType.h"
 
 #include "config/DeviceConfig.h"
 #include "device/DeviceSession.h"
@@ -63,7 +64,7 @@ protected:
     Operation operation_{link_, line_.Log(), line_.WaiterForLine(), progress_, stop_.get_token()};
     DeviceConfig record_;
     FakeDeviceView view_;
-    std::uint8_t deviceType_ = DeviceTypeCode::Kt320;
+    DeviceType deviceType_ = DeviceType::Kt320;
     DeviceSession session_{operation_, record_, view_, deviceType_};
 };
 

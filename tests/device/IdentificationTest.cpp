@@ -72,7 +72,7 @@ TEST_P(DetectionTest, TypePortAndTextsFollowTheClassReply) {
 
     EXPECT_TRUE(ConnectDevice(session_));
 
-    EXPECT_EQ(deviceType_, test.type);
+    EXPECT_EQ(ProductCodeOf(deviceType_), test.type);
     EXPECT_EQ(record_.GetCOM_NO(), test.port);
     EXPECT_EQ(view_.Panel().ComboIndex(MainControl::PortList), test.port);
     EXPECT_EQ(view_.Panel().Text(MainControl::StatusText), test.productText);
@@ -113,7 +113,7 @@ protected:
         view_.Page(kPageBasic).SetComboIndex(BasicControl::WorkModeList, 0);
         view_.UpdatePageTabs(); // the start-up tab set
         view_.tabUpdates_ = 0;
-        view_.deviceType_ = DeviceTypeCode::Kt310C;
+        view_.deviceType_ = DeviceType::Kt310C;
         device_.Put(kIdentity, {0xC3, firmware});
         device_.Put(kDeviceClass, {0x42, 0x00});
         ASSERT_TRUE(ConnectDevice(session_));
@@ -126,7 +126,7 @@ TEST_F(IdentificationTest, ASilentDeviceIsAskedThreeTimesThenReportedMissing) {
 
     EXPECT_FALSE(ConnectDevice(session_));
 
-    EXPECT_EQ(deviceType_, DeviceTypeCode::None);
+    EXPECT_EQ(deviceType_, DeviceType::None);
     EXPECT_EQ(line_.Written(), (std::vector<Bytes>{kIdentify, kIdentify, kIdentify}));
     // Three unanswered requests with a 300 ms pause between them (none after the last).
     const milliseconds unanswered = 3 * DeviceLink::kFirstByteBound;
@@ -249,7 +249,7 @@ TEST_F(IdentificationTest, FindDeviceEndsInOkOrInItsMessageBox) {
     device_.Silence(kIdentity);
     FindDevice(session_);
     EXPECT_EQ(view_.messages_, (std::vector<std::string>{": 读取设备配置失败，请重新读取！'"}));
-    EXPECT_EQ(deviceType_, DeviceTypeCode::Kt320) << "the device type is not touched";
+    EXPECT_EQ(deviceType_, DeviceType::Kt320) << "the device type is not touched";
 }
 
 TEST_F(IdentificationTest, ThePortListGoesBackWhenTheSensorPortIsChosenByHand) {

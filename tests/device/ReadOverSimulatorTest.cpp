@@ -80,7 +80,7 @@ const std::vector<R> kKt310CReads =
 
 struct ModelCase {
     const char* name;
-    DeviceModel model;
+    DeviceType model;
     std::uint8_t type;
     std::size_t port;
     std::vector<R> connect;
@@ -100,7 +100,7 @@ protected:
     Operation operation_{Link(), log_, waiter_, progress_, {}};
     DeviceConfig record_;
     FakeDeviceView view_;
-    std::uint8_t deviceType_ = DeviceTypeCode::Kt320;
+    DeviceType deviceType_ = DeviceType::Kt320;
     DeviceSession session_{operation_, record_, view_, deviceType_};
 };
 
@@ -109,12 +109,12 @@ TEST_P(ReadOverSimulatorTest, ConnectAndReadAllSendTheModelsRowsInOrder) {
     SimulatorOptions options;
     options.device.model = test.model;
     Start(options);
-    view_.deviceType_ = test.type;
+    view_.deviceType_ = static_cast<DeviceType>(test.type);
     view_.Page(kPageJson).SetComboIndex(DeviceJsonControl::IndexList, 0);
     view_.Page(kPageJsonTemplate).SetComboIndex(JsonTemplateControl::IndexList, 0);
 
     ASSERT_TRUE(ConnectDevice(session_));
-    EXPECT_EQ(deviceType_, test.type);
+    EXPECT_EQ(ProductCodeOf(deviceType_), test.type);
     EXPECT_EQ(Received(), Summaries(test.connect, test.port, 0));
     simulator_->ClearReceivedFrames();
 
@@ -127,11 +127,11 @@ TEST_P(ReadOverSimulatorTest, ConnectAndReadAllSendTheModelsRowsInOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Models, ReadOverSimulatorTest,
     ::testing::Values(
-        ModelCase{"Kt320", DeviceModel::Kt320, 0xC2, 0, kConnect, kGatewayReads},
-        ModelCase{"Kt310B", DeviceModel::Kt310B, 0xC1, 0, kConnect, kGatewayReads},
-        ModelCase{"Rw", DeviceModel::Rw, 4, 0, kConnect, kGatewayReads},
-        ModelCase{"Rv", DeviceModel::Rv, 2, 0, kConnect, Join({kCommonReads, kPollReads})},
-        ModelCase{"Kt310C", DeviceModel::Kt310C, 0xC3, 2, kConnectKt310C, kKt310CReads}),
+        ModelCase{"Kt320", DeviceType::Kt320, 0xC2, 0, kConnect, kGatewayReads},
+        ModelCase{"Kt310B", DeviceType::Kt310B, 0xC1, 0, kConnect, kGatewayReads},
+        ModelCase{"Rw", DeviceType::Rw, 4, 0, kConnect, kGatewayReads},
+        ModelCase{"Rv", DeviceType::Rv, 2, 0, kConnect, Join({kCommonReads, kPollReads})},
+        ModelCase{"Kt310C", DeviceType::Kt310C, 0xC3, 2, kConnectKt310C, kKt310CReads}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -56,7 +56,7 @@ protected:
     Operation operation_{channel_.Link(), log_, waiter_, progress_, {}};
     DeviceConfig record_;
     FakeDeviceView view_;
-    std::uint8_t deviceType_ = 0;
+    DeviceType deviceType_ = DeviceType::None;
     DeviceSession session_{operation_, record_, view_, deviceType_};
 };
 
@@ -66,7 +66,7 @@ TEST_F(WindowsComPort, ConnectsAndReadsAllOfAKt320At115200Baud) {
     view_.Page(kPageJsonTemplate).SetComboIndex(JsonTemplateControl::IndexList, 0);
 
     ASSERT_TRUE(ConnectDevice(session_));
-    EXPECT_EQ(deviceType_, DeviceTypeCode::Kt320);
+    EXPECT_EQ(deviceType_, DeviceType::Kt320);
     ReadAll(session_);
     EXPECT_EQ(session_.failures, 0);
     EXPECT_TRUE(log_.Text().ends_with("OK")) << log_.Text();

@@ -32,7 +32,7 @@ protected:
     Operation operation_{Link(), log_, waiter_, progress_, {}};
     DeviceConfig record_;
     FakeDeviceView view_;
-    std::uint8_t deviceType_ = DeviceTypeCode::Kt320;
+    DeviceType deviceType_ = DeviceType::Kt320;
     DeviceSession session_{operation_, record_, view_, deviceType_};
 };
 
@@ -55,10 +55,10 @@ TEST_F(WriterOverLineTest, AKt320HoldsWhatThePagesShowAfterWriteAll) {
 
 TEST_F(WriterOverLineTest, AKt310cWritesItsSensorPortFormatAndThresholds) {
     SimulatorOptions options;
-    options.device.model = DeviceModel::Kt310C;
+    options.device.model = DeviceType::Kt310C;
     options.device.firmware = 23;
     Start(options);
-    deviceType_ = DeviceTypeCode::Kt310C;
+    deviceType_ = DeviceType::Kt310C;
     record_.SetFirmware(23);
     record_.SetCOM_NO(static_cast<std::uint8_t>(PortIndex::SensorPort));
     record_.SetModbus_Slave_Address(1);

@@ -4,10 +4,10 @@
 
 #include "cli/CliCommands.h"
 #include "cli/CliRunner.h"
+#include "models/PageTable.h"
 #include "serial/PosixSerialPort.h"
 #include "view/MqttControls.h"
 #include "view/NetworkControls.h"
-#include "view/PageTable.h"
 
 #include <QAction>
 #include <QTemporaryDir>

@@ -5,10 +5,10 @@
 #include "app/DifferencesDialog.h"
 #include "config/DeviceConfig.h"
 #include "device/ConfigFile.h"
+#include "models/PageTable.h"
 #include "view/ListPageControls.h"
 #include "view/MqttControls.h"
 #include "view/NetworkControls.h"
-#include "view/PageTable.h"
 
 #include <QAction>
 #include <QDir>
@@ -35,7 +35,7 @@ protected:
     }
     std::string Snapshot() {
         return SnapshotPages(dialog->Commands(), const_cast<DeviceConfig&>(dialog->Record()),
-                             dialog->DeviceType(), PasswordInFile::Included)
+                             dialog->IdentifiedType(), PasswordInFile::Included)
             .values.Text();
     }
     PageAccess& Page(int index) { return dialog->Page(index); }

@@ -2,10 +2,10 @@
 // technician sees after opening the port, reading, editing, writing and resetting.
 #include "WindowOverSimulator.h"
 
+#include "models/PageTable.h"
 #include "sim/RegisterMap.h"
 #include "view/BasicControls.h"
 #include "view/MainWindowControls.h"
-#include "view/PageTable.h"
 
 #include <QLabel>
 
@@ -34,7 +34,7 @@ TEST_F(DeviceOperationsOverSimulatorTest, OpeningThePortIdentifiesTheDevice) {
     Click(kOpenButton);
 
     ASSERT_TRUE(dialog->PortOpen());
-    EXPECT_EQ(dialog->DeviceType(), 0xC2);
+    EXPECT_EQ(dialog->IdentifiedType(), DeviceType::Kt320);
     EXPECT_EQ(StatusText(), QStringLiteral("产品:KT320  功能:无线协议网关  串口1-RS485通信"));
     EXPECT_TRUE(LogText().contains(QStringLiteral("连接设备成功"))) << LogText().toStdString();
 }

@@ -1,8 +1,8 @@
 // How the main window closes while a port is open on the simulated device: Esc in a field never
 // closes it; the title bar's close does, also in the middle of an exchange, and ends cleanly.
 #include "WindowOverSimulator.h"
+#include "models/PageTable.h"
 #include "serial/PosixSerialPort.h"
-#include "view/PageTable.h"
 
 #include <QComboBox>
 #include <QLineEdit>

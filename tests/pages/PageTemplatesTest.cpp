@@ -1,13 +1,13 @@
 // The five pages' templates: every control there with its id, class, text, items and state, its
 // label as its buddy, and the template conventions every page shares.
 #include "PageTestSupport.h"
+#include "models/PageTable.h"
 #include "pages/ConfigBasic.h"
 #include "pages/ConfigKT310Threshold.h"
 #include "pages/ConfigMQTT.h"
 #include "pages/ConfigNetwork.h"
 #include "pages/ConfigTransMode.h"
 #include "pages/DialogUnits.h"
-#include "view/PageTable.h"
 
 #include <QCheckBox>
 #include <QComboBox>

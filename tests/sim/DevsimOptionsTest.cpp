@@ -32,7 +32,7 @@ TEST(DevsimOptionsTest, TakesEveryOption) {
                "--config-mode",    "--strict-config-mode",
                "--link",           "/tmp/ttyKelsun"});
     ASSERT_TRUE(options.has_value());
-    EXPECT_EQ(options->device.model, DeviceModel::Kt310C);
+    EXPECT_EQ(options->device.model, DeviceType::Kt310C);
     EXPECT_EQ(options->device.firmware, Kt310cOldFirmware);
     EXPECT_EQ(options->device.slaveAddress, 17);
     EXPECT_EQ(options->device.connectedPort, 2U);
@@ -50,7 +50,7 @@ TEST(DevsimOptionsTest, TakesEveryOption) {
 TEST(DevsimOptionsTest, DefaultsNeedOnlyTheModel) {
     const std::optional<SimulatorOptions> options = Parse({"--model", "rw"});
     ASSERT_TRUE(options.has_value());
-    EXPECT_EQ(options->device.model, DeviceModel::Rw);
+    EXPECT_EQ(options->device.model, DeviceType::Rw);
     EXPECT_EQ(options->device.firmware, std::nullopt);
     EXPECT_EQ(options->device.slaveAddress, 1);
     EXPECT_EQ(options->fault, InjectedFault::None);

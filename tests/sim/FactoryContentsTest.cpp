@@ -77,7 +77,7 @@ std::optional<std::string> FromGbk(const std::string& gbk) {
 
 struct PortCase {
     const char* name;
-    DeviceModel model;
+    DeviceType model;
     std::size_t port;
     std::set<int> tabs; // the pages the utility shows for this port
 };
@@ -102,7 +102,7 @@ protected:
 
 TEST_P(DevicePortContentsTest, PollCommandsAreModbusRequestsForTheJsonDevices) {
     const std::size_t port = GetParam().port;
-    const std::uint8_t firmware = ProfileOf(GetParam().model).defaultFirmware;
+    const std::uint8_t firmware = ModelOf(GetParam().model).defaultFirmware;
     PollCommand commands;
     DeviceJson devices;
     for (std::uint8_t i = 0; i < PollCommand::kEntryCount; ++i) {
@@ -154,7 +154,7 @@ TEST_P(DevicePortContentsTest, PollCommandsAreModbusRequestsForTheJsonDevices) {
 
     // Command 1 byte for byte on a KT320's first port: every 60 s, three readings, 5 s delay,
     // JSON with time stamp and device ID, templates 1 and 2, the request 01 03 0000 0002 C40B.
-    if (GetParam().model == DeviceModel::Kt320 && port == PortIndex::DevicePort1) {
+    if (GetParam().model == DeviceType::Kt320 && port == PortIndex::DevicePort1) {
         EXPECT_EQ(sim_test::Hex(commands.GetEntry(0)), "003C"
                                                        "03"
                                                        "05"
@@ -239,7 +239,7 @@ TEST_P(DevicePortContentsTest, NetworkAndMqttRowsHoldValuesTheirPagesCanShow) {
     }
     const Bytes registration = Row(PortRow::NetRegPkgContent);
     EXPECT_EQ(TextOf(Bytes(registration.begin() + 1, registration.end())),
-              "REG:" + std::string(ProfileOf(GetParam().model).name) + "-" +
+              "REG:" + std::string(ModelOf(GetParam().model).commandLineName) + "-" +
                   std::to_string(GetParam().port + 1));
 
     // MQTT texts: printable, zero-terminated, within what the write takes (58 and 98 bytes).
@@ -288,21 +288,21 @@ TEST_P(DevicePortContentsTest, BringsInThePagesOfItsMode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ports, DevicePortContentsTest,
-    ::testing::Values(PortCase{"kt320_port1", DeviceModel::Kt320, 0, {0, 1, 2, 4, 5, 6}},
-                      PortCase{"kt320_port2", DeviceModel::Kt320, 1, {0, 1, 3, 5, 6}},
-                      PortCase{"kt310b_port1", DeviceModel::Kt310B, 0, {0, 1, 2, 4, 5, 6}},
-                      PortCase{"kt310b_port2", DeviceModel::Kt310B, 1, {0, 1, 3, 5, 6}},
-                      PortCase{"rw_port1", DeviceModel::Rw, 0, {0, 1, 2, 4, 5, 6}},
-                      PortCase{"rw_port2", DeviceModel::Rw, 1, {0, 1, 3, 5, 6}},
-                      PortCase{"rv_port1", DeviceModel::Rv, 0, {0, 1, 4}},
-                      PortCase{"rv_port2", DeviceModel::Rv, 1, {0, 1, 3}}),
+    ::testing::Values(PortCase{"kt320_port1", DeviceType::Kt320, 0, {0, 1, 2, 4, 5, 6}},
+                      PortCase{"kt320_port2", DeviceType::Kt320, 1, {0, 1, 3, 5, 6}},
+                      PortCase{"kt310b_port1", DeviceType::Kt310B, 0, {0, 1, 2, 4, 5, 6}},
+                      PortCase{"kt310b_port2", DeviceType::Kt310B, 1, {0, 1, 3, 5, 6}},
+                      PortCase{"rw_port1", DeviceType::Rw, 0, {0, 1, 2, 4, 5, 6}},
+                      PortCase{"rw_port2", DeviceType::Rw, 1, {0, 1, 3, 5, 6}},
+                      PortCase{"rv_port1", DeviceType::Rv, 0, {0, 1, 4}},
+                      PortCase{"rv_port2", DeviceType::Rv, 1, {0, 1, 3}}),
     [](const ::testing::TestParamInfo<PortCase>& info) { return std::string(info.param.name); });
 
 class Kt310cContentsTest : public ::testing::Test {
 protected:
     static DeviceSettings Settings() {
         DeviceSettings settings;
-        settings.model = DeviceModel::Kt310C;
+        settings.model = DeviceType::Kt310C;
         return settings;
     }
     Bytes Row(std::size_t row) { return ReadRow(device_, PortIndex::SensorPort, row); }

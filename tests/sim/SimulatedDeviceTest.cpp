@@ -77,7 +77,7 @@ std::uint8_t DetectedType(std::uint8_t productCode, std::uint8_t classHigh, std:
 
 struct ModelCase {
     const char* name;
-    DeviceModel model;
+    DeviceType model;
     std::optional<std::uint8_t> firmware;
     std::uint8_t productCode;
     std::uint8_t reportedFirmware;
@@ -207,12 +207,12 @@ TEST_P(ModelIdentificationTest, FactoryResetRestoresTheFactoryContents) {
 INSTANTIATE_TEST_SUITE_P(
     Models, ModelIdentificationTest,
     ::testing::Values(
-        ModelCase{"kt320", DeviceModel::Kt320, std::nullopt, 0xC2, 30, 0xC2, 0, false},
-        ModelCase{"kt310b", DeviceModel::Kt310B, std::nullopt, 0xC1, 30, 0xC1, 0, true},
-        ModelCase{"kt310c_new", DeviceModel::Kt310C, std::nullopt, 0xC3, 23, 0xC3, 2, true},
-        ModelCase{"kt310c_old", DeviceModel::Kt310C, Kt310cOldFirmware, 0xC3, 22, 0xC3, 2, true},
-        ModelCase{"rv", DeviceModel::Rv, std::nullopt, 0x02, 10, 2, 0, true},
-        ModelCase{"rw", DeviceModel::Rw, std::nullopt, 0x04, 10, 4, 0, true}),
+        ModelCase{"kt320", DeviceType::Kt320, std::nullopt, 0xC2, 30, 0xC2, 0, false},
+        ModelCase{"kt310b", DeviceType::Kt310B, std::nullopt, 0xC1, 30, 0xC1, 0, true},
+        ModelCase{"kt310c_new", DeviceType::Kt310C, std::nullopt, 0xC3, 23, 0xC3, 2, true},
+        ModelCase{"kt310c_old", DeviceType::Kt310C, Kt310cOldFirmware, 0xC3, 22, 0xC3, 2, true},
+        ModelCase{"rv", DeviceType::Rv, std::nullopt, 0x02, 10, 2, 0, true},
+        ModelCase{"rw", DeviceType::Rw, std::nullopt, 0x04, 10, 4, 0, true}),
     [](const ::testing::TestParamInfo<ModelCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SimulatedDeviceTest, AnswersConfigurationInAnyModeByDefault) {
@@ -405,7 +405,7 @@ class Kt310cTest : public DeviceFixture {
 protected:
     static DeviceSettings Settings(std::uint8_t firmware) {
         DeviceSettings settings;
-        settings.model = DeviceModel::Kt310C;
+        settings.model = DeviceType::Kt310C;
         settings.firmware = firmware;
         return settings;
     }
@@ -428,7 +428,7 @@ class RvSensorTest : public DeviceFixture {
 protected:
     static DeviceSettings Rv() {
         DeviceSettings settings;
-        settings.model = DeviceModel::Rv;
+        settings.model = DeviceType::Rv;
         return settings;
     }
     RvSensorTest() : DeviceFixture(Rv()) {}

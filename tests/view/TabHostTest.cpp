@@ -117,11 +117,13 @@ TEST_P(TabSetTest, SelectionsGiveTheTabSet) {
     ExpectShown(kPageBasic);
 }
 
-constexpr std::uint8_t kGateway = 0xC2;
+// Whether the tabs follow the work mode (every model but the KT310-C).
+constexpr bool kGateway = true;
+constexpr bool kFittedOnce = false;
 constexpr int kNone = -1;
 
-// Fields: device type, work mode, protocol, heartbeat response, trans downstream, poll report
-// format, poll downstream.
+// Fields: tabs follow the work mode, work mode, protocol, heartbeat response, trans downstream,
+// poll report format, poll downstream.
 INSTANTIATE_TEST_SUITE_P(
     UpdatePageTabs, TabSetTest,
     ::testing::Values(
@@ -138,9 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
         TabSetCase{"Poll_DownstreamJson", {kGateway, 2, 0, 0, 0, 0, 3}, {0, 1, 4, 5, 6}},
         TabSetCase{"Poll_HeartbeatJson_Mqtt", {kGateway, 2, 2, 3, 0, 0, 0}, {0, 1, 2, 4, 5, 6}},
         TabSetCase{"NoWorkMode", {kGateway, kNone, 0, 3, 3, 0, 3}, {0, 1, 3, 4, 5, 6, 7, 8}},
-        TabSetCase{
-            "Kt310C_Mqtt", {kDeviceTypeKt310C, 0, 2, 0, 0, 0, 0}, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
-        TabSetCase{"Kt310C_Tcp", {kDeviceTypeKt310C, 1, 0, 3, 0, 0, 0}, {0, 1, 3, 4, 5, 6, 7, 8}}),
+        TabSetCase{"Kt310C_Mqtt", {kFittedOnce, 0, 2, 0, 0, 0, 0}, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+        TabSetCase{"Kt310C_Tcp", {kFittedOnce, 1, 0, 3, 0, 0, 0}, {0, 1, 3, 4, 5, 6, 7, 8}}),
     [](const ::testing::TestParamInfo<TabSetCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TabHostTest, WorkModeTwoToOneKeepsTheJsonTabsWhereTheyAre) {

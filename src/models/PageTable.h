@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/ProfileSection.h"
+
 #include <array>
 #include <string_view>
 
@@ -32,6 +34,14 @@ inline constexpr std::array<int, kPageCount> PageTemplateIds = {
     137, 139, 143, 1082, 145, 1083, 1081, 1084, 1085,
 };
 
-static_assert(TabCaptions.size() == kPageCount && PageTemplateIds.size() == kPageCount);
+// The configuration-file section that holds each page's fields, by page index.
+inline constexpr std::array<ProfileSection, kPageCount> PageSections = {
+    ProfileSection::Basic,        ProfileSection::Network,     ProfileSection::MQTT,
+    ProfileSection::TransMode,    ProfileSection::PollCommand, ProfileSection::DeviceJSON,
+    ProfileSection::JSONTemplate, ProfileSection::KT310Format, ProfileSection::KT310Threshold,
+};
+
+static_assert(TabCaptions.size() == kPageCount && PageTemplateIds.size() == kPageCount &&
+              PageSections.size() == kPageCount);
 
 } // namespace kelsun

@@ -1,0 +1,23 @@
+#include "device/BackupName.h"
+
+#include <array>
+
+namespace kelsun {
+
+std::string BackupFileName(std::string_view serialNumber, const std::tm& localTime) {
+    std::string name;
+    for (const char c : serialNumber) {
+        const bool plain = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
+                           (c >= 'a' && c <= 'z') || c == '-' || c == '_';
+        name += plain ? c : '_';
+    }
+    if (name.empty()) {
+        name = "device";
+    }
+    std::array<char, 20> stamp{};
+    const std::size_t length =
+        std::strftime(stamp.data(), stamp.size(), "-%Y%m%d-%H%M%S", &localTime);
+    return name.append(stamp.data(), length).append(".ini");
+}
+
+} // namespace kelsun
