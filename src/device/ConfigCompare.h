@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/GbkText.h"
 #include "config/ProfileValues.h"
 
 #include <cstdint>
@@ -14,8 +15,8 @@ namespace kelsun {
 struct ConfigDifference {
     std::string page;
     std::string field;
-    std::string onScreen;
-    std::string inDevice;
+    GbkText onScreen;
+    GbkText inDevice;
 
     bool operator==(const ConfigDifference&) const = default;
 };

@@ -39,6 +39,8 @@ struct Detection {
     std::uint8_t type = DeviceTypeCode::None;
     std::array<std::uint8_t, 2> classBytes{};
     bool ended = false;
+    // The last identification attempt's outcome when nobody answered.
+    LinkResult unanswered{};
 };
 
 std::uint8_t TypeOfClass(std::uint8_t model, const std::array<std::uint8_t, 2>& classBytes) {
@@ -79,6 +81,7 @@ Detection DetectDeviceType(DeviceSession& session) {
             return {.ended = true};
         }
         if (last) {
+            found.unanswered = identity.failure;
             return found;
         }
     }
@@ -180,6 +183,7 @@ bool ConnectDevice(DeviceSession& session) {
         return false;
     }
     if (found.type == DeviceTypeCode::None) {
+        session.ReportIdentification(FailedAction::NoDevice, found.unanswered);
         session.operation.log.LogStatus("没有找到设备");
         return false;
     }

@@ -237,6 +237,76 @@ TEST_F(CliOverSimulator, ExitStatusTellsPortDeviceAndAnswerFailuresApart) {
     EXPECT_FALSE(fs::exists(Path("x.ini"))) << "a failed read leaves no partial file";
 }
 
+TEST_F(CliOverSimulator, AFileFromAnotherModelIsWarnedAboutInReadableText) {
+    Start();
+    ASSERT_EQ(Run("read --port PORT -o DIR/device.ini"), 0) << err_.str();
+    // The model as a file from another device may name it: code page 936 ("网关").
+    WriteFile(Path("other.ini"),
+              WithValue(ReadFile(Path("device.ini")), "Model", "\xCD\xF8\xB9\xD8"));
+
+    EXPECT_EQ(Run("diff --port PORT DIR/other.ini"), 0) << err_.str();
+    EXPECT_NE(
+        err_.str().find("kelsun-cli: 配置文件保存自 网关，当前设备为 KT320，请确认后再写入设备\n"),
+        std::string::npos)
+        << err_.str();
+}
+
+TEST_F(CliOverSimulator, FailedStepsGoIntoTheJsonWithTheReplysFault) {
+    Start();
+    const struct {
+        InjectedFault fault;
+        const char* error;
+        const char* faultName; // of an invalid reply
+        int exceptionCode;     // of a refusal
+    } cases[] = {
+        {InjectedFault::Silent, "no-reply", nullptr, 0},
+        {InjectedFault::BadCrc, "invalid-reply", "bad-crc", 0},
+        {InjectedFault::Truncated, "invalid-reply", "truncated", 0},
+        {InjectedFault::Exception, "exception", nullptr, 4},
+    };
+    for (const auto& c : cases) {
+        simulator_->SetFault(c.fault);
+        ASSERT_EQ(Run("identify --port PORT --json"), 4) << c.error;
+        const nlohmann::json result = nlohmann::json::parse(out_.str());
+        ASSERT_EQ(result["failures"].size(), 1U) << out_.str();
+        const nlohmann::json& failure = result["failures"][0];
+        EXPECT_EQ(failure["action"], "no-device");
+        EXPECT_EQ(failure["page"], nullptr);
+        EXPECT_EQ(failure["row"], BroadcastRow::Identification);
+        EXPECT_EQ(failure["error"], c.error);
+        EXPECT_EQ(failure.value("fault", ""), c.faultName ? c.faultName : "") << c.error;
+        EXPECT_EQ(failure.value("exceptionCode", 0), c.exceptionCode) << c.error;
+        EXPECT_EQ(failure["message"].get<std::string>().find("no device answered on "), 0U);
+        EXPECT_NE(err_.str().find(failure["message"].get<std::string>()), std::string::npos)
+            << "stderr says the same";
+    }
+
+    // A garbled reply while the pages are read: the step names its page and row.
+    simulator_->SetFault(InjectedFault::None);
+    ASSERT_EQ(Run("identify --port PORT"), 0);
+    const std::size_t identification = simulator_->ReceivedFrameCount();
+    simulator_->ClearReceivedFrames();
+    std::thread garbler([this, identification] {
+        simulator_->WaitForReceivedFrames(identification + 4, std::chrono::seconds(30));
+        simulator_->SetFault(InjectedFault::BadCrc);
+    });
+    EXPECT_EQ(Run("read --port PORT -o DIR/x.ini --json"), 5);
+    garbler.join();
+    const nlohmann::json result = nlohmann::json::parse(out_.str());
+    ASSERT_EQ(result["failures"].size(), 1U) << out_.str();
+    const nlohmann::json& failure = result["failures"][0];
+    EXPECT_EQ(failure["action"], "read");
+    EXPECT_TRUE(failure["page"].is_string());
+    EXPECT_EQ(failure["error"], "invalid-reply");
+    EXPECT_EQ(failure["fault"], "bad-crc");
+    const std::string message = failure["message"];
+    EXPECT_EQ(message.find("读取失败：" + failure["page"].get<std::string>() + " 第" +
+                           std::to_string(failure["row"].get<int>()) + "行 应答无效"),
+              0U)
+        << message;
+    EXPECT_NE(err_.str().find("kelsun-cli: " + message + "\n"), std::string::npos);
+}
+
 TEST_F(CliOverSimulator, ResetComesBackAndTheLogIsTheWindowsFormat) {
     SimulatorOptions options;
     options.device.resetSilence = std::chrono::milliseconds(0);
