@@ -262,7 +262,7 @@ TEST(ConfigWriterTest, WriteAllEncodesEachFieldAndKeepsWhatTheDeviceAcknowledged
     EXPECT_EQ(record.GetHBPkgContent().Length(), 4);
     EXPECT_EQ(record.GetTransModeFlags(), 0x21);
     EXPECT_EQ(record.GetDownDataProcess(), 2);
-    EXPECT_EQ(record.GetClient_ID(), "client");
+    EXPECT_EQ(record.GetClient_ID(), GbkText("client"));
     EXPECT_EQ(record.GetKeep_Alive_Time(), 120);
     EXPECT_EQ(
         rig.progress_.steps_,
@@ -362,7 +362,7 @@ TEST(ConfigWriterTest, FieldsAtTheEndsOfTheirRangesAreWritten) {
 
     EXPECT_TRUE(rig.WasWritten(WithCrc({0xFF, 0x06, 0x00, 0x04, 247, 0x00})));
     EXPECT_TRUE(rig.WasWritten(WithCrc({0xF7, 0x06, 0x10, 0x12, 0xFF, 0xFF})));
-    EXPECT_EQ(rig.record_.GetPublish_Topic(), std::string(98, 't'));
+    EXPECT_EQ(rig.record_.GetPublish_Topic(), GbkText(std::string(98, 't')));
     EXPECT_TRUE(rig.EndsInOk());
 }
 
@@ -401,7 +401,7 @@ TEST(ConfigWriterTest, EachFailingPageShowsTheErrorBoxOnceAndWriteAllGoesOn) {
               (std::vector<FailedStep>{WriteFailure(kPageBasic, 0, LinkError::NoReply),
                                        WriteFailure(kPageMqtt, 36, LinkError::NoReply)}));
     EXPECT_FALSE(rig.EndsInOk());
-    EXPECT_EQ(rig.record_.GetClient_ID(), "") << "kept only what the device acknowledged";
+    EXPECT_EQ(rig.record_.GetClient_ID(), GbkText()) << "kept only what the device acknowledged";
     EXPECT_EQ(rig.record_.GetKeep_Alive_Time(), 0);
 }
 
