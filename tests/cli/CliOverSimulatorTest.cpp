@@ -95,6 +95,24 @@ protected:
         return RunCliArguments(arguments, environment);
     }
 
+    // Runs `line` against a device that answers identification and `frames` more frames, then
+    // turns to `fault`.
+    int RunFaultingAfterIdentification(const std::string& line, InjectedFault fault,
+                                       std::size_t frames) {
+        simulator_->SetFault(InjectedFault::None);
+        simulator_->ClearReceivedFrames();
+        EXPECT_EQ(Run("identify --port PORT"), 0);
+        const std::size_t identification = simulator_->ReceivedFrameCount();
+        simulator_->ClearReceivedFrames();
+        std::thread switcher([this, fault, until = identification + frames] {
+            simulator_->WaitForReceivedFrames(until, std::chrono::seconds(30));
+            simulator_->SetFault(fault);
+        });
+        const int status = Run(line);
+        switcher.join();
+        return status;
+    }
+
     std::string Port() const { return simulator_ ? simulator_->PortPath() : "/nonexistent"; }
     fs::path Path(const std::string& name) const { return dir_ / name; }
 
@@ -222,17 +240,9 @@ TEST_F(CliOverSimulator, ExitStatusTellsPortDeviceAndAnswerFailuresApart) {
     EXPECT_NE(err_.str().find("no device answered"), std::string::npos);
 
     // The device answers identification, then falls silent while it is read.
-    simulator_->SetFault(InjectedFault::None);
-    simulator_->ClearReceivedFrames();
-    ASSERT_EQ(Run("identify --port PORT"), 0);
-    const std::size_t identification = simulator_->ReceivedFrameCount();
-    simulator_->ClearReceivedFrames();
-    std::thread silencer([this, identification] {
-        simulator_->WaitForReceivedFrames(identification + 4, std::chrono::seconds(30));
-        simulator_->SetFault(InjectedFault::Silent);
-    });
-    EXPECT_EQ(Run("read --port PORT -o DIR/x.ini"), 5);
-    silencer.join();
+    EXPECT_EQ(
+        RunFaultingAfterIdentification("read --port PORT -o DIR/x.ini", InjectedFault::Silent, 4),
+        5);
     EXPECT_NE(err_.str().find("读取失败"), std::string::npos) << err_.str();
     EXPECT_FALSE(fs::exists(Path("x.ini"))) << "a failed read leaves no partial file";
 }
@@ -282,16 +292,9 @@ TEST_F(CliOverSimulator, FailedStepsGoIntoTheJsonWithTheReplysFault) {
     }
 
     // A garbled reply while the pages are read: the step names its page and row.
-    simulator_->SetFault(InjectedFault::None);
-    ASSERT_EQ(Run("identify --port PORT"), 0);
-    const std::size_t identification = simulator_->ReceivedFrameCount();
-    simulator_->ClearReceivedFrames();
-    std::thread garbler([this, identification] {
-        simulator_->WaitForReceivedFrames(identification + 4, std::chrono::seconds(30));
-        simulator_->SetFault(InjectedFault::BadCrc);
-    });
-    EXPECT_EQ(Run("read --port PORT -o DIR/x.ini --json"), 5);
-    garbler.join();
+    EXPECT_EQ(RunFaultingAfterIdentification("read --port PORT -o DIR/x.ini --json",
+                                             InjectedFault::BadCrc, 4),
+              5);
     const nlohmann::json result = nlohmann::json::parse(out_.str());
     ASSERT_EQ(result["failures"].size(), 1U) << out_.str();
     const nlohmann::json& failure = result["failures"][0];
