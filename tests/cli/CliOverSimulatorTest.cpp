@@ -321,6 +321,22 @@ TEST_F(CliOverSimulator, ResetComesBackAndTheLogIsTheWindowsFormat) {
     EXPECT_NE(log.find("\r\n\r\nOK\r\n"), std::string::npos);
 }
 
+TEST_F(CliOverSimulator, ADeviceThatDoesNotComeBackFailsTheRestart) {
+    Start();
+    // Silent once the restart command is in (its own reply does not matter).
+    EXPECT_EQ(RunFaultingAfterIdentification("restart --port PORT --yes --json",
+                                             InjectedFault::Silent, 1),
+              5);
+    EXPECT_NE(err_.str().find("kelsun-cli: the device did not come back after the restart\n"),
+              std::string::npos)
+        << err_.str();
+    const nlohmann::json result = nlohmann::json::parse(out_.str());
+    ASSERT_EQ(result["failures"].size(), 1U) << out_.str();
+    EXPECT_EQ(result["failures"][0]["action"], "maintenance");
+    EXPECT_EQ(result["failures"][0]["row"], BroadcastRow::Restart);
+    EXPECT_EQ(result["failures"][0]["error"], "no-reply");
+}
+
 TEST_F(CliOverSimulator, TheProgramItselfExitsWithTheStatus) {
     Start();
     ASSERT_EQ(Run("read --port PORT -o DIR/device.ini"), 0);
