@@ -7,87 +7,46 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <ostream>
 
 namespace kelsun {
 
 namespace {
 
-// Names for scripts: they stay the same whatever the log's language.
-std::string_view ActionName(FailedAction action) {
-    switch (action) {
-    case FailedAction::Read:
-        return "read";
-    case FailedAction::Write:
-        return "write";
-    case FailedAction::Refusal:
-        return "refused";
-    case FailedAction::NoDevice:
-        return "no-device";
-    case FailedAction::Identify:
-        return "identify";
-    case FailedAction::Maintenance:
-        return "maintenance";
-    }
-    return "";
-}
+// Names for scripts, the same whatever the log's language; each table is in its enumeration's
+// order.
+constexpr std::array<std::string_view, 6> kActionNames{"read",      "write",    "refused",
+                                                       "no-device", "identify", "maintenance"};
+static_assert(kActionNames.size() == static_cast<std::size_t>(FailedAction::Maintenance) + 1);
 
-std::string_view ErrorName(LinkError error) {
-    switch (error) {
-    case LinkError::None:
-        return "";
-    case LinkError::PortClosed:
-        return "port-closed";
-    case LinkError::FrameRefused:
-        return "frame-refused";
-    case LinkError::WriteFailed:
-        return "write-failed";
-    case LinkError::NoReply:
-        return "no-reply";
-    case LinkError::Invalid:
-        return "invalid-reply";
-    case LinkError::Exception:
-        return "exception";
-    case LinkError::Cancelled:
-        return "cancelled";
-    }
-    return "";
-}
+constexpr std::array<std::string_view, 8> kErrorNames{
+    "",         "port-closed",   "frame-refused", "write-failed",
+    "no-reply", "invalid-reply", "exception",     "cancelled"};
+static_assert(kErrorNames.size() == static_cast<std::size_t>(LinkError::Cancelled) + 1);
 
-std::string_view FaultName(ReplyFault fault) {
-    switch (fault) {
-    case ReplyFault::None:
-        return "";
-    case ReplyFault::UnsupportedRequest:
-        return "unsupported-request";
-    case ReplyFault::WrongAddress:
-        return "wrong-address";
-    case ReplyFault::WrongFunction:
-        return "wrong-function";
-    case ReplyFault::ByteCountMismatch:
-        return "wrong-length";
-    case ReplyFault::BadCrc:
-        return "bad-crc";
-    case ReplyFault::EchoMismatch:
-        return "wrong-echo";
-    case ReplyFault::Truncated:
-        return "truncated";
-    }
-    return "";
+constexpr std::array<std::string_view, 8> kFaultNames{
+    "",        "unsupported-request", "wrong-address", "wrong-function", "wrong-length",
+    "bad-crc", "wrong-echo",          "truncated"};
+static_assert(kFaultNames.size() == static_cast<std::size_t>(ReplyFault::Truncated) + 1);
+
+template <std::size_t N, typename Enum>
+std::string_view NameOf(const std::array<std::string_view, N>& names, Enum value) {
+    return names.at(static_cast<std::size_t>(value));
 }
 
 nlohmann::json FailureObject(const ShownFailure& failure) {
     const FailedStep& step = failure.step;
-    nlohmann::json object = {{"action", ActionName(step.action)}, {"page", nullptr}};
+    nlohmann::json object = {{"action", NameOf(kActionNames, step.action)}, {"page", nullptr}};
     if (step.pageIndex >= 0 && step.pageIndex < kPageCount) {
         object["page"] = TabCaptions[static_cast<std::size_t>(step.pageIndex)];
     }
     if (step.action != FailedAction::Refusal) {
         object["row"] = step.row;
-        object["error"] = ErrorName(step.error);
+        object["error"] = NameOf(kErrorNames, step.error);
     }
     if (step.error == LinkError::Invalid && step.fault != ReplyFault::None) {
-        object["fault"] = FaultName(step.fault);
+        object["fault"] = NameOf(kFaultNames, step.fault);
     }
     if (step.error == LinkError::Exception) {
         object["exceptionCode"] = step.exceptionCode;

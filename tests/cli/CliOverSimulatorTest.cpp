@@ -348,7 +348,8 @@ TEST_F(CliOverSimulator, TheProgramItselfExitsWithTheStatus) {
         const int result = std::system(command.c_str());
         return WIFEXITED(result) ? WEXITSTATUS(result) : -1;
     };
-    EXPECT_EQ(status("diff --port " + Port() + " " + Path("changed.ini").string()), 1);
+    EXPECT_EQ(status("diff --port " + Port() + " " + Path("changed.ini").string()), 1)
+        << ReadFile(Path("out.txt"));
     EXPECT_NE(ReadFile(Path("out.txt")).find("Keep_Alive_Time\t120\t60"), std::string::npos);
     EXPECT_EQ(status("identify --port /nonexistent"), 3);
     EXPECT_EQ(status("identify"), 2);
