@@ -83,10 +83,10 @@ Timing TimeOperation(DeviceChannel& channel, WireCounts& counts, GuiWaiter& wait
     ticker.start(1);
     QCoreApplication::exec();
     timing.floorSeconds = bench::FloorSeconds(counts, baud, kLatency);
-    if (session.failures != 0) {
-        const std::string text = log.Text();
-        std::fprintf(stderr, "%d steps failed:%s\n", session.failures,
-                     text.substr(text.find("失败")).c_str());
+    for (const FailedStep& step : session.report.steps) {
+        const std::string line = FailureLogLine(step);
+        std::fprintf(stderr, "step failed: %s\n",
+                     line.empty() ? step.reason.c_str() : line.c_str());
     }
     return timing;
 }

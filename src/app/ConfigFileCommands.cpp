@@ -202,10 +202,11 @@ void ConfigFileCommands::Open() {
     LoadProfileIntoPages(profile, c_.commands, c_.record, c_.deviceType);
     LogStatus(QStringLiteral("已载入配置：%1（写设备配置后才会写入设备）")
                   .arg(QDir::toNativeSeparators(path)));
-    if (const std::string mismatch = ModelMismatch(profile, c_.commands.Panel());
-        !mismatch.empty()) {
-        LogStatus(Utf8(mismatch));
-        c_.prompt.Message(Utf8(mismatch), QStringLiteral("打开配置"));
+    if (const auto mismatch = FindModelMismatch(profile, c_.commands.Panel())) {
+        const QString warning = Utf8(ModelMismatchWarning(
+            *mismatch, [](const GbkText& text) { return FromGbk(text).toStdString(); }));
+        LogStatus(warning);
+        c_.prompt.Message(warning, QStringLiteral("打开配置"));
     }
 }
 

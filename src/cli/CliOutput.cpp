@@ -18,12 +18,7 @@ namespace {
 constexpr std::string_view kMasked = "********";
 
 std::string Text(const PageAccess& panel, int control) {
-    return Cp936ToUtf8(panel.Text(control));
-}
-
-// Values from a device or a file may hold anything; the output stays valid UTF-8 JSON.
-void PrintJson(std::ostream& out, const nlohmann::json& value) {
-    out << value.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    return Cp936ToUtf8(GbkText(panel.Text(control)));
 }
 
 // Only the MQTT page has a field of this name.
@@ -32,11 +27,15 @@ bool IsSecret(const ConfigDifference& difference) {
 }
 
 // A side of a difference as shown: masked when secret, UTF-8 otherwise.
-std::string Shown(const ConfigDifference& difference, const std::string& value) {
+std::string Shown(const ConfigDifference& difference, const GbkText& value) {
     return IsSecret(difference) ? std::string(kMasked) : Cp936ToUtf8(value);
 }
 
 } // namespace
+
+void PrintJson(std::ostream& out, const nlohmann::json& value) {
+    out << value.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+}
 
 std::string_view ModelName(DeviceType deviceType) {
     return ModelOf(deviceType).name;

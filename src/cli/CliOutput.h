@@ -4,6 +4,8 @@
 #include "models/DeviceType.h"
 #include "serial/PortEnumerator.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -32,6 +34,8 @@ IdentityReport IdentityFromPanel(std::string port, DeviceType deviceType, const 
 // "KT320", "KT310-B", "KT310-C", "RV", "RW"; empty for a code the family does not have.
 std::string_view ModelName(DeviceType deviceType);
 
+// Values from a device or a file may hold anything; the output stays valid UTF-8 JSON.
+void PrintJson(std::ostream& out, const nlohmann::json& value);
 void PrintPorts(std::ostream& out, const std::vector<PortEntry>& ports, bool json);
 void PrintIdentity(std::ostream& out, const IdentityReport& identity, bool json);
 // One row per difference (page, key, file, device), or "no differences"; the MQTT

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/GbkText.h"
+
 #include <chrono>
 #include <cstdint>
 #include <ctime>
@@ -30,7 +32,7 @@ std::string SaveFile(const std::string& path, std::string_view bytes, FileMode m
 
 // Code-page-936 bytes (device and file texts) as UTF-8 for the terminal and JSON; a byte that
 // starts no valid character becomes '?'.
-std::string Cp936ToUtf8(std::string_view bytes);
+std::string Cp936ToUtf8(const GbkText& text);
 
 // The local calendar time of `time`.
 std::tm LocalTime(std::chrono::system_clock::time_point time);

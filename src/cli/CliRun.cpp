@@ -45,6 +45,7 @@ int RunCli(const CliOptions& options, CliEnvironment& environment) {
     case CliCommand::Ports:
         break;
     }
+    runner.PrintFailuresJson();
     const ExitCode logged = runner.SaveLog();
     return ToInt(code == ExitCode::Success ? logged : code);
 }

@@ -10,34 +10,6 @@
 
 namespace kelsun {
 
-namespace {
-
-constexpr std::string_view kStatusMark = "收←◆ ";
-constexpr std::string_view kFailureWord = "失败";
-
-// The status lines of a stretch of the log ("\r\n\r\n" + stamp + text) that report a failure,
-// without their stamps.
-std::vector<std::string> FailureLines(std::string_view text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find("\r\n", start);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        const std::string_view line = text.substr(start, end - start);
-        const std::size_t mark = line.find(kStatusMark);
-        if (!line.empty() && line.front() == '[' && mark != std::string_view::npos &&
-            line.find(kFailureWord) != std::string_view::npos) {
-            lines.emplace_back(line.substr(mark + kStatusMark.size()));
-        }
-        start = end + 2;
-    }
-    return lines;
-}
-
-} // namespace
-
 HeadlessDevice::HeadlessDevice(Operation& operation)
     : session{operation, record, view, deviceType} {
     view.SetSession(&session);
@@ -82,21 +54,8 @@ ExitCode CliRunner::OpenPort() {
 }
 
 ExitCode CliRunner::Identify(HeadlessDevice& pages) {
-    if (!ConnectDevice(pages.session)) {
-        if (pages.session.lineLost) {
-            return Outcome(pages);
-        }
-        Err() << "kelsun-cli: no device answered on " << options_.line.csPort << " at "
-              << options_.line.csBaud << " baud\n";
-        return ExitCode::NoDevice;
-    }
-    if (!ReadIdentification(pages.session)) {
-        const ExitCode code = Outcome(pages);
-        if (code == ExitCode::Success) {
-            Err() << "kelsun-cli: the device stopped answering identification\n";
-            return ExitCode::DeviceFailed;
-        }
-        return code;
+    if (ConnectDevice(pages.session)) {
+        ReadIdentification(pages.session);
     }
     return Outcome(pages);
 }
@@ -106,18 +65,29 @@ ExitCode CliRunner::ReadAll(HeadlessDevice& pages) {
     return Outcome(pages);
 }
 
-ExitCode CliRunner::Outcome(const HeadlessDevice& pages) {
-    ShowFailures();
-    if (pages.session.lineLost) {
+ExitCode CliRunner::Outcome(HeadlessDevice& pages) {
+    const FailureReport& report = pages.session.report;
+    for (; pages.shownFailures < report.steps.size(); ++pages.shownFailures) {
+        const FailedStep& step = report.steps[pages.shownFailures];
+        std::string message = FailureMessage(step, options_);
+        if (!message.empty()) {
+            Err() << "kelsun-cli: " << message << "\n";
+        }
+        failures_.push_back({step, std::move(message)});
+    }
+    if (report.lineLost) {
         Err() << "kelsun-cli: the port " << options_.line.csPort << " was lost\n";
         return ExitCode::PortError;
     }
-    return pages.session.failures == 0 ? ExitCode::Success : ExitCode::DeviceFailed;
+    if (report.Has(FailedAction::NoDevice)) {
+        return ExitCode::NoDevice;
+    }
+    return report.Failed() ? ExitCode::DeviceFailed : ExitCode::Success;
 }
 
-void CliRunner::ShowFailures() {
-    for (const std::string& line : FailureLines(log_.TakeAppended().text)) {
-        Err() << "kelsun-cli: " << line << "\n";
+void CliRunner::PrintFailuresJson() {
+    if (options_.json && !failures_.empty()) {
+        PrintFailures(Out(), failures_);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/CliFailures.h"
 #include "cli/CliOptions.h"
 #include "cli/ExitCode.h"
 #include "config/DeviceConfig.h"
@@ -15,6 +16,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <vector>
 
 namespace kelsun {
 
@@ -42,6 +44,8 @@ struct HeadlessDevice {
     DeviceType deviceType = DeviceType::None;
     HeadlessPages view{record, deviceType};
     DeviceSession session;
+    // How many of the session's failed steps the runner has printed.
+    std::size_t shownFailures = 0;
 };
 
 // Prints progress lines "[step/steps] label" to a stream.
@@ -71,8 +75,11 @@ public:
     ExitCode Identify(HeadlessDevice& pages);
     // Every page the device type has.
     ExitCode ReadAll(HeadlessDevice& pages);
-    // How the operations on `pages` went so far.
-    ExitCode Outcome(const HeadlessDevice& pages);
+    // How the operations on `pages` went so far, from their failure report; prints the failed
+    // steps not printed yet.
+    ExitCode Outcome(HeadlessDevice& pages);
+    // With --json, the failed steps of the run (when there were any) as {"failures": [...]}.
+    void PrintFailuresJson();
     // Writes the traffic log to --log; BadFile when it cannot be written.
     ExitCode SaveLog();
 
@@ -87,9 +94,6 @@ public:
     std::chrono::system_clock::time_point Now() const { return environment_.clock(); }
 
 private:
-    // The failure lines the operations logged since the last call, on stderr.
-    void ShowFailures();
-
     const CliOptions& options_;
     CliEnvironment& environment_;
     std::unique_ptr<SerialPort> port_;
@@ -99,6 +103,7 @@ private:
     StreamProgress progress_;
     Operation operation_;
     std::unique_ptr<HeadlessDevice> pages_;
+    std::vector<ShownFailure> failures_;
 };
 
 } // namespace kelsun

@@ -47,8 +47,8 @@ ExitCode CheckFileFor(CliRunner& runner, const CConfigProfile& file, HeadlessDev
                      << ModelName(pages.deviceType) << "\n";
         return ExitCode::BadFile;
     }
-    if (const std::string warning = ModelMismatch(file, pages.view.Panel()); !warning.empty()) {
-        runner.Err() << "kelsun-cli: " << Cp936ToUtf8(warning) << "\n";
+    if (const auto mismatch = FindModelMismatch(file, pages.view.Panel())) {
+        runner.Err() << "kelsun-cli: " << ModelMismatchWarning(*mismatch, Cp936ToUtf8) << "\n";
     }
     return ExitCode::Success;
 }

@@ -5,6 +5,7 @@
 #include "cli/CliPlatform.h"
 #include "cli/CliRunner.h"
 #include "device/DeviceMaintenance.h"
+#include "protocol/RegisterRows.h"
 #include "serial/SystemSerial.h"
 
 #include <ostream>
@@ -47,12 +48,9 @@ ExitCode RunMaintenance(CliRunner& runner) {
     const bool reset = runner.Options().command == CliCommand::Reset;
     const MaintenanceResult result =
         reset ? FactoryReset(runner.CurrentOperation()) : Restart(runner.CurrentOperation());
-    if (result.outcome != MaintenanceOutcome::DeviceBack) {
-        runner.Err() << "kelsun-cli: the device did not come back after the "
-                     << (reset ? "factory reset" : "restart") << "\n";
-        return ExitCode::DeviceFailed;
-    }
-    return ExitCode::Success;
+    runner.Pages().session.ReportMaintenance(
+        reset ? BroadcastRow::FactoryReset : BroadcastRow::Restart, result);
+    return runner.Outcome(runner.Pages());
 }
 
 } // namespace kelsun

@@ -65,14 +65,14 @@ std::string SaveFile(const std::string& path, std::string_view bytes, FileMode m
     return error;
 }
 
-std::string Cp936ToUtf8(std::string_view bytes) {
+std::string Cp936ToUtf8(const GbkText& text) {
     // GBK rather than CP936: glibc's CP936 lacks a few of the code page's characters.
     iconv_t converter = iconv_open("UTF-8", "GBK");
     if (converter == reinterpret_cast<iconv_t>(-1)) { // NOLINT(performance-no-int-to-ptr)
-        return std::string(bytes);
+        return text.Bytes();
     }
     std::string output;
-    std::string input(bytes);
+    std::string input = text.Bytes();
     char* in = input.data();
     std::size_t inLeft = input.size();
     std::array<char, 256> buffer{};

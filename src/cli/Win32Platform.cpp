@@ -85,7 +85,8 @@ std::string SaveFile(const std::string& path, std::string_view bytes, FileMode /
     return error;
 }
 
-std::string Cp936ToUtf8(std::string_view bytes) {
+std::string Cp936ToUtf8(const GbkText& text) {
+    const std::string_view bytes = text.Bytes();
     // One character at a time, so that a byte that starts none becomes '?' and the rest still
     // converts: the system's own replacement of such bytes differs between Windows versions.
     std::wstring wide;

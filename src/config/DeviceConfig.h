@@ -113,19 +113,19 @@ public:
 
     // MQTT texts: set takes the bytes as received, see TextSlot::Assign (needs a zero byte
     // within the first n bytes, n = size modulo 256; otherwise the text is left unchanged).
-    std::string GetClient_ID() const { return Port().Client_ID.Text(); }
+    GbkText GetClient_ID() const { return Port().Client_ID.Text(); }
     bool SetClient_ID(std::span<const std::uint8_t> bytes) {
         return Port().Client_ID.Assign(bytes);
     }
-    std::string GetUser() const { return Port().User.Text(); }
+    GbkText GetUser() const { return Port().User.Text(); }
     bool SetUser(std::span<const std::uint8_t> bytes) { return Port().User.Assign(bytes); }
-    std::string GetPassword() const { return Port().Password.Text(); }
+    GbkText GetPassword() const { return Port().Password.Text(); }
     bool SetPassword(std::span<const std::uint8_t> bytes) { return Port().Password.Assign(bytes); }
-    std::string GetPublish_Topic() const { return Port().Publish_Topic.Text(); }
+    GbkText GetPublish_Topic() const { return Port().Publish_Topic.Text(); }
     bool SetPublish_Topic(std::span<const std::uint8_t> bytes) {
         return Port().Publish_Topic.Assign(bytes);
     }
-    std::string GetSubscribe_Topic() const { return Port().Subscribe_Topic.Text(); }
+    GbkText GetSubscribe_Topic() const { return Port().Subscribe_Topic.Text(); }
     bool SetSubscribe_Topic(std::span<const std::uint8_t> bytes) {
         return Port().Subscribe_Topic.Assign(bytes);
     }

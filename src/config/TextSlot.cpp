@@ -1,6 +1,7 @@
 #include "config/TextSlot.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace kelsun {
 
@@ -19,9 +20,10 @@ bool TextSlot::Assign(std::span<const std::uint8_t> bytes) {
     return true;
 }
 
-std::string TextSlot::Text() const {
+GbkText TextSlot::Text() const {
     const auto terminator = std::find(bytes_.begin(), bytes_.end(), std::uint8_t{0});
-    return {bytes_.begin(), terminator};
+    return GbkText(std::string_view(reinterpret_cast<const char*>(bytes_.data()),
+                                    static_cast<std::size_t>(terminator - bytes_.begin())));
 }
 
 } // namespace kelsun

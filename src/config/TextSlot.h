@@ -1,10 +1,11 @@
 #pragma once
 
+#include "common/GbkText.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string>
 
 namespace kelsun {
 
@@ -22,7 +23,7 @@ public:
     bool Assign(std::span<const std::uint8_t> bytes);
 
     // The bytes up to the terminator.
-    std::string Text() const;
+    GbkText Text() const;
 
     bool operator==(const TextSlot&) const = default;
 

@@ -75,7 +75,8 @@ std::vector<ConfigDifference> CompareConfigs(const ProfileValues& onScreen,
             if (screen && device && *screen != *device) {
                 differences.push_back(
                     {std::string(TabCaptions.at(static_cast<std::size_t>(kSectionPages.at(s)))),
-                     std::string(kProfileSections[s].keys[key]), *screen, *device});
+                     std::string(kProfileSections[s].keys[key]), GbkText(*screen),
+                     GbkText(*device)});
             }
         }
     }

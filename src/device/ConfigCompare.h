@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/GbkText.h"
 #include "config/ProfileValues.h"
 #include "models/DeviceType.h"
 
@@ -15,8 +16,8 @@ namespace kelsun {
 struct ConfigDifference {
     std::string page;
     std::string field;
-    std::string onScreen;
-    std::string inDevice;
+    GbkText onScreen;
+    GbkText inDevice;
 
     bool operator==(const ConfigDifference&) const = default;
 };

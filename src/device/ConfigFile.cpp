@@ -171,13 +171,20 @@ std::optional<int> LoadProfileIntoPages(const CConfigProfile& profile, DeviceVie
     return workMode;
 }
 
-std::string ModelMismatch(const CConfigProfile& profile, const PageAccess& panel) {
-    const std::string saved = profile.ReadText(ProfileSection::Device, kModel);
-    const std::string shown = panel.Text(MainControl::ProductEdit);
-    if (saved.empty() || shown.empty() || saved == shown) {
-        return {};
+std::optional<ModelMismatch> FindModelMismatch(const CConfigProfile& profile,
+                                               const PageAccess& panel) {
+    GbkText saved(profile.ReadText(ProfileSection::Device, kModel));
+    GbkText shown(panel.Text(MainControl::ProductEdit));
+    if (saved.Empty() || shown.Empty() || saved == shown) {
+        return std::nullopt;
     }
-    return "配置文件保存自 " + saved + "，当前设备为 " + shown + "，请确认后再写入设备";
+    return ModelMismatch{std::move(saved), std::move(shown)};
+}
+
+std::string ModelMismatchWarning(const ModelMismatch& mismatch,
+                                 const std::function<std::string(const GbkText&)>& toUtf8) {
+    return "配置文件保存自 " + toUtf8(mismatch.saved) + "，当前设备为 " + toUtf8(mismatch.shown) +
+           "，请确认后再写入设备";
 }
 
 } // namespace kelsun

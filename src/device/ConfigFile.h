@@ -1,9 +1,11 @@
 #pragma once
 
+#include "common/GbkText.h"
 #include "config/ProfileValues.h"
 #include "models/DeviceType.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,8 +51,20 @@ void AddDeviceSection(ProfileValues& values, const PageAccess& panel, std::strin
 std::optional<int> LoadProfileIntoPages(const CConfigProfile& profile, DeviceView& view,
                                         DeviceConfig& record, DeviceType deviceType);
 
-// The warning (UTF-8) when the file was saved from another model than the panel shows; empty
-// when they agree or either is unknown.
-std::string ModelMismatch(const CConfigProfile& profile, const PageAccess& panel);
+// The model a file was saved from and the model the panel shows, when they differ.
+struct ModelMismatch {
+    GbkText saved;
+    GbkText shown;
+};
+
+// Whether the file was saved from another model than the panel shows; nothing when they agree
+// or either is unknown.
+std::optional<ModelMismatch> FindModelMismatch(const CConfigProfile& profile,
+                                               const PageAccess& panel);
+
+// The warning about a mismatch, in UTF-8: the model names are converted by `toUtf8`, the
+// caller's conversion at its edge.
+std::string ModelMismatchWarning(const ModelMismatch& mismatch,
+                                 const std::function<std::string(const GbkText&)>& toUtf8);
 
 } // namespace kelsun

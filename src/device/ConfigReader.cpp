@@ -85,7 +85,7 @@ void ReadAll(DeviceSession& session) {
         }
     }
     session.view.UpdatePageTabs();
-    if (session.failures == 0) {
+    if (!session.report.Failed()) {
         session.operation.log.LogStatus("OK");
     }
 }

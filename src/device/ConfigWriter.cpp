@@ -61,7 +61,7 @@ void WritePageOf(DeviceSession& session, int pageIndex) {
     if (direct != kDirectWriters.end()) {
         direct->write(session);
     } else if (!session.view.PressPageWrite(pageIndex)) {
-        session.ReportRefusal();
+        session.ReportRefusal(pageIndex, {}, true);
     }
 }
 
@@ -88,7 +88,7 @@ void WriteAll(DeviceSession& session) {
     // so that the technician can go on reading and writing.
     LeaveConfigMode(operation);
     EnterConfigMode(operation);
-    if (session.failures == 0) {
+    if (!session.report.Failed()) {
         operation.log.LogStatus(kAllWritten);
     }
 }

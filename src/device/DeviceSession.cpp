@@ -1,10 +1,13 @@
 #include "device/DeviceSession.h"
 
 #include "config/DeviceConfig.h"
+#include "device/DeviceMaintenance.h"
 #include "models/PageTable.h"
 #include "monitor/TrafficLog.h"
+#include "protocol/RegisterRows.h"
 
 #include <string>
+#include <utility>
 
 namespace kelsun {
 
@@ -34,22 +37,40 @@ LinkResult DeviceSession::WritePort(std::size_t port, std::size_t row,
 
 void DeviceSession::ReportFailure(FailedAction action, int pageIndex, std::size_t row,
                                   const LinkResult& result) {
-    ++failures;
-    lineLost =
-        lineLost || result.error == LinkError::PortClosed || result.error == LinkError::WriteFailed;
-    if (result.error == LinkError::Cancelled) {
+    report.steps.push_back(FailedStep::OfLink(action, pageIndex, row, result));
+    report.lineLost = report.lineLost || result.error == LinkError::PortClosed ||
+                      result.error == LinkError::WriteFailed;
+    if (const std::string line = FailureLogLine(report.steps.back()); !line.empty()) {
+        operation.log.LogStatus(line);
+    }
+}
+
+void DeviceSession::ReportRefusal(int pageIndex, std::string_view reason, bool shown) {
+    if (!reason.empty()) {
+        operation.log.LogStatus(reason);
+    }
+    FailedStep step;
+    step.action = FailedAction::Refusal;
+    step.pageIndex = pageIndex;
+    step.reason = reason;
+    step.shown = shown;
+    report.steps.push_back(std::move(step));
+}
+
+void DeviceSession::ReportIdentification(FailedAction action, const LinkResult& result) {
+    report.steps.push_back(FailedStep::OfLink(action, -1, BroadcastRow::Identification, result));
+}
+
+void DeviceSession::ReportMaintenance(std::size_t commandRow, const MaintenanceResult& result) {
+    if (result.outcome == MaintenanceOutcome::DeviceBack) {
         return;
     }
-    std::string line = action == FailedAction::Read ? "读取失败：" : "写入失败：";
-    if (pageIndex >= 0 && pageIndex < kPageCount) {
-        line += TabCaptions[static_cast<std::size_t>(pageIndex)];
-        line += " ";
-    }
-    line += "第" + std::to_string(row) + "行 " + LinkErrorText(result.error);
-    if (result.error == LinkError::Exception) {
-        line += " " + std::to_string(result.exceptionCode);
-    }
-    operation.log.LogStatus(line);
+    FailedStep step;
+    step.action = FailedAction::Maintenance;
+    step.row = commandRow;
+    step.error =
+        result.outcome == MaintenanceOutcome::Cancelled ? LinkError::Cancelled : LinkError::NoReply;
+    report.steps.push_back(step);
 }
 
 LinkResult DeviceSession::ReadBroadcast(std::size_t row) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/FailureReport.h"
 #include "device/Operation.h"
 #include "link/DeviceLink.h"
 #include "link/LinkResult.h"
@@ -8,13 +9,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace kelsun {
 
 class DeviceConfig;
 class DeviceView;
 
-enum class FailedAction : std::uint8_t { Read, Write };
+struct MaintenanceResult;
 
 // Everything one device operation of the window works on: the running operation (link, log,
 // waiter, progress, stop), the device record, the window's view and the device type. Port
@@ -39,21 +41,25 @@ struct DeviceSession {
 
     bool StopRequested() const { return operation.StopRequested(); }
     // Nothing more is to be sent: a stop was requested or the port went away (device unplugged).
-    bool Ended() const { return lineLost || StopRequested(); }
+    bool Ended() const { return report.lineLost || StopRequested(); }
 
-    // A step failed: counts it and logs one status line naming the action, the page (by its tab
-    // caption), the register row and why, e.g. "读取失败：网络参数 第5行 无应答", so the
-    // technician knows which pages may be stale or partly written. A cancelled step is counted
-    // but not logged: whoever stopped the operation says so once.
+    // A read or write failed: adds it to the report and logs its line (FailureLogLine), so the
+    // technician knows which pages may be stale or partly written. A cancelled step is added but
+    // not logged: whoever stopped the operation says so once.
     void ReportFailure(FailedAction action, int pageIndex, std::size_t row,
                        const LinkResult& result);
-    // A page refused its own fields before anything was sent (it has said why).
-    void ReportRefusal() { ++failures; }
+    // A page refused its own fields or entry before anything was sent: logs `reason` (when there
+    // is one) and adds the refusal. `shown`: the page explains it in a message box itself.
+    void ReportRefusal(int pageIndex, std::string_view reason, bool shown);
+    // Identification failed (NoDevice or Identify) on the identification row; `result` is the
+    // last attempt's. Logs nothing: identification says so in its own words.
+    void ReportIdentification(FailedAction action, const LinkResult& result);
+    // A restart or factory reset (the command's broadcast row) whose device did not come back,
+    // or that was stopped; nothing when it came back. Logs nothing: the wait has said so.
+    void ReportMaintenance(std::size_t commandRow, const MaintenanceResult& result);
 
-    // Steps that failed in this operation so far; "OK" is logged only when there were none.
-    int failures = 0;
-    // A step found the port closed or could not write to it; later steps are not attempted.
-    bool lineLost = false;
+    // What failed in this operation so far; "OK" is logged only when nothing did.
+    FailureReport report{};
 };
 
 } // namespace kelsun

@@ -22,7 +22,7 @@ DeviceSnapshot ReadDeviceSnapshot(Operation& operation, const DeviceConfig& reco
         return snapshot;
     }
     ReadAll(session);
-    snapshot.complete = session.failures == 0 && !session.Ended();
+    snapshot.complete = !session.report.Failed() && !session.Ended();
     snapshot.deviceType = deviceType;
     snapshot.values = SnapshotPages(pages, copy, deviceType, PasswordInFile::Included).values;
     AddDeviceSection(snapshot.values, pages.Panel(), savedAt);

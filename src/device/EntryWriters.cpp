@@ -59,8 +59,7 @@ void WriteEntry(DeviceSession& session, EntryList list, std::span<const std::uin
     const EntryListRows& rows = kEntryLists.at(static_cast<std::size_t>(list));
     // An image of another size or index would land in a neighbouring list's rows.
     if (image.size() != rows.entrySize + 1 || image.back() >= rows.count) {
-        session.operation.log.LogStatus(kEntryImageRefused);
-        session.ReportRefusal();
+        session.ReportRefusal(rows.pageIndex, kEntryImageRefused, false);
         return;
     }
     const std::uint8_t shown = image.back();

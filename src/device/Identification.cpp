@@ -33,6 +33,8 @@ struct Detection {
     DeviceType type = DeviceType::None;
     std::array<std::uint8_t, 2> classBytes{};
     bool ended = false;
+    // The last identification attempt's outcome when nobody answered.
+    LinkResult unanswered{};
 };
 
 Detection DetectDeviceType(DeviceSession& session) {
@@ -53,6 +55,7 @@ Detection DetectDeviceType(DeviceSession& session) {
             return {.ended = true};
         }
         if (last) {
+            found.unanswered = identity.failure;
             return found;
         }
     }
@@ -151,6 +154,7 @@ bool ConnectDevice(DeviceSession& session) {
         return false;
     }
     if (found.type == DeviceType::None) {
+        session.ReportIdentification(FailedAction::NoDevice, found.unanswered);
         session.operation.log.LogStatus("没有找到设备");
         return false;
     }

@@ -106,8 +106,11 @@ bool ReadIdentification(DeviceSession& session) {
         record.SetFirmware(identity.data[1]);
     }
     if (identity.outcome == RowOutcome::Ended ||
-        !session.operation.waiter.Pause(kAfterIdentity, session.operation.stop) ||
-        identity.outcome == RowOutcome::Skipped) {
+        !session.operation.waiter.Pause(kAfterIdentity, session.operation.stop)) {
+        return false;
+    }
+    if (identity.outcome == RowOutcome::Skipped) {
+        session.ReportIdentification(FailedAction::Identify, identity.failure);
         return false;
     }
     ShowIdentity(panel, record);
@@ -143,7 +146,7 @@ void FindDevice(DeviceSession& session) {
         return;
     }
     // An ended operation has said so already.
-    if (session.failures == 0 && !session.StopRequested()) {
+    if (session.report.Has(FailedAction::Identify)) {
         session.view.ShowMessage("读取设备配置失败，请重新读取！'", "");
     }
 }

@@ -44,10 +44,11 @@ bool ReadListPage(DeviceSession& session, int pageIndex, int item, std::size_t f
     item = std::max(item, 0);
     if (item >= static_cast<int>(count)) {
         // Nothing on the wire to blame, yet the technician must know the page was not read.
-        session.operation.log.LogStatus(
-            "读取失败：" + std::string(TabCaptions[static_cast<std::size_t>(pageIndex)]) +
-            " 没有条目" + std::to_string(item));
-        session.ReportRefusal();
+        session.ReportRefusal(pageIndex,
+                              "读取失败：" +
+                                  std::string(TabCaptions[static_cast<std::size_t>(pageIndex)]) +
+                                  " 没有条目" + std::to_string(item),
+                              false);
         return false;
     }
     if (!ReadEntries(session, pageIndex, first, count, store)) {

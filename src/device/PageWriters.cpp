@@ -122,7 +122,7 @@ void WriteWorkMode(DeviceSession& session, const PageAccess& page) {
 
 void WriteBasic(DeviceSession& session) {
     const PageAccess& page = session.view.Page(kPageBasic);
-    if (!FieldsWritable(session, page, kBasicNumbers) || !WriteDeviceId(session, page)) {
+    if (!FieldsWritable(session, kPageBasic, kBasicNumbers) || !WriteDeviceId(session, page)) {
         return;
     }
     const std::array<RowWrite, 1> serial{
@@ -148,7 +148,7 @@ void WriteBasic(DeviceSession& session) {
 
 void WriteNetwork(DeviceSession& session) {
     const PageAccess& page = session.view.Page(kPageNetwork);
-    if (!FieldsWritable(session, page, kNetworkNumbers)) {
+    if (!FieldsWritable(session, kPageNetwork, kNetworkNumbers)) {
         return;
     }
     const std::uint8_t protocol = ListIndexByte(page, NetworkControl::ProtocolList);
@@ -190,7 +190,7 @@ void WriteMqtt(DeviceSession& session) {
     std::array<TextField, kMqttTexts.size()> textFields{};
     std::transform(kMqttTexts.begin(), kMqttTexts.end(), textFields.begin(),
                    [](const MqttText& text) { return text.field; });
-    if (!FieldsWritable(session, page, kMqttNumbers, textFields)) {
+    if (!FieldsWritable(session, kPageMqtt, kMqttNumbers, textFields)) {
         return;
     }
     std::vector<RowWrite> rows;

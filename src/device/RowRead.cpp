@@ -40,15 +40,18 @@ std::optional<std::span<const std::uint8_t>> ReadPageRow(DeviceSession& session,
 OptionalRow ReadOptionalRow(DeviceSession& session, int pageIndex, RowSource source,
                             std::size_t row, std::size_t minSize) {
     // NOLINTEND(bugprone-easily-swappable-parameters)
-    const LinkResult result = ReadRow(session, source, row);
+    LinkResult result = ReadRow(session, source, row);
     if (result.Ok() && result.data.size() >= minSize) {
-        return {RowOutcome::Answered, result.data};
+        return {RowOutcome::Answered, result.data, {}};
     }
     if (EndsOperation(result)) {
         session.ReportFailure(FailedAction::Read, pageIndex, row, result);
-        return {RowOutcome::Ended, {}};
+        return {RowOutcome::Ended, {}, result};
     }
-    return {};
+    if (result.Ok()) {
+        result.error = LinkError::Invalid;
+    }
+    return {RowOutcome::Skipped, {}, result};
 }
 
 std::string_view TextUpToZero(std::span<const std::uint8_t> bytes) {

@@ -31,6 +31,8 @@ enum class RowOutcome : std::uint8_t { Answered, Skipped, Ended };
 struct OptionalRow {
     RowOutcome outcome = RowOutcome::Skipped;
     std::span<const std::uint8_t> data; // valid until the session's next transaction
+    // Why a skipped row went unanswered (the data too short: Invalid).
+    LinkResult failure{};
 };
 OptionalRow ReadOptionalRow(DeviceSession& session, int pageIndex, RowSource source,
                             std::size_t row, std::size_t minSize = 1);

@@ -2,7 +2,6 @@
 
 #include "common/BigEndian.h"
 #include "device/DeviceView.h"
-#include "monitor/TrafficLog.h"
 #include "protocol/RegisterRows.h"
 #include "view/PageAccess.h"
 
@@ -41,15 +40,14 @@ bool WriteRows(DeviceSession& session, int pageIndex, std::span<const RowWrite> 
     return true;
 }
 
-bool FieldsWritable(DeviceSession& session, const PageAccess& page,
-                    std::span<const NumberField> numbers, std::span<const TextField> texts) {
-    const auto problem = FindFieldProblem(page, numbers, texts);
+bool FieldsWritable(DeviceSession& session, int pageIndex, std::span<const NumberField> numbers,
+                    std::span<const TextField> texts) {
+    const auto problem = FindFieldProblem(session.view.Page(pageIndex), numbers, texts);
     if (!problem) {
         return true;
     }
-    session.operation.log.LogStatus(*problem);
+    session.ReportRefusal(pageIndex, *problem, true);
     session.view.ShowMessage(*problem, "");
-    session.ReportRefusal();
     return false;
 }
 

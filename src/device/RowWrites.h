@@ -39,10 +39,10 @@ void ReportWriteError(DeviceSession& session, int pageIndex, std::size_t row,
 // Returns whether every row was written.
 bool WriteRows(DeviceSession& session, int pageIndex, std::span<const RowWrite> rows);
 
-// Whether every field of the page can be written; otherwise the technician is told which field
-// holds what, and nothing of the page is sent.
-bool FieldsWritable(DeviceSession& session, const PageAccess& page,
-                    std::span<const NumberField> numbers, std::span<const TextField> texts = {});
+// Whether every field of page `pageIndex` can be written; otherwise the technician is told which
+// field holds what, and nothing of the page is sent.
+bool FieldsWritable(DeviceSession& session, int pageIndex, std::span<const NumberField> numbers,
+                    std::span<const TextField> texts = {});
 
 // A list's selection as its register byte.
 std::uint8_t ListIndexByte(const PageAccess& page, int controlId);

@@ -30,11 +30,13 @@ constexpr milliseconds kHardCapMargin{1000};
 constexpr std::size_t kReplyHeader = 3;
 constexpr std::size_t kReplyFraming = kReplyHeader + 2;
 
+// What was wrong with a reply that was not taken.
+ReplyFault FaultOf(const ReplyStatus& status) {
+    return status.state == ReplyKind::Incomplete ? ReplyFault::Truncated : status.fault;
+}
+
 std::string_view RejectionText(const ReplyStatus& status) {
-    if (status.state == ReplyKind::Incomplete) {
-        return LinkText::ReplyTruncated;
-    }
-    switch (status.fault) {
+    switch (FaultOf(status)) {
     case ReplyFault::BadCrc:
         return LinkText::ReplyBadCrc;
     case ReplyFault::WrongAddress:
@@ -45,6 +47,7 @@ std::string_view RejectionText(const ReplyStatus& status) {
         return LinkText::ReplyWrongLength;
     case ReplyFault::EchoMismatch:
         return LinkText::ReplyWrongEcho;
+    case ReplyFault::Truncated:
     case ReplyFault::UnsupportedRequest:
     case ReplyFault::None:
         break;
@@ -112,10 +115,14 @@ LinkResult DeviceLink::WriteBroadcast(std::size_t row, std::span<const std::uint
                     Expect::ModbusResponse, stop);
 }
 
-LinkResult DeviceLink::Result(LinkError error, std::uint8_t exceptionCode) {
+LinkResult DeviceLink::Result(LinkError error, const ReplyStatus& status) {
     LinkResult result;
     result.error = error;
-    result.exceptionCode = exceptionCode;
+    if (error == LinkError::Exception) {
+        result.exceptionCode = status.exceptionCode;
+    } else if (error == LinkError::Invalid) {
+        result.fault = FaultOf(status);
+    }
     result.reply = std::span(reply_).first(replyLength_);
     if (error == LinkError::None && replyLength_ >= kReplyFraming) {
         result.data = std::span(reply_).subspan(kReplyHeader, replyLength_ - kReplyFraming);
@@ -165,10 +172,8 @@ LinkResult DeviceLink::Exchange(std::span<const std::uint8_t> frame, millisecond
     }
     ReportRejected(*status);
     replyLength_ = 0;
-    if (status->state == ReplyKind::Exception) {
-        return Result(LinkError::Exception, status->exceptionCode);
-    }
-    return Result(LinkError::Invalid);
+    return Result(status->state == ReplyKind::Exception ? LinkError::Exception : LinkError::Invalid,
+                  *status);
 }
 
 bool DeviceLink::SendFrame(std::span<const std::uint8_t> frame) {

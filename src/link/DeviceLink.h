@@ -87,7 +87,7 @@ private:
     std::optional<ReplyStatus> CollectRest(std::span<const std::uint8_t> frame,
                                            std::chrono::milliseconds settle, Expect expect,
                                            const std::stop_token& stop);
-    LinkResult Result(LinkError error, std::uint8_t exceptionCode = 0);
+    LinkResult Result(LinkError error, const ReplyStatus& status = {});
     std::size_t RefreshReply();
     void ReportRejected(const ReplyStatus& status);
     std::chrono::microseconds QuietGap(std::chrono::milliseconds settle) const;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/ReplyStatus.h"
+
 #include <cstdint>
 #include <span>
 
@@ -13,7 +15,7 @@ enum class LinkError : std::uint8_t {
     FrameRefused, // the request cannot be built (data too long for the row): nothing was sent
     WriteFailed,  // the port refused the frame
     NoReply,      // the device stayed silent
-    Invalid,      // bytes came, but not a valid response to the request (CRC, address, length)
+    Invalid,      // bytes came, but not a valid response to the request (see fault)
     Exception,    // the device answered with a Modbus exception (see exceptionCode)
     Cancelled,    // a stop was requested; the frame, if sent, went out whole
 };
@@ -21,6 +23,9 @@ enum class LinkError : std::uint8_t {
 // The outcome of one transaction.
 struct LinkResult {
     LinkError error = LinkError::None;
+    // What was wrong with the reply when error is Invalid (CRC, address, function, length, cut
+    // short), None otherwise.
+    ReplyFault fault = ReplyFault::None;
     // The Modbus exception code when error is Exception, 0 otherwise.
     std::uint8_t exceptionCode = 0;
     // The whole reply as collected (raw frames) or as validated (register requests).

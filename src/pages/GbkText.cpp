@@ -56,4 +56,8 @@ QString FromGbk(std::string_view bytes) {
     return text;
 }
 
+QString FromGbk(const GbkText& text) {
+    return FromGbk(std::string_view(text.Bytes()));
+}
+
 } // namespace kelsun

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/GbkText.h"
+
 #include <QString>
 
 #include <string>
@@ -14,5 +16,6 @@ namespace kelsun {
 // becomes U+FFFD too. Neither direction fails.
 std::string ToGbk(const QString& text);
 QString FromGbk(std::string_view bytes);
+QString FromGbk(const GbkText& text);
 
 } // namespace kelsun

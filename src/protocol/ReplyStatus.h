@@ -22,6 +22,9 @@ enum class ReplyFault : std::uint8_t {
     ByteCountMismatch,  // a read reply announces another byte count than 2 × registers asked
     BadCrc,             // a frame of the expected length whose CRC does not match
     EchoMismatch,       // a write reply echoes another address, value or count than was sent
+    // Never from the parser, which cannot know the bytes have stopped: the link gives it when
+    // the line went quiet before the frame was whole.
+    Truncated,
 };
 
 struct ReplyStatus {

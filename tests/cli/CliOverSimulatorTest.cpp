@@ -95,6 +95,24 @@ protected:
         return RunCliArguments(arguments, environment);
     }
 
+    // Runs `line` against a device that answers identification and `frames` more frames, then
+    // turns to `fault`.
+    int RunFaultingAfterIdentification(const std::string& line, InjectedFault fault,
+                                       std::size_t frames) {
+        simulator_->SetFault(InjectedFault::None);
+        simulator_->ClearReceivedFrames();
+        EXPECT_EQ(Run("identify --port PORT"), 0);
+        const std::size_t identification = simulator_->ReceivedFrameCount();
+        simulator_->ClearReceivedFrames();
+        std::thread switcher([this, fault, until = identification + frames] {
+            simulator_->WaitForReceivedFrames(until, std::chrono::seconds(30));
+            simulator_->SetFault(fault);
+        });
+        const int status = Run(line);
+        switcher.join();
+        return status;
+    }
+
     std::string Port() const { return simulator_ ? simulator_->PortPath() : "/nonexistent"; }
     fs::path Path(const std::string& name) const { return dir_ / name; }
 
@@ -222,19 +240,74 @@ TEST_F(CliOverSimulator, ExitStatusTellsPortDeviceAndAnswerFailuresApart) {
     EXPECT_NE(err_.str().find("no device answered"), std::string::npos);
 
     // The device answers identification, then falls silent while it is read.
-    simulator_->SetFault(InjectedFault::None);
-    simulator_->ClearReceivedFrames();
-    ASSERT_EQ(Run("identify --port PORT"), 0);
-    const std::size_t identification = simulator_->ReceivedFrameCount();
-    simulator_->ClearReceivedFrames();
-    std::thread silencer([this, identification] {
-        simulator_->WaitForReceivedFrames(identification + 4, std::chrono::seconds(30));
-        simulator_->SetFault(InjectedFault::Silent);
-    });
-    EXPECT_EQ(Run("read --port PORT -o DIR/x.ini"), 5);
-    silencer.join();
+    EXPECT_EQ(
+        RunFaultingAfterIdentification("read --port PORT -o DIR/x.ini", InjectedFault::Silent, 4),
+        5);
     EXPECT_NE(err_.str().find("读取失败"), std::string::npos) << err_.str();
     EXPECT_FALSE(fs::exists(Path("x.ini"))) << "a failed read leaves no partial file";
+}
+
+TEST_F(CliOverSimulator, AFileFromAnotherModelIsWarnedAboutInReadableText) {
+    Start();
+    ASSERT_EQ(Run("read --port PORT -o DIR/device.ini"), 0) << err_.str();
+    // The model as a file from another device may name it: code page 936 ("网关").
+    WriteFile(Path("other.ini"),
+              WithValue(ReadFile(Path("device.ini")), "Model", "\xCD\xF8\xB9\xD8"));
+
+    EXPECT_EQ(Run("diff --port PORT DIR/other.ini"), 0) << err_.str();
+    EXPECT_NE(
+        err_.str().find("kelsun-cli: 配置文件保存自 网关，当前设备为 KT320，请确认后再写入设备\n"),
+        std::string::npos)
+        << err_.str();
+}
+
+TEST_F(CliOverSimulator, FailedStepsGoIntoTheJsonWithTheReplysFault) {
+    Start();
+    const struct {
+        InjectedFault fault;
+        const char* error;
+        const char* faultName; // of an invalid reply
+        int exceptionCode;     // of a refusal
+    } cases[] = {
+        {InjectedFault::Silent, "no-reply", nullptr, 0},
+        {InjectedFault::BadCrc, "invalid-reply", "bad-crc", 0},
+        {InjectedFault::Truncated, "invalid-reply", "truncated", 0},
+        {InjectedFault::Exception, "exception", nullptr, 4},
+    };
+    for (const auto& c : cases) {
+        simulator_->SetFault(c.fault);
+        ASSERT_EQ(Run("identify --port PORT --json"), 4) << c.error;
+        const nlohmann::json result = nlohmann::json::parse(out_.str());
+        ASSERT_EQ(result["failures"].size(), 1U) << out_.str();
+        const nlohmann::json& failure = result["failures"][0];
+        EXPECT_EQ(failure["action"], "no-device");
+        EXPECT_EQ(failure["page"], nullptr);
+        EXPECT_EQ(failure["row"], BroadcastRow::Identification);
+        EXPECT_EQ(failure["error"], c.error);
+        EXPECT_EQ(failure.value("fault", ""), c.faultName ? c.faultName : "") << c.error;
+        EXPECT_EQ(failure.value("exceptionCode", 0), c.exceptionCode) << c.error;
+        EXPECT_EQ(failure["message"].get<std::string>().find("no device answered on "), 0U);
+        EXPECT_NE(err_.str().find(failure["message"].get<std::string>()), std::string::npos)
+            << "stderr says the same";
+    }
+
+    // A garbled reply while the pages are read: the step names its page and row.
+    EXPECT_EQ(RunFaultingAfterIdentification("read --port PORT -o DIR/x.ini --json",
+                                             InjectedFault::BadCrc, 4),
+              5);
+    const nlohmann::json result = nlohmann::json::parse(out_.str());
+    ASSERT_EQ(result["failures"].size(), 1U) << out_.str();
+    const nlohmann::json& failure = result["failures"][0];
+    EXPECT_EQ(failure["action"], "read");
+    EXPECT_TRUE(failure["page"].is_string());
+    EXPECT_EQ(failure["error"], "invalid-reply");
+    EXPECT_EQ(failure["fault"], "bad-crc");
+    const std::string message = failure["message"];
+    EXPECT_EQ(message.find("读取失败：" + failure["page"].get<std::string>() + " 第" +
+                           std::to_string(failure["row"].get<int>()) + "行 应答无效"),
+              0U)
+        << message;
+    EXPECT_NE(err_.str().find("kelsun-cli: " + message + "\n"), std::string::npos);
 }
 
 TEST_F(CliOverSimulator, ResetComesBackAndTheLogIsTheWindowsFormat) {
@@ -248,6 +321,22 @@ TEST_F(CliOverSimulator, ResetComesBackAndTheLogIsTheWindowsFormat) {
     EXPECT_NE(log.find("\r\n\r\nOK\r\n"), std::string::npos);
 }
 
+TEST_F(CliOverSimulator, ADeviceThatDoesNotComeBackFailsTheRestart) {
+    Start();
+    // Silent once the restart command is in (its own reply does not matter).
+    EXPECT_EQ(RunFaultingAfterIdentification("restart --port PORT --yes --json",
+                                             InjectedFault::Silent, 1),
+              5);
+    EXPECT_NE(err_.str().find("kelsun-cli: the device did not come back after the restart\n"),
+              std::string::npos)
+        << err_.str();
+    const nlohmann::json result = nlohmann::json::parse(out_.str());
+    ASSERT_EQ(result["failures"].size(), 1U) << out_.str();
+    EXPECT_EQ(result["failures"][0]["action"], "maintenance");
+    EXPECT_EQ(result["failures"][0]["row"], BroadcastRow::Restart);
+    EXPECT_EQ(result["failures"][0]["error"], "no-reply");
+}
+
 TEST_F(CliOverSimulator, TheProgramItselfExitsWithTheStatus) {
     Start();
     ASSERT_EQ(Run("read --port PORT -o DIR/device.ini"), 0);
@@ -259,7 +348,8 @@ TEST_F(CliOverSimulator, TheProgramItselfExitsWithTheStatus) {
         const int result = std::system(command.c_str());
         return WIFEXITED(result) ? WEXITSTATUS(result) : -1;
     };
-    EXPECT_EQ(status("diff --port " + Port() + " " + Path("changed.ini").string()), 1);
+    EXPECT_EQ(status("diff --port " + Port() + " " + Path("changed.ini").string()), 1)
+        << ReadFile(Path("out.txt"));
     EXPECT_NE(ReadFile(Path("out.txt")).find("Keep_Alive_Time\t120\t60"), std::string::npos);
     EXPECT_EQ(status("identify --port /nonexistent"), 3);
     EXPECT_EQ(status("identify"), 2);

@@ -21,7 +21,7 @@ struct Cp936Case {
 class Cp936Text : public ::testing::TestWithParam<Cp936Case> {};
 
 TEST_P(Cp936Text, BecomesUtf8WithOneQuestionMarkPerBadByte) {
-    EXPECT_EQ(Cp936ToUtf8(GetParam().bytes), GetParam().utf8);
+    EXPECT_EQ(Cp936ToUtf8(GbkText(GetParam().bytes)), GetParam().utf8);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -22,7 +22,7 @@ TEST(DeviceConfigTest, FreshRecordIsAllZeroOnPortZero) {
     EXPECT_EQ(config.GetWorkMode(), 0);
     EXPECT_EQ(config.GetNetwork_PORT(), 0);
     EXPECT_EQ(config.GetNetRegPkgContent().Length(), 0);
-    EXPECT_EQ(config.GetClient_ID(), "");
+    EXPECT_EQ(config.GetClient_ID(), GbkText());
     EXPECT_EQ(config.GetPollCommand(), PollCommand{});
     EXPECT_EQ(config.GetJSONTemplate(), JSONTemplate{});
     EXPECT_EQ(config.GetKT310OnlineTH(), KT310OnlineTH{});
@@ -55,7 +55,7 @@ TEST(DeviceConfigTest, ComNoSwitchesEveryPerPortFieldWithoutCopying) {
     EXPECT_EQ(config.GetWorkMode(), 0);
     EXPECT_EQ(config.GetModbus_Slave_Address(), 0);
     EXPECT_EQ(config.GetNetwork_PORT(), 0);
-    EXPECT_EQ(config.GetClient_ID(), "");
+    EXPECT_EQ(config.GetClient_ID(), GbkText());
     EXPECT_EQ(config.GetDeviceJson().GetAddress(0), 0);
     config.SetModbus_Slave_Address(33);
 
@@ -66,7 +66,7 @@ TEST(DeviceConfigTest, ComNoSwitchesEveryPerPortFieldWithoutCopying) {
 
     ASSERT_TRUE(config.SetCOM_NO(0));
     EXPECT_EQ(config.GetWorkMode(), 3);
-    EXPECT_EQ(config.GetClient_ID(), "a");
+    EXPECT_EQ(config.GetClient_ID(), GbkText("a"));
     EXPECT_EQ(config.GetDeviceJson().GetAddress(0), 0x05);
 }
 
@@ -159,7 +159,7 @@ TEST_P(TextFieldTest, NeedsATerminatorWithinTheCountedBytes) {
     DeviceConfig config;
     ASSERT_TRUE(config.SetPublish_Topic(Bytes{'o', 'l', 'd', 0}));
     EXPECT_EQ(config.SetPublish_Topic(c.bytes), c.accepted);
-    EXPECT_EQ(config.GetPublish_Topic(), c.expected);
+    EXPECT_EQ(config.GetPublish_Topic(), GbkText(c.expected));
 }
 
 Bytes TextOf(std::size_t length, std::size_t total) {
@@ -186,7 +186,7 @@ TEST(DeviceConfigTest, ShorterTextLeavesNoTraceOfTheLongerOne) {
     DeviceConfig config;
     ASSERT_TRUE(config.SetPassword(Bytes{'s', 'e', 'c', 'r', 'e', 't', 0}));
     ASSERT_TRUE(config.SetPassword(Bytes{'a', 'b', 0, 0}));
-    EXPECT_EQ(config.GetPassword(), "ab");
+    EXPECT_EQ(config.GetPassword(), GbkText("ab"));
 }
 
 TEST(DeviceConfigTest, EntrySettersActOnTheCurrentPortOnly) {

@@ -78,7 +78,7 @@ TEST_P(ConfigFileTest, WhatADeviceHoldsSavesAndLoadsBackIntoOtherPagesUnchanged)
     Pages device(Link(), log_, waiter_);
     ASSERT_TRUE(ConnectDevice(device.session));
     ReadAll(device.session);
-    ASSERT_EQ(device.session.failures, 0);
+    ASSERT_EQ(device.session.report.steps, std::vector<FailedStep>{});
     // What a technician changes before saving: a text with blanks at its end, an empty field, a
     // content shown as text, another list entry shown.
     PageAccess& mqtt = device.view.Page(kPageMqtt);
@@ -163,11 +163,11 @@ TEST_F(CompareTest, ListsExactlyTheFieldsThePagesChangedAndLeavesThePagesAlone) 
     ASSERT_EQ(differences.size(), 3U);
     EXPECT_EQ(differences[0].page, "网络参数");
     EXPECT_EQ(differences[0].field, "Network_PORT");
-    EXPECT_EQ(differences[0].onScreen, "6001");
+    EXPECT_EQ(differences[0].onScreen, GbkText("6001"));
     EXPECT_EQ(differences[1].field, "Subscribe_Topic");
-    EXPECT_EQ(differences[1].onScreen, "down/2");
+    EXPECT_EQ(differences[1].onScreen, GbkText("down/2"));
     EXPECT_EQ(differences[2].field, "DEVICE_JSON5");
-    EXPECT_EQ(differences[2].onScreen, std::to_string(0x2103));
+    EXPECT_EQ(differences[2].onScreen, GbkText(std::to_string(0x2103)));
     // Reading for the comparison touched neither the pages nor the record.
     EXPECT_EQ(pages.view.Page(kPageNetwork).Text(NetworkControl::PortEdit), "6001");
     EXPECT_EQ(pages.record.GetDeviceJson().GetAddress(4), 0x21);
@@ -180,13 +180,14 @@ TEST_F(CompareTest, ReadingBackAfterWritingCatchesARegisterTheDeviceIgnores) {
     pages.view.Page(kPageMqtt).SetText(MqttControl::ClientIdEdit, "gw-0042");
     pages.view.Page(kPageMqtt).SetText(MqttControl::UserEdit, "installer");
     WriteAll(pages.session);
-    ASSERT_EQ(pages.session.failures, 0); // the device acknowledged every row
+    // The device acknowledged every row.
+    ASSERT_EQ(pages.session.report.steps, std::vector<FailedStep>{});
 
     const std::vector<ConfigDifference> differences = Compare(pages);
     ASSERT_EQ(differences.size(), 1U);
     EXPECT_EQ(differences[0].field, "Client_ID");
-    EXPECT_EQ(differences[0].onScreen, "gw-0042");
-    EXPECT_NE(differences[0].inDevice, "gw-0042");
+    EXPECT_EQ(differences[0].onScreen, GbkText("gw-0042"));
+    EXPECT_NE(differences[0].inDevice, GbkText("gw-0042"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, ConfigFileTest,

@@ -78,7 +78,7 @@ TEST_F(ConfigReaderTest, AMissingRegistrationContentIsSkipped) {
     EXPECT_EQ(record_.GetNetRegPkgContent().Length(), 2);
     EXPECT_EQ(view_.tabUpdates_, 1);
     EXPECT_TRUE(OperationLog().ends_with(Status("OK")));
-    EXPECT_EQ(session_.failures, 0);
+    EXPECT_EQ(session_.report.steps, std::vector<FailedStep>{});
 }
 
 TEST_F(ConfigReaderTest, InDeviceIdModeTheRegistrationContentIsTheDeviceId) {
@@ -106,7 +106,7 @@ TEST_F(ConfigReaderTest, AListWithNothingChosenShowsItsFirstEntry) {
     ReadPage(session_, kReadJson, -1);
 
     EXPECT_EQ(view_.shownEntries_, (std::vector<std::pair<int, int>>{{kPageJson, 0}}));
-    EXPECT_EQ(session_.failures, 0);
+    EXPECT_EQ(session_.report.steps, std::vector<FailedStep>{});
 }
 
 TEST_F(ConfigReaderTest, AnEntryPastTheListReadsNothing) {

@@ -1,3 +1,4 @@
+#include "FailedStepPrinter.h"
 #include "FakeDeviceView.h"
 #include "FakeLine.h"
 #include "WritablePages.h"
@@ -261,7 +262,7 @@ TEST(ConfigWriterTest, WriteAllEncodesEachFieldAndKeepsWhatTheDeviceAcknowledged
     EXPECT_EQ(record.GetHBPkgContent().Length(), 4);
     EXPECT_EQ(record.GetTransModeFlags(), 0x21);
     EXPECT_EQ(record.GetDownDataProcess(), 2);
-    EXPECT_EQ(record.GetClient_ID(), "client");
+    EXPECT_EQ(record.GetClient_ID(), GbkText("client"));
     EXPECT_EQ(record.GetKeep_Alive_Time(), 120);
     EXPECT_EQ(
         rig.progress_.steps_,
@@ -289,8 +290,15 @@ TEST(ConfigWriterTest, AnEntryImageThatFitsNoEntryIsNotSent) {
         Rig rig;
         WriteEntry(rig.session_, EntryList::DeviceJson, image);
         EXPECT_TRUE(rig.line_.Written().empty());
-        EXPECT_EQ(rig.session_.failures, 1);
+        EXPECT_EQ(rig.session_.report.steps,
+                  (std::vector<FailedStep>{{.action = FailedAction::Refusal,
+                                            .pageIndex = kPageJson,
+                                            .reason = "条目数据无效，未写入"}}));
     }
+}
+
+FailedStep WriteFailure(int pageIndex, std::size_t row, LinkError error) {
+    return {.action = FailedAction::Write, .pageIndex = pageIndex, .row = row, .error = error};
 }
 
 bool AnyWritten(const Registers& written, const Registers& rows) {
@@ -354,7 +362,7 @@ TEST(ConfigWriterTest, FieldsAtTheEndsOfTheirRangesAreWritten) {
 
     EXPECT_TRUE(rig.WasWritten(WithCrc({0xFF, 0x06, 0x00, 0x04, 247, 0x00})));
     EXPECT_TRUE(rig.WasWritten(WithCrc({0xF7, 0x06, 0x10, 0x12, 0xFF, 0xFF})));
-    EXPECT_EQ(rig.record_.GetPublish_Topic(), std::string(98, 't'));
+    EXPECT_EQ(rig.record_.GetPublish_Topic(), GbkText(std::string(98, 't')));
     EXPECT_TRUE(rig.EndsInOk());
 }
 
@@ -389,8 +397,11 @@ TEST(ConfigWriterTest, EachFailingPageShowsTheErrorBoxOnceAndWriteAllGoesOn) {
     EXPECT_EQ(written.back(), "FF:FFFF");
     EXPECT_TRUE(rig.Logged("写入失败：基本信息 第0行 无应答"));
     EXPECT_TRUE(rig.Logged("写入失败：MQTT参数 第36行 无应答"));
+    EXPECT_EQ(rig.session_.report.steps,
+              (std::vector<FailedStep>{WriteFailure(kPageBasic, 0, LinkError::NoReply),
+                                       WriteFailure(kPageMqtt, 36, LinkError::NoReply)}));
     EXPECT_FALSE(rig.EndsInOk());
-    EXPECT_EQ(rig.record_.GetClient_ID(), "") << "kept only what the device acknowledged";
+    EXPECT_EQ(rig.record_.GetClient_ID(), GbkText()) << "kept only what the device acknowledged";
     EXPECT_EQ(rig.record_.GetKeep_Alive_Time(), 0);
 }
 
@@ -432,6 +443,9 @@ TEST(ConfigWriterTest, APageThatRefusesItsFieldsIsNoSuccessAndTheNextPageIsStill
     const Registers written = rig.Written();
     EXPECT_FALSE(AnyWritten(written, kKt310Format));
     EXPECT_TRUE(AnyWritten(written, kKt310Thresholds));
+    EXPECT_EQ(rig.session_.report.steps,
+              (std::vector<FailedStep>{
+                  {.action = FailedAction::Refusal, .pageIndex = kPageKt310, .shown = true}}));
     EXPECT_FALSE(rig.EndsInOk());
 }
 
@@ -444,6 +458,9 @@ TEST(ConfigWriterTest, AStopEndsTheWriteAtOnce) {
     EXPECT_EQ(rig.Written().back(), "01:1014") << "nothing is sent after the stop";
     EXPECT_TRUE(rig.view_.messages_.empty());
     EXPECT_FALSE(rig.Logged("写入失败"));
+    EXPECT_EQ(rig.session_.report.steps,
+              (std::vector<FailedStep>{WriteFailure(kPageNetwork, 6, LinkError::Cancelled)}))
+        << "counted, though not logged";
     EXPECT_FALSE(rig.EndsInOk());
 }
 
@@ -455,6 +472,11 @@ TEST(ConfigWriterTest, AnUnpluggedDeviceEndsTheWriteWithoutTryingLaterSteps) {
 
     EXPECT_EQ(rig.Written().back(), "01:1012");
     EXPECT_TRUE(rig.Logged("写入失败：透传模式 第2行 串口尚未打开"));
+    EXPECT_TRUE(rig.session_.report.lineLost);
+    EXPECT_EQ(rig.session_.report.steps,
+              (std::vector<FailedStep>{WriteFailure(kPageNetwork, 4, LinkError::NoReply),
+                                       WriteFailure(kPageTransMode, 2, LinkError::PortClosed)}))
+        << "the row being written when the adapter went, then the first one that found it gone";
     EXPECT_TRUE(rig.session_.Ended());
     EXPECT_FALSE(rig.EndsInOk());
     EXPECT_FALSE(rig.Logged("写入失败：MQTT参数"));

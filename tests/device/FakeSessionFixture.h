@@ -3,6 +3,7 @@
 // A device session over the fake line: a register-map device, the window in maps, and the
 // progress reports recorded as "step/steps label".
 
+#include "FailedStepPrinter.h"
 #include "FakeDeviceView.h"
 #include "FakeLine.h"
 #include "RegisterDevice.h"

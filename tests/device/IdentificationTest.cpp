@@ -133,6 +133,9 @@ TEST_F(IdentificationTest, ASilentDeviceIsAskedThreeTimesThenReportedMissing) {
     EXPECT_GE(line_.Elapsed(), unanswered + 2 * milliseconds(300));
     EXPECT_LT(line_.Elapsed(), unanswered + 3 * milliseconds(300));
     EXPECT_EQ(OperationLog(), Status("没有找到设备"));
+    EXPECT_EQ(session_.report.steps, (std::vector<FailedStep>{{.action = FailedAction::NoDevice,
+                                                               .row = BroadcastRow::Identification,
+                                                               .error = LinkError::NoReply}}));
     EXPECT_EQ(view_.tabUpdates_, 0);
     EXPECT_EQ(view_.tabs_.TabPages(), tabs) << "the window stays as it was";
 }
@@ -245,10 +248,14 @@ TEST_F(IdentificationTest, FindDeviceEndsInOkOrInItsMessageBox) {
     EXPECT_EQ(OperationLog(),
               Status("进入配置模式 ... ....") + Status("正在寻找设备 ... ....") + "\r\n\r\nOK\r\n");
     EXPECT_TRUE(view_.messages_.empty());
+    EXPECT_FALSE(session_.report.Failed());
 
     device_.Silence(kIdentity);
     FindDevice(session_);
     EXPECT_EQ(view_.messages_, (std::vector<std::string>{": 读取设备配置失败，请重新读取！'"}));
+    EXPECT_EQ(session_.report.steps, (std::vector<FailedStep>{{.action = FailedAction::Identify,
+                                                               .row = BroadcastRow::Identification,
+                                                               .error = LinkError::NoReply}}));
     EXPECT_EQ(deviceType_, DeviceType::Kt320) << "the device type is not touched";
 }
 

@@ -120,7 +120,7 @@ TEST_P(ReadOverSimulatorTest, ConnectAndReadAllSendTheModelsRowsInOrder) {
 
     ReadAll(session_);
     EXPECT_EQ(Received(), Summaries(test.readAll, test.port, 1));
-    EXPECT_EQ(session_.failures, 0);
+    EXPECT_EQ(session_.report.steps, std::vector<FailedStep>{});
     EXPECT_TRUE(LogText().ends_with("OK"));
 }
 

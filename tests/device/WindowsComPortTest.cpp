@@ -68,7 +68,7 @@ TEST_F(WindowsComPort, ConnectsAndReadsAllOfAKt320At115200Baud) {
     ASSERT_TRUE(ConnectDevice(session_));
     EXPECT_EQ(deviceType_, DeviceType::Kt320);
     ReadAll(session_);
-    EXPECT_EQ(session_.failures, 0);
+    EXPECT_EQ(session_.report.steps, std::vector<FailedStep>{});
     EXPECT_TRUE(log_.Text().ends_with("OK")) << log_.Text();
 }
 

@@ -127,14 +127,22 @@ TEST_F(DeviceLinkTest, RepliesThatAreNoValidAnswerGiveNothingAndSayWhy) {
         const char* name;
         Bytes reply;
         LinkError error;
+        ReplyFault fault;
+        std::uint8_t exceptionCode;
         std::string_view status;
     } cases[] = {
-        {"exception", WithCrc({0x01, 0x83, 0x02}), LinkError::Exception,
+        {"exception", WithCrc({0x01, 0x83, 0x02}), LinkError::Exception, ReplyFault::None, 2,
          "设备拒绝了请求，异常码 2"},
-        {"corrupt CRC", badCrc, LinkError::Invalid, "应答校验错误（CRC），已丢弃"},
-        {"another device", ReadReply(4, 7), LinkError::Invalid, "应答来自其他地址的设备，已丢弃"},
-        {"wrong byte count", ReadReply(2), LinkError::Invalid, "应答字节数不符，已丢弃"},
-        {"cut short", truncated, LinkError::Invalid, "应答不完整，已丢弃"},
+        {"corrupt CRC", badCrc, LinkError::Invalid, ReplyFault::BadCrc, 0,
+         "应答校验错误（CRC），已丢弃"},
+        {"another device", ReadReply(4, 7), LinkError::Invalid, ReplyFault::WrongAddress, 0,
+         "应答来自其他地址的设备，已丢弃"},
+        {"another function", WithCrc({0x01, 0x04, 0x02, 0x00, 0x00}), LinkError::Invalid,
+         ReplyFault::WrongFunction, 0, "应答功能码不符，已丢弃"},
+        {"wrong byte count", ReadReply(2), LinkError::Invalid, ReplyFault::ByteCountMismatch, 0,
+         "应答字节数不符，已丢弃"},
+        {"cut short", truncated, LinkError::Invalid, ReplyFault::Truncated, 0,
+         "应答不完整，已丢弃"},
     };
     for (const auto& c : cases) {
         FakeLine line;
@@ -145,6 +153,8 @@ TEST_F(DeviceLinkTest, RepliesThatAreNoValidAnswerGiveNothingAndSayWhy) {
 
         const LinkResult result = link.ReadRegister(kPort1, PortRow::SerialParameters);
         EXPECT_EQ(result.error, c.error) << c.name;
+        EXPECT_EQ(result.fault, c.fault) << c.name;
+        EXPECT_EQ(result.exceptionCode, c.exceptionCode) << c.name;
         EXPECT_TRUE(result.data.empty()) << c.name;
         const std::string log = line.Log().Text();
         EXPECT_EQ(log.substr(log.size() - c.status.size() - kStatus.size()),

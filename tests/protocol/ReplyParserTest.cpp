@@ -31,7 +31,7 @@ Frame Flip(Frame frame, std::size_t at) {
     return frame;
 }
 
-Frame Truncated(Frame frame, std::size_t size) {
+Frame Shortened(Frame frame, std::size_t size) {
     frame.resize(size);
     return frame;
 }
@@ -90,8 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "C205"},
         ReplyCase{"Exception", ReadTwo, IllegalAddress, Exception, None, 5, "", 0x02},
         ReplyCase{"NothingYet", ReadTwo, {}, Incomplete, None, 9},
-        ReplyCase{"Short", ReadTwo, Truncated(GoodReadReply, 8), Incomplete, None, 9},
-        ReplyCase{"ShortException", ReadTwo, Truncated(IllegalAddress, 4), Incomplete, None, 5},
+        ReplyCase{"Short", ReadTwo, Shortened(GoodReadReply, 8), Incomplete, None, 9},
+        ReplyCase{"ShortException", ReadTwo, Shortened(IllegalAddress, 4), Incomplete, None, 5},
         ReplyCase{"NoiseAfterAGoodFrame", ReadTwo, Appended(GoodReadReply, "00 FF"), Complete, None,
                   9, "03080001", 0, 2},
         ReplyCase{"NoiseAfterAnException", ReadTwo, Appended(IllegalAddress, "00"), Exception, None,
@@ -161,7 +161,7 @@ TEST(ExpectedReplyLength, FollowsTheRequest) {
         {"multiple write", WriteMultiple, 8},
         {"multiple write whose byte count disagrees", WithCrc("01 10 1010 0002 02 C0A8"),
          std::nullopt},
-        {"truncated request", Truncated(ReadTwo, 6), std::nullopt},
+        {"truncated request", Shortened(ReadTwo, 6), std::nullopt},
     }};
     for (const LengthCase& c : cases) {
         EXPECT_EQ(ExpectedReplyLength(c.request), c.length) << c.name;
