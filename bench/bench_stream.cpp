@@ -26,6 +26,7 @@
 #include <QTimer>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -147,6 +148,7 @@ void Print(const char* what, const Figures& f, std::size_t sent, std::size_t sho
                 "a core, peak resident %.0f MiB; %zu bytes sent, %s\n",
                 what, f.seconds, f.longestStallMs, 100 * f.cpuShare, f.peakResidentMiB, sent,
                 shownDigits >= 2 * sent ? "all in the log" : "NOT ALL IN THE LOG");
+    std::fflush(stdout);
 }
 
 // Hex digits the control shows (its text less line breaks, stamps and status lines are few).
@@ -184,12 +186,23 @@ int main(int argc, char** argv) {
     // open.
     static_cast<QAbstractButton*>(window.Control(kOpenButton))->click();
     auto& log = *static_cast<QPlainTextEdit*>(window.Control(kLogControl));
-    // The terminal echoes nothing back (the window set it raw), but its requests must be read.
-    std::thread drain([master] {
+    // The window's requests must be read off the terminal; the pipe ends the reader.
+    int stopDrain[2] = {-1, -1};
+    if (::pipe(stopDrain) != 0) {
+        std::perror("pipe");
+        return 1;
+    }
+    std::thread drain([master, stop = stopDrain[0]] {
         std::uint8_t buffer[256];
-        while (::read(master, buffer, sizeof buffer) > 0) {
+        pollfd fds[2] = {{master, POLLIN, 0}, {stop, POLLIN, 0}};
+        while (::poll(fds, 2, -1) > 0 && fds[1].revents == 0 &&
+               ::read(master, buffer, sizeof buffer) > 0) {
         }
     });
+
+    // The same window with nothing coming in: what the shared machine's load alone costs.
+    const Figures idle = Measure(log, [] { std::this_thread::sleep_for(std::chrono::seconds(5)); });
+    Print("idle, for comparison", idle, 0, 0);
 
     std::vector<std::uint8_t> chunk(kStreamChunk);
     const std::size_t streamChunks =
@@ -214,7 +227,9 @@ int main(int argc, char** argv) {
         Measure(log, [&] { WriteAll(master, burst.data(), burst.size()); });
     Print("4 MB burst", flood, kBurstBytes, ShownCharacters(log) - before);
 
-    ::close(master);
+    ::close(stopDrain[1]);
     drain.join();
+    ::close(stopDrain[0]);
+    ::close(master);
     return 0;
 }

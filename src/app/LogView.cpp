@@ -52,7 +52,7 @@ LogView::LogView(TrafficLog& log, QPlainTextEdit& view, QObject* parent)
 
 void LogView::Refresh() {
     refreshQueued_ = false;
-    const LogDelta delta = log_.TakeAppended();
+    const LogDelta delta = log_.TakeAppended(kRefreshBytes);
     if (delta.reset) {
         Reset();
     } else if (!delta.head.empty()) {
@@ -62,6 +62,9 @@ void LogView::Refresh() {
     AppendText(delta.text);
     QScrollBar* bar = view_.verticalScrollBar();
     bar->setValue(bar->maximum());
+    if (delta.more) {
+        RequestRefresh();
+    }
 }
 
 void LogView::RequestRefresh() {

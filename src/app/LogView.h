@@ -22,7 +22,9 @@ class TrafficLog;
 //   instead of one that grows without end; the log itself keeps the record whole;
 // - a trim of the log removes the dropped lines from the top of the control and puts the
 //   log's marker line there.
-// The view keeps the last line in view and the user's selection where it is.
+// The view keeps the last line in view and the user's selection where it is. A refresh takes at
+// most kRefreshBytes of new text and queues another for the rest, so that a burst is shown in
+// steps between which the window answers.
 //
 // Threads: Refresh on the GUI thread. RequestRefresh from any thread (the receive thread after a
 // chunk): it queues one refresh to the GUI thread; requests that come while one is queued merge
@@ -32,6 +34,7 @@ class LogView : public QObject {
 
 public:
     static constexpr int kDisplayLineLength = 2048;
+    static constexpr std::size_t kRefreshBytes = 64 * 1024;
 
     LogView(TrafficLog& log, QPlainTextEdit& view, QObject* parent = nullptr);
 

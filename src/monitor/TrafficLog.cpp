@@ -128,7 +128,7 @@ bool TrafficLog::AnnotateLocked(bool transmit, std::span<const std::uint8_t> byt
     return true;
 }
 
-LogDelta TrafficLog::TakeAppended() {
+LogDelta TrafficLog::TakeAppended(std::size_t maxBytes) {
     const std::lock_guard lock(mutex_);
     LogDelta delta;
     delta.reset = resetPending_;
@@ -137,8 +137,14 @@ LogDelta TrafficLog::TakeAppended() {
         delta.head = std::move(viewHead_);
     }
     const std::size_t from = resetPending_ ? 0 : taken_;
-    delta.text.assign(text_.begin() + static_cast<std::ptrdiff_t>(from), text_.end());
-    taken_ = text_.size();
+    std::size_t to = text_.size() - from > maxBytes ? from + maxBytes : text_.size();
+    while (to < text_.size() && IsUtf8Continuation(text_[to])) {
+        ++to;
+    }
+    delta.text.assign(text_.begin() + static_cast<std::ptrdiff_t>(from),
+                      text_.begin() + static_cast<std::ptrdiff_t>(to));
+    delta.more = to < text_.size();
+    taken_ = to;
     resetPending_ = false;
     viewDropped_ = 0;
     viewHead_.clear();

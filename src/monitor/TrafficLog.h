@@ -27,6 +27,8 @@ struct LogDelta {
     std::size_t dropped = 0;
     std::string head;
     std::string text;
+    // More text is waiting than the caller asked for at once.
+    bool more = false;
 };
 
 // A frame record of the log, offered to the annotator.
@@ -110,9 +112,10 @@ public:
     void SetAnnotator(FrameAnnotator annotator);
     bool Annotating() const;
 
-    // What changed since the previous call (see LogDelta). A view that applies every delta in
-    // order shows Text().
-    LogDelta TakeAppended();
+    // What changed since the previous call (see LogDelta), with at most about `maxBytes` of new
+    // text (never ending inside a character): a view that keeps its refreshes short takes a
+    // burst in several. A view that applies every delta in order shows Text().
+    LogDelta TakeAppended(std::size_t maxBytes = std::string::npos);
     // The whole current text.
     std::string Text() const;
     // Bytes held for the text (its allocation, not just its length); never above the capacity

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <thread>
+#include <vector>
 
 namespace kelsun {
 namespace {
@@ -96,6 +97,20 @@ int LongestLine(const QTextDocument& document) {
         longest = std::max(longest, block.length() - 1);
     }
     return longest;
+}
+
+TEST_F(LogViewTest, ABurstIsShownInStepsBetweenWhichTheWindowAnswers) {
+    const std::vector<std::uint8_t> burst(LogView::kRefreshBytes, 0xA5); // twice that in hex
+    log.LogReceiveChunk(burst, true);
+    view.Refresh();
+    const int firstStep = edit.document()->characterCount();
+    EXPECT_LE(firstStep, static_cast<int>(LogView::kRefreshBytes) + 100);
+    EXPECT_LT(firstStep, static_cast<int>(log.Text().size()));
+    for (int step = 0; step < 4; ++step) { // the rest comes in further queued refreshes
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(WithoutLineBreaks(edit.toPlainText()),
+              WithoutLineBreaks(QString::fromStdString(log.Text())));
 }
 
 TEST_F(LogViewTest, AGaplessStreamContinuesOnBoundedLinesWithoutLosingABit) {

@@ -121,6 +121,16 @@ TEST_F(TrafficLogTest, TakeAppendedHandsOutOnlyWhatIsNew) {
     EXPECT_EQ(delta.text, "");
 }
 
+TEST_F(TrafficLogTest, ABurstIsHandedOutInPiecesThatNeverSplitACharacter) {
+    log_.Append("ab连接"); // 2 + 6 bytes
+    LogDelta delta = log_.TakeAppended(3);
+    EXPECT_EQ(delta.text, "ab连");
+    EXPECT_TRUE(delta.more);
+    delta = log_.TakeAppended(3);
+    EXPECT_EQ(delta.text, "接");
+    EXPECT_FALSE(delta.more);
+}
+
 TEST_F(TrafficLogTest, ClearTellsTheViewToResetOnce) {
     log_.LogLine("old");
     (void)log_.TakeAppended();
