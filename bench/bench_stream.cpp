@@ -205,8 +205,8 @@ int main(int argc, char** argv) {
     Print("idle, for comparison", idle, 0, 0);
 
     std::vector<std::uint8_t> chunk(kStreamChunk);
-    const std::size_t streamChunks =
-        static_cast<std::size_t>(streamSeconds) * 1000 / static_cast<std::size_t>(kStreamPeriod.count());
+    const std::size_t streamChunks = static_cast<std::size_t>(streamSeconds) * 1000 /
+                                     static_cast<std::size_t>(kStreamPeriod.count());
     std::size_t before = ShownCharacters(log);
     const Figures stream = Measure(log, [&] {
         auto next = Clock::now();
@@ -223,8 +223,7 @@ int main(int argc, char** argv) {
 
     before = ShownCharacters(log);
     const std::vector<std::uint8_t> burst(kBurstBytes, 0xA5);
-    const Figures flood =
-        Measure(log, [&] { WriteAll(master, burst.data(), burst.size()); });
+    const Figures flood = Measure(log, [&] { WriteAll(master, burst.data(), burst.size()); });
     Print("4 MB burst", flood, kBurstBytes, ShownCharacters(log) - before);
 
     ::close(stopDrain[1]);

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}
-kelsun=build/release/src/app/kelsun
+kelsun=${KELSUN:-build/release/src/app/kelsun} # KELSUN=build/dev/src/app/kelsun for another build
 [ -x "$kelsun" ] || { echo "build the release preset first" >&2; exit 1; }
 
 display=:$((90 + RANDOM % 100))

@@ -137,7 +137,8 @@ void LogView::AppendText(const std::string& text) {
             // A lone "\r" shows nothing but is still the line's byte.
             lineBytes_.back() += pendingReturns_;
             pendingReturns_ = 0;
-            const QString run = QString::fromUtf8(text.data() + at, static_cast<qsizetype>(end - at));
+            const QString run =
+                QString::fromUtf8(text.data() + at, static_cast<qsizetype>(end - at));
             for (qsizetype from = 0; from < run.size();) {
                 if (lastLength >= kDisplayLineLength) {
                     insertion += QLatin1Char('\n'); // a display line only: no byte of the log
@@ -145,7 +146,8 @@ void LogView::AppendText(const std::string& text) {
                     lastLength = 0;
                 }
                 qsizetype take = std::min(kDisplayLineLength - lastLength, run.size() - from);
-                if (from + take < run.size() && run[from + take - 1].isHighSurrogate() && take > 1) {
+                if (from + take < run.size() && run[from + take - 1].isHighSurrogate() &&
+                    take > 1) {
                     --take; // never part a surrogate pair
                 }
                 const QStringView piece = QStringView(run).mid(from, take);

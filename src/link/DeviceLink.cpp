@@ -153,7 +153,8 @@ LinkResult DeviceLink::Exchange(std::span<const std::uint8_t> frame, millisecond
     if (!*answered) {
         return Result(LinkError::NoReply);
     }
-    const std::optional<ReplyStatus> status = CollectRest(frame, settle, replyTimeout, expect, stop);
+    const std::optional<ReplyStatus> status =
+        CollectRest(frame, settle, replyTimeout, expect, stop);
     if (!status) {
         replyLength_ = 0;
         return Result(LinkError::Cancelled);

@@ -159,7 +159,7 @@ TEST_F(LogViewTest, TrimsRemoveTheDroppedLinesInsteadOfShowingTheLogAnew) {
         small.LogReceiveChunk(chunk, false);
         check("stream ", i);
     }
- for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 2000; ++i) {
         small.LogLine("line " + std::to_string(i));
         check("lines again ", i);
     }
@@ -167,8 +167,8 @@ TEST_F(LogViewTest, TrimsRemoveTheDroppedLinesInsteadOfShowingTheLogAnew) {
     QString logText = QString::fromStdString(small.Text());
     logText.remove(QLatin1Char('\r'));
     EXPECT_EQ(edit.toPlainText(), logText);
-    EXPECT_TRUE(logText.startsWith(QString::fromUtf8(TrafficLog::kDroppedMarker.data(),
-                                                     TrafficLog::kDroppedMarker.size())));
+    EXPECT_TRUE(logText.startsWith(
+        QString::fromUtf8(TrafficLog::kDroppedMarker.data(), TrafficLog::kDroppedMarker.size())));
     EXPECT_LT(largestInsert, 100) << "the whole text was set again";
 }
 

@@ -146,7 +146,8 @@ TEST_F(DeviceLinkTest, BytesAfterTheReplyTimeoutAreTheirOwnRecordAndSpoilNoLater
     const Bytes reply = ReadReply(4);
     const Bytes head(reply.begin(), reply.begin() + 4);
     const Bytes tail(reply.begin() + 4, reply.end());
-    const milliseconds timeout = DeviceLink::kFirstByteBound + PortReplyWait(PortRow::SerialParameters);
+    const milliseconds timeout =
+        DeviceLink::kFirstByteBound + PortReplyWait(PortRow::SerialParameters);
     Answer({{milliseconds(250), head}, {timeout + milliseconds(50), tail}});
 
     const LinkResult late = link_.ReadRegister(kPort1, PortRow::SerialParameters);

@@ -96,9 +96,9 @@ TEST_F(TrafficLogTest, BytesAfterAnotherRecordStandOnTheirOwnLine) {
     log_.Append("...");
     log_.LogReceiveChunk(tail, false);
     log_.LogReceiveChunk(head, false); // nothing between: it continues that record
-    EXPECT_EQ(log_.Text(), "\r\n[08:00:00.000]" + std::string(kRx) + "C219" +      //
+    EXPECT_EQ(log_.Text(), "\r\n[08:00:00.000]" + std::string(kRx) + "C219" +                 //
                                "\r\n\r\n[08:00:00.040]" + std::string(kRx) + "没有找到设备" + //
-                               "\r\n[08:00:00.045]" + std::string(kRx) + "004E" +  //
+                               "\r\n[08:00:00.045]" + std::string(kRx) + "004E" +             //
                                "..." + "\r\n[08:00:00.045]" + std::string(kRx) + "004EC219");
 }
 
