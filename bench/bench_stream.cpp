@@ -12,6 +12,8 @@
 //
 //   QT_QPA_PLATFORM=offscreen bench_stream [stream seconds, default 20; README: 600]
 
+#include "ResidentMemory.h"
+
 #include "app/KelsunDlg.h"
 #include "app/LaunchOptions.h"
 #include "app/Prompt.h"
@@ -35,7 +37,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -45,6 +46,7 @@ namespace {
 
 using namespace kelsun;
 using Clock = std::chrono::steady_clock;
+using bench::ResidentMiB;
 using std::chrono::milliseconds;
 
 constexpr int kOpenButton = 1012;
@@ -75,14 +77,6 @@ double CpuSeconds() {
         return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
     };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-double ResidentMiB() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0;
-    long resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
 }
 
 struct Figures {

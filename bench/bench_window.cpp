@@ -14,6 +14,8 @@
 //
 //   QT_QPA_PLATFORM=offscreen bench_window
 
+#include "ResidentMemory.h"
+
 #include "app/GuiWaiter.h"
 #include "app/LogView.h"
 #include "link/BlockingWaiter.h"
@@ -29,31 +31,21 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <vector>
 
 namespace {
 
 using namespace kelsun;
 using Clock = std::chrono::steady_clock;
+using bench::ResidentMiB;
 
 constexpr int kRecords = 1'000'000;
 constexpr int kSample = 1000;
 constexpr int kTransactions = 40;
-
-double ResidentMiB() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0;
-    long resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
-}
 
 double MedianMicroseconds(std::vector<double> values) {
     std::nth_element(values.begin(), values.begin() + static_cast<long>(values.size() / 2),
