@@ -1,9 +1,11 @@
-// Cost of logging received traffic as it grows: 10^5 receive records of 16 bytes, each followed
-// by a view taking what was appended (as the window does at every refresh). Reports the median
-// cost per append of the first and the last thousand records and their ratio, which stays near
-// 1 when appends do not slow down with the length of the log, once without trimming (default
-// capacity) and once with a small capacity where the oldest traffic is dropped again and again.
-// Also reports the memory the log holds against its capacity.
+// Cost of logging received traffic as it grows: 10^6 receive records of 64 bytes (about 150 MB of
+// text, so the default 32 MiB log is trimmed some eighteen times), each followed by a view taking
+// what changed (as the window does at every refresh). Reports the median cost per append of the
+// first and the last thousand records and their ratio, which stays near 1 when appends do not
+// slow down with the length of the log; the longest single append (what the receive thread, and
+// a transaction waiting for its reply, can be held up by: a trim); the number of trims, none of
+// which hands the view the whole text again; and the memory the log holds against its capacity.
+// Once with the default capacity and once with a small one that trims far more often.
 #include "monitor/TrafficLog.h"
 
 #include <algorithm>
@@ -20,16 +22,23 @@ using kelsun::LogDelta;
 using kelsun::TrafficLog;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRecords = 100'000;
+constexpr int kRecords = 1'000'000;
 constexpr int kWindow = 1'000;
 
 // A view that mirrors the log text from its deltas.
 struct View {
     std::string shown;
+    int trims = 0;
+    int resets = 0;
     void Refresh(TrafficLog& log) {
         LogDelta delta = log.TakeAppended();
         if (delta.reset) {
             shown.clear();
+            ++resets;
+        } else if (!delta.head.empty()) {
+            shown.erase(0, delta.dropped);
+            shown.insert(0, delta.head);
+            ++trims;
         }
         shown += delta.text;
     }
@@ -56,24 +65,31 @@ double MeanNanoseconds(const std::vector<Clock::duration>& costs) {
 void Run(const char* name, std::size_t capacity) {
     TrafficLog log([] { return std::chrono::system_clock::now(); }, capacity);
     View view;
-    std::array<std::uint8_t, 16> chunk{};
+    std::array<std::uint8_t, 64> chunk{};
     std::vector<Clock::duration> costs(kRecords);
 
+    Clock::duration longestAppend{};
     for (int i = 0; i < kRecords; ++i) {
         chunk[0] = static_cast<std::uint8_t>(i);
         const auto start = Clock::now();
         log.LogReceiveChunk(chunk, true);
+        const auto appended = Clock::now();
         view.Refresh(log);
         costs[static_cast<std::size_t>(i)] = Clock::now() - start;
+        longestAppend = std::max(longestAppend, appended - start);
     }
 
     const double first = MedianNanoseconds(costs, 0, kWindow);
     const double last = MedianNanoseconds(costs, kRecords - kWindow, kWindow);
-    const double overall = MeanNanoseconds(costs); // includes trims and the view's resets
+    const double overall = MeanNanoseconds(costs); // includes the trims
     const std::size_t held = log.MemoryHeld();
     std::printf("%-26s median of first %d: %6.0f ns/append, of last %d: %6.0f ns/append, "
                 "ratio %.2f; mean of all %6.0f ns\n",
                 name, kWindow, first, kWindow, last, last / first, overall);
+    std::printf("%-26s longest append %.1f ms; %d trims, %d times the whole text to the view; "
+                "view %s\n",
+                "", std::chrono::duration<double, std::milli>(longestAppend).count(), view.trims,
+                view.resets, view.shown == log.Text() ? "matches the log" : "DIFFERS FROM THE LOG");
     std::printf("%-26s text %zu bytes, memory held %zu of %zu bytes (%s)\n", "", log.Text().size(),
                 held, capacity, held <= capacity ? "under the cap" : "OVER THE CAP");
 }

@@ -1,8 +1,10 @@
 // The window's side of the traffic, offscreen:
 //
-// 1. Log view: 10^5 receive records appended to the traffic log, the view refreshed after
-//    each one (the worst case: a refresh per chunk). The cost of an append + refresh must
-//    stay flat from the first to the last thousand, and the log's memory under its cap.
+// 1. Log view: 10^6 receive records of 64 bytes appended to the traffic log (about 150 MB of
+//    text through the 32 MiB log: some eighteen trims), the view refreshed after each one (the
+//    worst case: a refresh per chunk). The cost of an append + refresh must stay flat from the
+//    first to the last thousand, a trim must not freeze the view (longest append + refresh),
+//    and the process's resident memory stay near the log's cap plus its view.
 //
 // 2. Event-loop stall: a 40-transaction read against the simulated device (9600 baud,
 //    5 ms latency) run from a slot, while a 1 ms timer measures the longest gap between
@@ -11,6 +13,8 @@
 //    Goal: longest stall <= 50 ms.
 //
 //   QT_QPA_PLATFORM=offscreen bench_window
+
+#include "ResidentMemory.h"
 
 #include "app/GuiWaiter.h"
 #include "app/LogView.h"
@@ -37,8 +41,9 @@ namespace {
 
 using namespace kelsun;
 using Clock = std::chrono::steady_clock;
+using bench::ResidentMiB;
 
-constexpr int kRecords = 100'000;
+constexpr int kRecords = 1'000'000;
 constexpr int kSample = 1000;
 constexpr int kTransactions = 40;
 
@@ -55,9 +60,10 @@ void BenchLogView() {
     edit.resize(600, 300);
     edit.show();
     LogView view(log, edit);
-    std::array<std::uint8_t, 16> chunk{};
+    std::array<std::uint8_t, 64> chunk{};
     std::vector<double> first;
     std::vector<double> last;
+    double longest = 0;
     for (int i = 0; i < kRecords; ++i) {
         chunk[0] = static_cast<std::uint8_t>(i);
         const auto start = Clock::now();
@@ -65,6 +71,7 @@ void BenchLogView() {
         view.Refresh();
         const double micros =
             std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        longest = std::max(longest, micros);
         if (i < kSample) {
             first.push_back(micros);
         } else if (i >= kRecords - kSample) {
@@ -77,8 +84,10 @@ void BenchLogView() {
     std::printf("  median append+refresh: first thousand %.1f us, last thousand %.1f us, ratio "
                 "%.2f (goal: flat)\n",
                 firstMedian, lastMedian, lastMedian / firstMedian);
-    std::printf("  log memory %.1f MiB of the %.0f MiB cap\n", log.MemoryHeld() / 1048576.0,
-                TrafficLog::kDefaultCapacityBytes / 1048576.0);
+    std::printf("  longest append+refresh (a trim among them) %.1f ms\n", longest / 1000);
+    std::printf("  log %.1f MiB of the %.0f MiB cap; process resident %.0f MiB\n",
+                static_cast<double>(log.Text().size()) / 1048576.0,
+                TrafficLog::kDefaultCapacityBytes / 1048576.0, ResidentMiB());
 }
 
 // The same with the whole text set again at every refresh, over fewer records: its cost grows

@@ -133,7 +133,9 @@ LinkResult DeviceLink::Result(LinkError error, const ReplyStatus& status) {
 LinkResult DeviceLink::Transact(std::span<const std::uint8_t> frame, milliseconds settle,
                                 Expect expect, const std::stop_token& stop) {
     const LinkResult result = Exchange(frame, settle, expect, stop);
-    // The reply is what it is now: its log record ends here, whole or not.
+    // The reply is what it is now: its log record ends here, whole or not, and bytes that
+    // come later are no longer taken as part of it.
+    collector_.EndRequest();
     log_.EndReceiveRecord();
     return result;
 }
@@ -150,14 +152,16 @@ LinkResult DeviceLink::Exchange(std::span<const std::uint8_t> frame, millisecond
     if (!SendFrame(frame)) {
         return Result(LinkError::WriteFailed);
     }
-    const std::optional<bool> answered = AwaitFirstChunk(settle, stop);
+    const Waiter::TimePoint replyTimeout = waiter_.Now() + kFirstByteBound + settle;
+    const std::optional<bool> answered = AwaitFirstChunk(replyTimeout, stop);
     if (!answered) {
         return Result(LinkError::Cancelled);
     }
     if (!*answered) {
         return Result(LinkError::NoReply);
     }
-    const std::optional<ReplyStatus> status = CollectRest(frame, settle, expect, stop);
+    const std::optional<ReplyStatus> status =
+        CollectRest(frame, settle, replyTimeout, expect, stop);
     if (!status) {
         replyLength_ = 0;
         return Result(LinkError::Cancelled);
@@ -180,8 +184,10 @@ bool DeviceLink::SendFrame(std::span<const std::uint8_t> frame) {
     // Received bytes are left alone: the receive thread owns the input side.
     (void)port_.Purge(PurgeDirection::Transmit);
     collector_.BeginRequest();
-    const IoResult written = port_.Write(frame);
+    // Logged before it is written: a device that answers at once is logged by the receive
+    // thread, which must find the request above it.
     log_.LogTransmit(frame);
+    const IoResult written = port_.Write(frame);
     if (!written.status.Ok()) {
         log_.LogStatus(std::string(LinkText::WriteFailed) + written.status.Message() + " " +
                        written.status.SystemErrorText());
@@ -190,10 +196,9 @@ bool DeviceLink::SendFrame(std::span<const std::uint8_t> frame) {
     return true;
 }
 
-std::optional<bool> DeviceLink::AwaitFirstChunk(milliseconds settle, const std::stop_token& stop) {
-    // A silent device gets the no-reply bound and then the settle time; a first byte anywhere
-    // in that window still counts.
-    const Waiter::TimePoint deadline = waiter_.Now() + kFirstByteBound + settle;
+std::optional<bool> DeviceLink::AwaitFirstChunk(Waiter::TimePoint deadline,
+                                                const std::stop_token& stop) {
+    // A first byte anywhere before the reply timeout still counts.
     for (;;) {
         if (stop.stop_requested()) {
             return std::nullopt;
@@ -210,7 +215,8 @@ std::optional<bool> DeviceLink::AwaitFirstChunk(milliseconds settle, const std::
 }
 
 std::optional<ReplyStatus> DeviceLink::CollectRest(std::span<const std::uint8_t> frame,
-                                                   milliseconds settle, Expect expect,
+                                                   milliseconds settle,
+                                                   Waiter::TimePoint replyTimeout, Expect expect,
                                                    const std::stop_token& stop) {
     const microseconds characterTime(kBitsPerCharacter * 1'000'000LL / baud_);
     const Waiter::TimePoint hardCap =
@@ -229,7 +235,11 @@ std::optional<ReplyStatus> DeviceLink::CollectRest(std::span<const std::uint8_t>
                 return status;
             }
         }
-        const Waiter::TimePoint deadline = std::min(quietUntil, hardCap);
+        // A register reply that can still become whole is waited for until the reply
+        // timeout, however long its pieces pause; any reply as long as bytes keep coming.
+        const Waiter::TimePoint waitUntil =
+            expect == Expect::ModbusResponse ? std::max(quietUntil, replyTimeout) : quietUntil;
+        const Waiter::TimePoint deadline = std::min(waitUntil, hardCap);
         if (waiter_.Now() >= deadline) {
             return status;
         }

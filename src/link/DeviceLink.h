@@ -2,6 +2,7 @@
 
 #include "link/DeviceTarget.h"
 #include "link/LinkResult.h"
+#include "link/Waiter.h"
 #include "protocol/ReplyStatus.h"
 
 #include <array>
@@ -17,7 +18,6 @@ namespace kelsun {
 class ReplyCollector;
 class SerialPort;
 class TrafficLog;
-class Waiter;
 
 // Register content assembled by a write operation before it calls a write wrapper.
 using RegisterData = std::array<std::uint8_t, 200>;
@@ -27,10 +27,17 @@ using RegisterData = std::array<std::uint8_t, 200>;
 //
 // A transaction ends on events, never on fixed sleeps: as soon as the collected bytes
 // form a whole response to the request (or an exception, or something that can no
-// longer become one) it returns. Without a first byte it gives up after the no-reply
-// bound plus the row's settle time. Once bytes flow, it waits for the rest as long as
-// they keep coming (the quiet gap restarts with every chunk), so a long reply on a slow
-// line is never cut short; a hard cap bounds every wait.
+// longer become one) it returns. Its reply timeout is the no-reply bound plus the row's
+// settle time, counted from the request: without a first byte by then it gives up. A
+// register reply that is still a valid beginning of the answer is waited for until that
+// timeout whatever the pauses between its pieces (USB adapters and radio links hand a
+// reply over in bursts), and beyond it for as long as bytes keep coming (the quiet gap
+// restarts with every chunk), so a long reply on a slow line is never cut short. A raw
+// frame, whose end nothing tells, ends when the line is quiet for the settle time. A
+// hard cap bounds every wait.
+//
+// Order: the request's log record is written before its first byte goes out, so no
+// reply, however quick, can stand above its request in the log.
 //
 // The register wrappers succeed only with a valid response from the addressed device
 // (requests to the broadcast address are answered from it); an exception, a corrupt frame
@@ -82,10 +89,11 @@ private:
                         Expect expect, const std::stop_token& stop);
     bool SendFrame(std::span<const std::uint8_t> frame);
     // Whether a first chunk came in time; nullopt when a stop was requested.
-    std::optional<bool> AwaitFirstChunk(std::chrono::milliseconds settle,
+    std::optional<bool> AwaitFirstChunk(Waiter::TimePoint replyTimeout,
                                         const std::stop_token& stop);
     std::optional<ReplyStatus> CollectRest(std::span<const std::uint8_t> frame,
-                                           std::chrono::milliseconds settle, Expect expect,
+                                           std::chrono::milliseconds settle,
+                                           Waiter::TimePoint replyTimeout, Expect expect,
                                            const std::stop_token& stop);
     LinkResult Result(LinkError error, const ReplyStatus& status = {});
     std::size_t RefreshReply();

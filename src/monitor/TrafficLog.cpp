@@ -9,7 +9,6 @@ namespace kelsun {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::size_t kInitialAllocation = 4096;
 
 bool IsUtf8Continuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
@@ -38,6 +37,7 @@ void TrafficLog::LogTransmit(std::span<const std::uint8_t> frame) {
     const std::string hex = BytesToHexText(frame);
     const std::lock_guard lock(mutex_);
     CloseReceiveLocked();
+    receiveLast_ = false;
     AppendLocked({kLineEnd, stamp, hex});
     if (annotator_) {
         lastTransmit_.assign(frame.begin(), frame.end());
@@ -47,8 +47,13 @@ void TrafficLog::LogTransmit(std::span<const std::uint8_t> frame) {
 
 void TrafficLog::LogReceiveChunk(std::span<const std::uint8_t> chunk, bool startsReply) {
     const std::string hex = BytesToHexText(chunk);
-    const std::string stamp = startsReply ? RxStamp(clock_()) : std::string();
+    // Taken outside the lock; used only when the chunk turns out to need a record of its own.
+    const std::string stamp = RxStamp(clock_());
     const std::lock_guard lock(mutex_);
+    // A continuing chunk after another record is logged on a line of its own: it is bytes the
+    // transaction no longer waited for, and gluing them onto a status line would misquote both.
+    startsReply = startsReply || !receiveLast_;
+    receiveLast_ = true;
     if (!annotator_) {
         if (startsReply) {
             AppendLocked({kLineEnd, stamp, hex});
@@ -63,8 +68,8 @@ void TrafficLog::LogReceiveChunk(std::span<const std::uint8_t> chunk, bool start
     } else if (receiveOpen_) {
         AppendLocked({hex});
     } else {
-        // The reply's line already carries its annotation (or something else was logged since):
-        // the rest of the reply stands on a line of its own.
+        // The reply's line already carries its annotation: the rest of the reply stands on a
+        // line of its own.
         AppendLocked({kLineEnd, hex});
     }
     receiveOpen_ = true;
@@ -80,6 +85,8 @@ void TrafficLog::ClearLog() {
     std::vector<char>().swap(text_);
     taken_ = 0;
     resetPending_ = true;
+    viewDropped_ = 0;
+    viewHead_.clear();
     trimmed_ = false;
     receiveOpen_ = false;
     openReceive_.clear();
@@ -121,14 +128,26 @@ bool TrafficLog::AnnotateLocked(bool transmit, std::span<const std::uint8_t> byt
     return true;
 }
 
-LogDelta TrafficLog::TakeAppended() {
+LogDelta TrafficLog::TakeAppended(std::size_t maxBytes) {
     const std::lock_guard lock(mutex_);
     LogDelta delta;
     delta.reset = resetPending_;
+    if (!resetPending_) {
+        delta.dropped = viewDropped_;
+        delta.head = std::move(viewHead_);
+    }
     const std::size_t from = resetPending_ ? 0 : taken_;
-    delta.text.assign(text_.begin() + static_cast<std::ptrdiff_t>(from), text_.end());
-    taken_ = text_.size();
+    std::size_t to = text_.size() - from > maxBytes ? from + maxBytes : text_.size();
+    while (to < text_.size() && IsUtf8Continuation(text_[to])) {
+        ++to;
+    }
+    delta.text.assign(text_.begin() + static_cast<std::ptrdiff_t>(from),
+                      text_.begin() + static_cast<std::ptrdiff_t>(to));
+    delta.more = to < text_.size();
+    taken_ = to;
     resetPending_ = false;
+    viewDropped_ = 0;
+    viewHead_.clear();
     return delta;
 }
 
@@ -145,6 +164,7 @@ std::size_t TrafficLog::MemoryHeld() const {
 void TrafficLog::AppendRecord(std::initializer_list<std::string_view> pieces) {
     const std::lock_guard lock(mutex_);
     CloseReceiveLocked();
+    receiveLast_ = false;
     AppendLocked(pieces);
 }
 
@@ -162,14 +182,13 @@ void TrafficLog::AppendLocked(std::initializer_list<std::string_view> pieces) {
     }
 }
 
-// Grows the allocation geometrically (so appends stay cheap) but never past the capacity, unless
-// a single oversized append needs more.
+// Takes the whole capacity at once (see the class comment), or more for a single oversized
+// append.
 void TrafficLog::Reserve(std::size_t needed) {
     if (needed <= text_.capacity()) {
         return;
     }
-    const std::size_t doubled = std::max(2 * text_.capacity(), kInitialAllocation);
-    text_.reserve(std::max(needed, std::min(doubled, capacity_)));
+    text_.reserve(std::max(needed, capacity_));
 }
 
 // Drops the oldest text so that, with `incoming` bytes appended after it, the log fills at most
@@ -221,8 +240,21 @@ void TrafficLog::DropOldest(std::size_t incoming) {
         text_.shrink_to_fit(); // give back what an oversized append took
     }
     trimmed_ = true;
-    resetPending_ = true;
-    taken_ = 0;
+    NoteTrimForView(cut, prefix);
+}
+
+void TrafficLog::NoteTrimForView(std::size_t cut, const std::string& head) {
+    // What the view shows is viewHead_ + (its own text less viewDropped_ bytes), and that is
+    // text_[0, taken_) as it was before this trim.
+    if (resetPending_ || cut > taken_ || cut < viewHead_.size()) {
+        // The view lags behind the cut (or has not even taken the last head): it starts anew.
+        resetPending_ = true;
+        taken_ = 0;
+        return;
+    }
+    viewDropped_ += cut - viewHead_.size();
+    viewHead_ = head;
+    taken_ = taken_ - cut + head.size();
 }
 
 } // namespace kelsun

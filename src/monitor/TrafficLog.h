@@ -15,12 +15,20 @@
 
 namespace kelsun {
 
-// What a view of the log has not shown yet.
+// What a view of the log has not shown yet. A view applies it in this order: with `reset`, it
+// discards everything it shows; otherwise it removes the first `dropped` bytes of what it shows
+// and puts `head` before the rest; then it appends `text`.
 struct LogDelta {
-    // True when the view must discard everything it shows before appending `text`: the log was
-    // cleared or its oldest lines were dropped. `text` then holds the whole current log.
+    // The log was cleared (or trimmed past what the view had been given): `text` holds the
+    // whole current log.
     bool reset = false;
+    // After a trim: the oldest bytes dropped from what the view shows, and the marker line that
+    // now stands in front of the rest (with its line end when the cut fell inside a line).
+    std::size_t dropped = 0;
+    std::string head;
     std::string text;
+    // More text is waiting than the caller asked for at once.
+    bool more = false;
 };
 
 // A frame record of the log, offered to the annotator.
@@ -46,6 +54,10 @@ using FrameAnnotator = std::function<std::optional<std::string>(const LoggedFram
 // else and reads; every member may be called from any thread (one mutex guards the text). The
 // injected clock is called outside the lock, from whichever thread appends.
 //
+// A receive chunk that continues a reply after anything else was logged (a status line, a
+// request, progress dots: the transaction that waited for the reply gave up and said so) starts
+// a record of its own, with its stamp, rather than continuing whatever line is last.
+//
 // Memory: the text stays within the capacity given to the constructor, except after a single
 // append that does not fit in it together with the marker below (one longer than the capacity
 // less kDroppedMarker.size() bytes): everything older is dropped, the record is kept whole
@@ -53,7 +65,10 @@ using FrameAnnotator = std::function<std::optional<std::string>(const LoggedFram
 // pass the capacity, the oldest traffic is dropped in one block down to three quarters of the
 // capacity, cutting at a line break where one is near, and the log then begins with the line
 // kDroppedMarker. Dropping in blocks keeps the cost of an append constant on average however long
-// the log runs.
+// the log runs. The first append takes the whole capacity at once (the system hands out its pages
+// as they are written), so the text is never copied into a larger allocation while the receive
+// thread, holding the reply collector's lock, waits to log a chunk. A view is told what a trim
+// dropped (LogDelta) and removes it, instead of being given the whole text again.
 //
 // Annotations (off until SetAnnotator): every transmit and receive record is followed by one line
 // kAnnotationIndent + the annotator's text. A transmit record gets it at once; a receive record as
@@ -97,9 +112,10 @@ public:
     void SetAnnotator(FrameAnnotator annotator);
     bool Annotating() const;
 
-    // The text appended since the previous call, or the whole text with `reset` set when the log
-    // was cleared or trimmed in between. A view that applies every delta in order shows Text().
-    LogDelta TakeAppended();
+    // What changed since the previous call (see LogDelta), with at most about `maxBytes` of new
+    // text (never ending inside a character): a view that keeps its refreshes short takes a
+    // burst in several. A view that applies every delta in order shows Text().
+    LogDelta TakeAppended(std::size_t maxBytes = std::string::npos);
     // The whole current text.
     std::string Text() const;
     // Bytes held for the text (its allocation, not just its length); never above the capacity
@@ -111,6 +127,8 @@ private:
     void AppendRecord(std::initializer_list<std::string_view> pieces);
     void AppendLocked(std::initializer_list<std::string_view> pieces);
     void DropOldest(std::size_t incoming);
+    // Tells the view about a trim that removed text_[0, cut) and put `head` before the rest.
+    void NoteTrimForView(std::size_t cut, const std::string& head);
     void Reserve(std::size_t needed);
     // Annotation bookkeeping, under the lock, only while an annotator is set.
     void CloseReceiveLocked();
@@ -123,9 +141,14 @@ private:
     // A vector rather than a string: its reserve allocates exactly what is asked, which keeps
     // the allocation within the capacity.
     std::vector<char> text_;
-    std::size_t taken_ = 0;     // length of the text handed to the view so far
-    bool resetPending_ = false; // cleared or trimmed since the last TakeAppended
-    bool trimmed_ = false;      // the text begins with kDroppedMarker
+    std::size_t taken_ = 0;     // the text before this offset has been handed to the view
+    bool resetPending_ = false; // cleared (or trimmed past taken_) since the last TakeAppended
+    // Trims since the last TakeAppended, as the view must apply them: what it shows loses its
+    // first viewDropped_ bytes and gets viewHead_ in front (which text_ begins with).
+    std::size_t viewDropped_ = 0;
+    std::string viewHead_;
+    bool trimmed_ = false;     // the text begins with kDroppedMarker
+    bool receiveLast_ = false; // the last record logged is a receive record (or its annotation)
 
     FrameAnnotator annotator_;
     std::vector<std::uint8_t> lastTransmit_;

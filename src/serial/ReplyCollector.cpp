@@ -12,10 +12,16 @@ std::uint64_t ReplyCollector::BeginRequest() {
         std::lock_guard lock(mutex_);
         replyLength_ = 0;
         awaitingReply_ = true;
+        requestOpen_ = true;
         count = ++changeCount_;
     }
     changed_.notify_all();
     return count;
+}
+
+void ReplyCollector::EndRequest() {
+    std::lock_guard lock(mutex_);
+    requestOpen_ = false;
 }
 
 ChunkOutcome ReplyCollector::OnReceiveChunk(std::span<const std::uint8_t> chunk,
@@ -25,7 +31,8 @@ ChunkOutcome ReplyCollector::OnReceiveChunk(std::span<const std::uint8_t> chunk,
     {
         std::lock_guard lock(mutex_);
         const TimePoint now = clock_();
-        if (!lastChunkTime_ || now - *lastChunkTime_ > kReplyGap) {
+        const bool afterGap = !lastChunkTime_ || now - *lastChunkTime_ > kReplyGap;
+        if (afterGap && !requestOpen_) {
             replyLength_ = 0;
         }
         outcome.startsNewReply = replyLength_ == 0;

@@ -29,8 +29,11 @@ struct ReplyState {
 // Hands reply bytes over from the receive thread to the thread running a transaction.
 //
 // Grouping: a chunk taken more than 300 ms after the previous one starts a new reply
-// (exactly 300 ms continues it); so does every chunk after BeginRequest. A new reply
-// goes to the start of the buffer; a continuing chunk is appended as far as the
+// (exactly 300 ms continues it); so does the first chunk after BeginRequest. Until
+// EndRequest, the chunks after that first one continue the request's reply whatever the
+// gaps between them: adapters and radio links hand a reply over in pieces, and the
+// transaction, not the gap, decides when its reply is over. A new reply goes to the
+// start of the buffer; a continuing chunk is appended as far as the
 // 1024-byte buffer has room, and what does not fit is dropped (only logged), so a long
 // reply keeps its first 1024 bytes.
 //
@@ -58,6 +61,8 @@ public:
     // Before a request is written: ReplyLength = 0, AwaitingReply = true. Returns the
     // change count after this change, to pass to WaitForChange.
     std::uint64_t BeginRequest();
+    // The transaction is over: the 300 ms rule alone groups chunks again.
+    void EndRequest();
 
     // Called with each chunk read from the port. `logStep`, when given, runs under the
     // collector's lock after the chunk is stored and before AwaitingReply is cleared; it
@@ -89,6 +94,7 @@ private:
     std::array<std::uint8_t, kReplyCapacity> replyBuffer_{};
     std::size_t replyLength_ = 0;
     bool awaitingReply_ = false;
+    bool requestOpen_ = false; // between BeginRequest and EndRequest
     std::optional<TimePoint> lastChunkTime_;
     std::uint64_t changeCount_ = 0;
     ChangeListener listener_;

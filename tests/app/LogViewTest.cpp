@@ -5,9 +5,14 @@
 #include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 
+#include <algorithm>
+#include <array>
 #include <thread>
+#include <vector>
 
 namespace kelsun {
 namespace {
@@ -76,6 +81,95 @@ TEST_F(LogViewTest, ReceiveSideRequestsMergeIntoOneQueuedRefresh) {
     EXPECT_TRUE(edit.toPlainText().isEmpty()); // nothing shown until the GUI thread runs
     QCoreApplication::processEvents();
     EXPECT_EQ(edit.toPlainText(), QStringLiteral("\n[09:00:00.000]收←◆ 010301030103"));
+}
+
+// What the view shows with its line breaks left out, against the log's text without its line
+// ends: equal when not a byte is lost or added, wherever the view breaks its lines.
+QString WithoutLineBreaks(QString text) {
+    text.remove(QLatin1Char('\r'));
+    text.remove(QLatin1Char('\n'));
+    return text;
+}
+
+int LongestLine(const QTextDocument& document) {
+    int longest = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        longest = std::max(longest, block.length() - 1);
+    }
+    return longest;
+}
+
+TEST_F(LogViewTest, ABurstIsShownInStepsBetweenWhichTheWindowAnswers) {
+    const std::vector<std::uint8_t> burst(LogView::kRefreshBytes, 0xA5); // twice that in hex
+    log.LogReceiveChunk(burst, true);
+    view.Refresh();
+    const int firstStep = edit.document()->characterCount();
+    EXPECT_LE(firstStep, static_cast<int>(LogView::kRefreshBytes) + 100);
+    EXPECT_LT(firstStep, static_cast<int>(log.Text().size()));
+    for (int step = 0; step < 4; ++step) { // the rest comes in further queued refreshes
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(WithoutLineBreaks(edit.toPlainText()),
+              WithoutLineBreaks(QString::fromStdString(log.Text())));
+}
+
+TEST_F(LogViewTest, AGaplessStreamContinuesOnBoundedLinesWithoutLosingABit) {
+    // One receive record that never ends, refreshed after each chunk: the control's last line
+    // never passes the bound, so each refresh lays out a bounded line.
+    const std::array<std::uint8_t, 7> chunk{0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD};
+    log.LogReceiveChunk(chunk, true);
+    for (int i = 0; i < 800; ++i) {
+        log.LogReceiveChunk(chunk, false);
+        view.Refresh();
+    }
+    log.LogStatus("停止");
+    view.Refresh();
+    EXPECT_EQ(WithoutLineBreaks(edit.toPlainText()),
+              WithoutLineBreaks(QString::fromStdString(log.Text())));
+    EXPECT_EQ(LongestLine(*edit.document()), LogView::kDisplayLineLength);
+    EXPECT_TRUE(edit.toPlainText().endsWith(QStringLiteral("\n\n[09:00:00.000]收←◆ 停止")));
+}
+
+TEST_F(LogViewTest, TrimsRemoveTheDroppedLinesInsteadOfShowingTheLogAnew) {
+    // A small log trimmed many times: through lines, a stream cut inside its line, and lines
+    // again. The control only ever loses its top and gains the new text, and it shows the log.
+    TrafficLog small{[] { return std::chrono::system_clock::time_point(); }, 16 * 1024};
+    QPlainTextEdit edit;
+    LogView view{small, edit};
+    int largestInsert = 0;
+    QObject::connect(edit.document(), &QTextDocument::contentsChange,
+                     [&](int, int, int added) { largestInsert = std::max(largestInsert, added); });
+    const std::array<std::uint8_t, 2> chunk{0x5A, 0xA5};
+    const auto check = [&](const char* phase, int i) {
+        view.Refresh();
+        if (i % 16 != 0) {
+            return; // comparing the whole text each time would cost more than the refreshes
+        }
+        ASSERT_EQ(WithoutLineBreaks(edit.toPlainText()),
+                  WithoutLineBreaks(QString::fromStdString(small.Text())))
+            << phase << i;
+        ASSERT_LE(LongestLine(*edit.document()), LogView::kDisplayLineLength) << phase << i;
+    };
+    for (int i = 0; i < 1500; ++i) {
+        small.LogLine("第 " + std::to_string(i) + " 行");
+        check("lines ", i);
+    }
+    small.LogReceiveChunk(chunk, true);
+    for (int i = 0; i < 8000; ++i) {
+        small.LogReceiveChunk(chunk, false);
+        check("stream ", i);
+    }
+    for (int i = 0; i < 2000; ++i) {
+        small.LogLine("line " + std::to_string(i));
+        check("lines again ", i);
+    }
+    // With the long line gone, every line of the control is a line of the log.
+    QString logText = QString::fromStdString(small.Text());
+    logText.remove(QLatin1Char('\r'));
+    EXPECT_EQ(edit.toPlainText(), logText);
+    EXPECT_TRUE(logText.startsWith(
+        QString::fromUtf8(TrafficLog::kDroppedMarker.data(), TrafficLog::kDroppedMarker.size())));
+    EXPECT_LT(largestInsert, 100) << "the whole text was set again";
 }
 
 } // namespace

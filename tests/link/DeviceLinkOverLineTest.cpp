@@ -47,6 +47,21 @@ TEST_F(DeviceLinkOverLineTest, ALongTextPacedAtNineThousandSixHundredBaudArrives
     EXPECT_EQ(log.find("收←◆", log.find("收←◆") + 1), std::string::npos) << log;
 }
 
+TEST_F(DeviceLinkOverLineTest, ADeviceThatAnswersInPiecesIsReadWholeWhateverThePause) {
+    SimulatorOptions options;
+    options.device.startInConfigMode = true;
+    Start(options);
+    for (const int pause : {30, 100, 250}) {
+        simulator_->SetShaping({milliseconds(5), 2, milliseconds(pause)});
+        log_.ClearLog();
+        const LinkResult read = Link().ReadRegister(kPort1, PortRow::SerialParameters);
+        EXPECT_TRUE(read.Ok()) << pause << LogText();
+        EXPECT_EQ(read.reply.size(), 9U) << pause;
+        const std::string log = LogText();
+        EXPECT_EQ(log.find("收←◆", log.find("收←◆") + 1), std::string::npos) << log;
+    }
+}
+
 TEST_F(DeviceLinkOverLineTest, FaultyRepliesGiveNothing) {
     SimulatorOptions options;
     options.device.startInConfigMode = true;

@@ -3,6 +3,7 @@
 #include "common/HexText.h"
 #include "link/DeviceLink.h"
 #include "protocol/RegisterRows.h"
+#include "protocol/RegisterTables.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,66 @@ TEST_F(DeviceLinkTest, SlowReplyIsCollectedWhileBytesKeepComing) {
 
     EXPECT_EQ(link_.ReadRegister(kPort1, PortRow::PublishTopic).reply.size(), 105U);
     EXPECT_EQ(line_.Elapsed(), milliseconds(3 + 20 * 12));
+}
+
+TEST_F(DeviceLinkTest, AReplyInPiecesIsAssembledWhateverThePausesBetweenThem) {
+    // Adapters' latency timers and radio links hand a reply over in bursts; as long as the bytes
+    // so far can become the answer, the reply timeout (no-reply bound + settle time) decides.
+    const Bytes reply = ReadReply(4);
+    const std::vector<milliseconds> pauses[] = {
+        {milliseconds(30)},
+        {milliseconds(100)},
+        {milliseconds(250)},
+        {milliseconds(30), milliseconds(100), milliseconds(250)},
+    };
+    for (const auto& apart : pauses) {
+        FakeLine line;
+        DeviceLink link(line.Port(), line.Collector(), line.Log(), line.WaiterForLine());
+        std::vector<Chunk> chunks;
+        milliseconds at(5);
+        const std::size_t size = reply.size() / (apart.size() + 1);
+        for (std::size_t i = 0; i <= apart.size(); ++i) {
+            const auto from = reply.begin() + static_cast<long>(i * size);
+            chunks.push_back({at, Bytes(from, i == apart.size() ? reply.end() : from + size)});
+            at += i < apart.size() ? apart[i] : milliseconds(0);
+        }
+        line.SetResponder([&chunks](const Bytes&) { return chunks; });
+
+        const LinkResult result = link.ReadRegister(kPort1, PortRow::SerialParameters);
+        EXPECT_EQ(result.error, LinkError::None) << apart.back().count();
+        EXPECT_EQ(result.reply.size(), reply.size()) << apart.back().count();
+        EXPECT_EQ(line.Elapsed(), chunks.back().delay) << "ends as soon as it is whole";
+        EXPECT_EQ(line.Log().Text(), kTx + Hex(kReadRow0) + kRx + Hex(reply));
+    }
+}
+
+TEST_F(DeviceLinkTest, BytesAfterTheReplyTimeoutAreTheirOwnRecordAndSpoilNoLaterRead) {
+    // The second half comes within the 300 ms that group chunks, but after the transaction gave
+    // up and said so: it stands on its own line, and the next read is not disturbed by it.
+    const Bytes reply = ReadReply(4);
+    const Bytes head(reply.begin(), reply.begin() + 4);
+    const Bytes tail(reply.begin() + 4, reply.end());
+    const milliseconds timeout =
+        DeviceLink::kFirstByteBound + PortReplyWait(PortRow::SerialParameters);
+    Answer({{milliseconds(250), head}, {timeout + milliseconds(50), tail}});
+
+    const LinkResult late = link_.ReadRegister(kPort1, PortRow::SerialParameters);
+    EXPECT_EQ(late.error, LinkError::Invalid);
+    EXPECT_EQ(line_.Elapsed(), timeout);
+    line_.WaiterForLine().Pause(milliseconds(100), {});
+    EXPECT_EQ(line_.Log().Text(), kTx + Hex(kReadRow0) + kRx + Hex(head) + kStatus +
+                                      "应答不完整，已丢弃" + kRx + Hex(tail));
+
+    Answer({{milliseconds(5), reply}});
+    EXPECT_TRUE(link_.ReadRegister(kPort1, PortRow::SerialParameters).Ok());
+}
+
+TEST_F(DeviceLinkTest, ARequestIsLoggedBeforeAnAnswerThatComesAtOnce) {
+    line_.SetAnswersDuringWrite(true);
+    Answer({{milliseconds(0), ReadReply(4)}});
+
+    EXPECT_TRUE(link_.ReadRegister(kPort1, PortRow::SerialParameters).Ok());
+    EXPECT_EQ(line_.Log().Text(), kTx + Hex(kReadRow0) + kRx + Hex(ReadReply(4)));
 }
 
 TEST_F(DeviceLinkTest, BroadcastRequestsAreAnsweredFromTheBroadcastAddress) {

@@ -63,9 +63,7 @@ void FakeLine::AdvanceTo(TimePoint until, bool stopAtDelivery) {
     while (!pending_.empty() && pending_.begin()->first <= end) {
         auto next = pending_.extract(pending_.begin());
         now_ = std::max(now_, next.key());
-        collector_.OnReceiveChunk(next.mapped(), [this](auto chunk, const ChunkOutcome& outcome) {
-            log_.LogReceiveChunk(chunk, outcome.startsNewReply);
-        });
+        Receive(next.mapped());
         if (stopAtDelivery) {
             return;
         }
@@ -83,8 +81,18 @@ void FakeLine::OnWrite(std::span<const std::uint8_t> frame) {
         return;
     }
     for (auto& chunk : responder_(written_.back())) {
-        pending_.emplace(now_ + chunk.delay, std::move(chunk.bytes));
+        if (answersDuringWrite_ && chunk.delay == milliseconds(0)) {
+            Receive(chunk.bytes);
+        } else {
+            pending_.emplace(now_ + chunk.delay, std::move(chunk.bytes));
+        }
     }
+}
+
+void FakeLine::Receive(const Bytes& chunk) {
+    collector_.OnReceiveChunk(chunk, [this](auto bytes, const ChunkOutcome& outcome) {
+        log_.LogReceiveChunk(bytes, outcome.startsNewReply);
+    });
 }
 
 Bytes WithCrc(Bytes frame) {

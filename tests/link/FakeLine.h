@@ -50,6 +50,9 @@ public:
     // Requests a stop on `source` once the simulated clock reaches `elapsed`.
     void RequestStopAt(milliseconds elapsed, std::stop_source source);
     void SetOpen(bool open) { open_ = open; }
+    // Chunks due at once are received while the frame is still being written, as from a device
+    // that answers faster than the writer comes back.
+    void SetAnswersDuringWrite(bool during) { answersDuringWrite_ = during; }
     const std::vector<Bytes>& Written() const { return written_; }
 
     SerialPort& Port() { return *port_; }
@@ -61,9 +64,11 @@ private:
     class FakePort;
     class FakeWaiter;
     void OnWrite(std::span<const std::uint8_t> frame);
+    void Receive(const Bytes& chunk);
 
     TimePoint now_{};
     bool open_ = true;
+    bool answersDuringWrite_ = false;
     Responder responder_;
     std::vector<Bytes> written_;
     std::multimap<TimePoint, Bytes> pending_;

@@ -26,15 +26,20 @@ public:
         if (delta.reset) {
             shown_.clear();
             ++resets_;
+        } else if (!delta.head.empty()) {
+            shown_ = delta.head + shown_.substr(delta.dropped);
+            ++trims_;
         }
         shown_ += delta.text;
     }
     const std::string& Shown() const { return shown_; }
     int Resets() const { return resets_; }
+    int Trims() const { return trims_; }
 
 private:
     std::string shown_;
     int resets_ = 0;
+    int trims_ = 0;
 };
 
 class TrafficLogTest : public testing::Test {
@@ -78,6 +83,25 @@ TEST_F(TrafficLogTest, ClearDuringAReplyLeavesTheRestWithoutStamp) {
     EXPECT_EQ(log_.Text(), "02AB");
 }
 
+TEST_F(TrafficLogTest, BytesAfterAnotherRecordStandOnTheirOwnLine) {
+    // The late half of a reply the transaction gave up on: never glued onto its status line or
+    // onto progress dots, though it continues the reply on the line.
+    const std::array<std::uint8_t, 2> head{0xC2, 0x19};
+    const std::array<std::uint8_t, 2> tail{0x00, 0x4E};
+    log_.LogReceiveChunk(head, true);
+    clock_.SetUtc(0, 0, 0, 40);
+    log_.LogStatus("没有找到设备");
+    clock_.SetUtc(0, 0, 0, 45);
+    log_.LogReceiveChunk(tail, false);
+    log_.Append("...");
+    log_.LogReceiveChunk(tail, false);
+    log_.LogReceiveChunk(head, false); // nothing between: it continues that record
+    EXPECT_EQ(log_.Text(), "\r\n[08:00:00.000]" + std::string(kRx) + "C219" +                 //
+                               "\r\n\r\n[08:00:00.040]" + std::string(kRx) + "没有找到设备" + //
+                               "\r\n[08:00:00.045]" + std::string(kRx) + "004E" +             //
+                               "..." + "\r\n[08:00:00.045]" + std::string(kRx) + "004EC219");
+}
+
 TEST_F(TrafficLogTest, TakeAppendedHandsOutOnlyWhatIsNew) {
     EXPECT_FALSE(log_.TakeAppended().reset);
 
@@ -95,6 +119,16 @@ TEST_F(TrafficLogTest, TakeAppendedHandsOutOnlyWhatIsNew) {
     delta = log_.TakeAppended();
     EXPECT_FALSE(delta.reset);
     EXPECT_EQ(delta.text, "");
+}
+
+TEST_F(TrafficLogTest, ABurstIsHandedOutInPiecesThatNeverSplitACharacter) {
+    log_.Append("ab连接"); // 2 + 6 bytes
+    LogDelta delta = log_.TakeAppended(3);
+    EXPECT_EQ(delta.text, "ab连");
+    EXPECT_TRUE(delta.more);
+    delta = log_.TakeAppended(3);
+    EXPECT_EQ(delta.text, "接");
+    EXPECT_FALSE(delta.more);
 }
 
 TEST_F(TrafficLogTest, ClearTellsTheViewToResetOnce) {
@@ -164,9 +198,36 @@ TEST_F(BoundedTrafficLogTest, TrimsInBlocksAndTheViewFollows) {
         view_.Refresh(log_);
         ASSERT_EQ(view_.Shown(), log_.Text());
     }
-    // Each trim frees at least a quarter of the capacity, so resets are rare, not per append.
-    EXPECT_GT(view_.Resets(), 0);
-    EXPECT_LE(static_cast<std::size_t>(view_.Resets()), appended / (kSmallCapacity / 4) + 1);
+    // Each trim frees at least a quarter of the capacity, so trims are rare, not per append; the
+    // view only drops what the log dropped and is never given the whole text again.
+    EXPECT_GT(view_.Trims(), 0);
+    EXPECT_LE(static_cast<std::size_t>(view_.Trims()), appended / (kSmallCapacity / 4) + 1);
+    EXPECT_EQ(view_.Resets(), 0);
+}
+
+TEST_F(BoundedTrafficLogTest, AViewThatMissedTrimsFollowsThemOrStartsAnew) {
+    // Refreshed every few records, the view takes several trims at once (a stream cut inside its
+    // line, then whole lines); refreshed too rarely, it has lost sight of the cut and starts anew.
+    const std::array<std::uint8_t, 8> chunk{1, 2, 3, 4, 5, 6, 7, 8};
+    for (const int every : {3, 7, 200}) {
+        TrafficLog log{clock_.AsWallClock(), kSmallCapacity};
+        ViewMirror view;
+        log.LogReceiveChunk(chunk, true);
+        for (int i = 0; i < 600; ++i) {
+            if (i < 150) {
+                log.LogReceiveChunk(chunk, false);
+            } else {
+                log.LogLine(Numbered(i));
+            }
+            if (i % every == 0) {
+                view.Refresh(log);
+                ASSERT_EQ(view.Shown(), log.Text()) << every << " " << i;
+            }
+        }
+        view.Refresh(log);
+        EXPECT_EQ(view.Shown(), log.Text()) << every;
+        EXPECT_EQ(view.Resets() > 0, every == 200) << every;
+    }
 }
 
 TEST_F(BoundedTrafficLogTest, AContinuousStreamIsCutInsideItsLineKeepingHexPairs) {

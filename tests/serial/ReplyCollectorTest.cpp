@@ -89,6 +89,19 @@ TEST_F(ReplyCollectorTest, ARequestStartsAFreshReplyEvenWithinTheGap) {
     EXPECT_EQ(Reply(), (Bytes{1, 3}));
 }
 
+TEST_F(ReplyCollectorTest, ARequestsReplyGoesOnAcrossAnyGapUntilTheRequestEnds) {
+    // A radio link pauses longer than 300 ms inside a reply: while the request waits, its
+    // reply is not thrown away; once it has ended, the 300 ms rule groups chunks again.
+    collector_.BeginRequest();
+    EXPECT_TRUE(Chunk({1, 3}, milliseconds(5)).startsNewReply);
+    EXPECT_FALSE(Chunk({4}, milliseconds(350)).startsNewReply);
+    EXPECT_EQ(Reply(), (Bytes{1, 3, 4}));
+
+    collector_.EndRequest();
+    EXPECT_TRUE(Chunk({9}, milliseconds(301)).startsNewReply);
+    EXPECT_EQ(Reply(), (Bytes{9}));
+}
+
 TEST_F(ReplyCollectorTest, LogStepSeesTheStoredChunkBeforeWaitersAreTold) {
     std::vector<std::string> events;
     collector_.SetChangeListener([&] {
