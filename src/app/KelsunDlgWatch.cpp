@@ -4,6 +4,8 @@
 #include "app/WatchDialog.h"
 #include "device/ReadingRead.h"
 
+#include <utility>
+
 namespace kelsun {
 
 void CKelsunDlg::OpenWatchWindow() {

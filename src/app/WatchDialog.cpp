@@ -16,6 +16,7 @@
 #include <QScatterSeries>
 #include <QValueAxis>
 
+#include <algorithm>
 #include <array>
 
 namespace kelsun {
@@ -217,8 +218,8 @@ void CWatchDialog::ReplotNow() {
                                 plot.readingsRange->second + kReadingsMargin);
     }
 
-    QStringList lines{StatsLine(QStringLiteral("信号强度"),
-                                history.Stats(ReadingSeries::Signal, Span()), 0)};
+    QStringList lines{
+        StatsLine(QStringLiteral("信号强度"), history.Stats(ReadingSeries::Signal, Span()), 0)};
     if (withReadings) {
         lines << StatsLine(QStringLiteral("温度(°C)"),
                            history.Stats(ReadingSeries::Temperature, Span()), 2)
@@ -248,9 +249,8 @@ QString CWatchDialog::ExportCsv(const QString& path) {
 
 QString CWatchDialog::ExportPng(const QString& path) {
     ReplotNow();
-    const QString error = view_->grab().save(path, "PNG")
-                              ? QString()
-                              : QStringLiteral("无法写入 %1").arg(path);
+    const QString error =
+        view_->grab().save(path, "PNG") ? QString() : QStringLiteral("无法写入 %1").arg(path);
     ShowStatus(error.isEmpty() ? QStringLiteral("已导出 %1").arg(path) : error);
     return error;
 }

@@ -63,9 +63,8 @@ WatchPlot PlotOf(const SampleHistory& history, std::chrono::system_clock::durati
 
     std::array<SliceExtremes, 3> slices;
     std::array<QList<QPointF>*, 3> lists{&plot.signal, &plot.temperature, &plot.humidity};
-    constexpr std::array<ReadingSeries, 3> kSeries{ReadingSeries::Signal,
-                                                   ReadingSeries::Temperature,
-                                                   ReadingSeries::Humidity};
+    constexpr std::array<ReadingSeries, 3> kSeries{
+        ReadingSeries::Signal, ReadingSeries::Temperature, ReadingSeries::Humidity};
     const std::size_t seriesCount = withReadings ? kSeries.size() : 1;
     long long slice = -1;
     bool sliceMissed = false;

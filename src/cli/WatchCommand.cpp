@@ -74,18 +74,17 @@ ExitCode RunWatch(CliRunner& runner) {
     LoopTimer timer;
     long long taken = 0;
     bool lost = false;
-    ReadingsSampler sampler(
-        line, timer, [&runner] { return runner.Now(); },
-        {[&](const ReadingSample& sample) {
-             ++taken;
-             const std::string row =
-                 SampleCsvRow(SavedAtText(LocalTime(sample.time)), sample, withReadings);
-             runner.Out() << row << std::flush;
-             if (csv.is_open()) {
-                 csv << row << std::flush;
-             }
-         },
-         [&lost](std::string_view) { lost = true; }});
+    ReadingsSampler sampler(line, timer, [&runner] { return runner.Now(); },
+                            {[&](const ReadingSample& sample) {
+                                 ++taken;
+                                 const std::string row = SampleCsvRow(
+                                     SavedAtText(LocalTime(sample.time)), sample, withReadings);
+                                 runner.Out() << row << std::flush;
+                                 if (csv.is_open()) {
+                                     csv << row << std::flush;
+                                 }
+                             },
+                             [&lost](std::string_view) { lost = true; }});
     sampler.SetPeriod(std::chrono::seconds(options.periodSeconds));
 
     // Samples are due at fixed steps from the first, whatever each reading took.
@@ -95,8 +94,7 @@ ExitCode RunWatch(CliRunner& runner) {
     while (sampler.Running() && (options.count == 0 || taken < options.count)) {
         // A reading that took longer than the period is not made up for by a burst.
         due = std::max(due + timer.Period(), waiter.Now());
-        const auto wait =
-            std::chrono::duration_cast<std::chrono::milliseconds>(due - waiter.Now());
+        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(due - waiter.Now());
         waiter.Pause(std::max(wait, std::chrono::milliseconds(0)), operation.stop);
         sampler.OnTick();
     }

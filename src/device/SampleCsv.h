@@ -15,7 +15,6 @@ namespace kelsun {
 inline constexpr std::string_view kSampleMissing = "missing";
 
 std::string SampleCsvHeader(bool withReadings);
-std::string SampleCsvRow(std::string_view timeText, const ReadingSample& sample,
-                         bool withReadings);
+std::string SampleCsvRow(std::string_view timeText, const ReadingSample& sample, bool withReadings);
 
 } // namespace kelsun

@@ -50,9 +50,9 @@ TEST(WatchPlotTest, ADayAtOneSecondIsThinnedWithoutLosingAPeakOrAMiss) {
     }
     const WatchPlot plot = PlotOf(history, hours(24), false);
     EXPECT_LE(plot.signal.size(), 2 * WatchPlot::kPlotBuckets);
-    const auto [low, high] = std::minmax_element(
-        plot.signal.begin(), plot.signal.end(),
-        [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
+    const auto [low, high] =
+        std::minmax_element(plot.signal.begin(), plot.signal.end(),
+                            [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
     EXPECT_EQ(low->y(), 1);
     EXPECT_EQ(high->y(), 31);
     EXPECT_TRUE(std::is_sorted(plot.signal.begin(), plot.signal.end(),

@@ -63,10 +63,10 @@ protected:
     RecordedTimer timer_;
     system_clock::time_point now_{seconds(1'700'000'000)};
     std::vector<std::string> stopped_;
-    ReadingsSampler sampler_{source_, timer_, [this] { return Tick(); },
-                             {nullptr, [this](std::string_view why) {
-                                  stopped_.emplace_back(why);
-                              }}};
+    ReadingsSampler sampler_{
+        source_, timer_, [this] { return Tick(); }, {nullptr, [this](std::string_view why) {
+                                                         stopped_.emplace_back(why);
+                                                     }}};
 };
 
 TEST_F(ReadingsSamplerTest, StartsWithAReadingAndKeepsThePeriodWithinItsRange) {
@@ -178,8 +178,7 @@ TEST(SampleHistoryTest, KeepsTheNewestDayAtMost) {
         history.Add({time += seconds(1), 10 + i % 3, std::nullopt, std::nullopt});
     }
     EXPECT_EQ(history.Samples().size(), SampleHistory::kMostSamples);
-    EXPECT_EQ(history.Samples().back().time - history.Samples().front().time,
-              SampleHistory::kKept);
+    EXPECT_EQ(history.Samples().back().time - history.Samples().front().time, SampleHistory::kKept);
 
     // A wall clock that steps back does not let the history grow.
     for (int i = 0; i < 10; ++i) {

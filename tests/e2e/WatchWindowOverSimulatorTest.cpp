@@ -4,7 +4,6 @@
 #include "WindowOverSimulator.h"
 
 #include "app/WatchDialog.h"
-#include "device/SampleCsv.h"
 #include "protocol/RegisterRows.h"
 #include "protocol/RegisterTables.h"
 #include "sim/FactoryDefaults.h"
@@ -18,6 +17,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace kelsun {
 namespace {
@@ -139,9 +140,9 @@ TEST_F(WatchWindowOverSimulator, ReadingsWaitForADeviceOperationAndNeverNestInIt
     const auto firstOther = std::find_if_not(frames.begin(), frames.end(), IsWatchFrame);
     ASSERT_NE(firstOther, frames.end());
     const auto afterOthers = std::find_if(firstOther, frames.end(), IsWatchFrame);
-    EXPECT_TRUE(std::none_of(afterOthers, frames.end(),
-                             [](const auto& frame) { return !IsWatchFrame(frame); }))
-        << "a reading was sent in the middle of read all";
+    EXPECT_TRUE(std::none_of(afterOthers, frames.end(), [](const auto& frame) {
+        return !IsWatchFrame(frame);
+    })) << "a reading was sent in the middle of read all";
 }
 
 TEST_F(WatchWindowOverSimulator, SamplingStopsAndSaysSoWhenThePortClosesOrIsLost) {
@@ -161,7 +162,7 @@ TEST_F(WatchWindowOverSimulator, SamplingStopsAndSaysSoWhenThePortClosesOrIsLost
     ASSERT_TRUE(dialog->PortOpen());
     QTest::mouseClick(StartButton(*watch), Qt::LeftButton);
     ASSERT_TRUE(watch->Sampler().Running());
-    simulator->Stop(); // the adapter goes away
+    simulator.reset(); // its terminal closes, as an unplugged adapter goes away
     ASSERT_TRUE(QTest::qWaitFor([watch] { return !watch->Sampler().Running(); }, kWaitMs));
     EXPECT_EQ(watch->StatusText(), QStringLiteral("连接断开，监测已停止"));
 }
