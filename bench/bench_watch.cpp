@@ -4,7 +4,7 @@
 //    30 further samples, each drawn as it comes, while a 1 ms timer measures the longest gap
 //    between its ticks: the longest event-loop stall. Goal: <= 50 ms.
 // 2. What one redraw costs, and how many of the day's points the thinning leaves to draw.
-// 3. Exporting the day as CSV.
+// 3. Exporting the day as CSV (on a worker), and the longest stall meanwhile.
 //
 //   QT_QPA_PLATFORM=offscreen bench_watch
 
@@ -112,19 +112,34 @@ int main(int argc, char** argv) {
     const auto answered = std::count_if(samples.begin(), samples.end(),
                                         [](const ReadingSample& sample) { return sample.signal; });
     redraw.start();
+    const SampleHistory copy = watch.Sampler().History();
+    const double copyMs = Ms(redraw);
+    redraw.start();
     const WatchPlot plot = PlotOf(watch.Sampler().History(), std::chrono::hours(24), true);
     const double thinOnlyMs = Ms(redraw);
     std::printf("one redraw of the day: %.1f ms (thinning alone %.1f ms, %lld signal points "
-                "of %lld)\n",
+                "of %lld); copying the day for the worker %.1f ms\n",
                 thinnedMs, thinOnlyMs, static_cast<long long>(plot.signal.size()),
-                static_cast<long long>(answered));
+                static_cast<long long>(answered), copyMs);
 
     const QString path = QDir::temp().filePath(QStringLiteral("kelsun-bench-watch.csv"));
     QElapsedTimer exportTimer;
+    QString error;
+    QObject::connect(&watch, &CWatchDialog::CsvExported, [&](const QString&, const QString& why) {
+        error = why;
+        ticker.stop();
+        app.quit();
+    });
+    longestGapNs = 0;
     exportTimer.start();
-    const QString error = watch.ExportCsv(path);
-    std::printf("CSV export of the day: %.0f ms, %lld bytes %s\n", Ms(exportTimer),
-                static_cast<long long>(QFile(path).size()), error.toStdString().c_str());
+    sinceTick.start();
+    ticker.start();
+    watch.ExportCsv(path);
+    app.exec();
+    std::printf("CSV export of the day on the worker: %.0f ms, %lld bytes %s; longest "
+                "event-loop stall meanwhile %.1f ms\n",
+                Ms(exportTimer), static_cast<long long>(QFile(path).size()),
+                error.toStdString().c_str(), static_cast<double>(longestGapNs) / 1e6);
     QFile::remove(path);
     return 0;
 }

@@ -1,6 +1,5 @@
 #include "app/WatchDialog.h"
 
-#include "app/WatchPlot.h"
 #include "device/SampleCsv.h"
 #include "pages/DialogUnits.h"
 #include "ui_WatchDialog.h"
@@ -43,6 +42,23 @@ QString TimeText(std::chrono::system_clock::time_point time) {
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
     return QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+// The samples as CSV at `path`, written beside it and moved over it once whole; an empty text
+// on success, else what went wrong.
+QString WriteSamplesCsv(const SampleHistory& history, bool withReadings, const QString& path) {
+    std::string text = SampleCsvHeader(withReadings);
+    for (const ReadingSample& sample : history.Samples()) {
+        text += SampleCsvRow(TimeText(sample.time).toStdString(), sample, withReadings);
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(text.data(), static_cast<qint64>(text.size())) !=
+            static_cast<qint64>(text.size()) ||
+        !file.commit()) {
+        return QStringLiteral("无法写入 %1：%2").arg(path, file.errorString());
+    }
+    return {};
 }
 
 QString Figure(const std::optional<double>& value, int decimals) {
@@ -190,25 +206,48 @@ bool CWatchDialog::WithReadings() const {
 }
 
 void CWatchDialog::ScheduleReplot() {
-    // Samples that come together (held-back ticks, a burst in a test) are drawn once.
-    if (!replotPending_) {
-        replotPending_ = true;
-        QTimer::singleShot(0, this, &CWatchDialog::ReplotNow);
+    if (drawing_) {
+        drawAgain_ = true; // samples that come meanwhile are drawn together
+        return;
+    }
+    drawing_ = true;
+    if (drawer_.joinable()) {
+        drawer_.join(); // it has posted its drawing already
+    }
+    drawer_ = std::jthread(
+        [this, history = sampler_.History(), span = Span(), withReadings = WithReadings()] {
+            WatchDrawing drawing = DrawingOf(history, span, withReadings);
+            QMetaObject::invokeMethod(
+                this, [this, drawing = std::move(drawing)] { FinishDrawing(drawing); },
+                Qt::QueuedConnection);
+        });
+}
+
+void CWatchDialog::FinishDrawing(const WatchDrawing& drawing) {
+    drawing_ = false;
+    Show(drawing);
+    if (drawAgain_) {
+        drawAgain_ = false;
+        ScheduleReplot();
     }
 }
 
 void CWatchDialog::ReplotNow() {
-    replotPending_ = false;
-    const bool withReadings = WithReadings();
-    const SampleHistory& history = sampler_.History();
-    const WatchPlot plot = PlotOf(history, Span(), withReadings);
+    if (drawing_) {
+        drawAgain_ = true; // what the worker draws is older than this
+    }
+    Show(DrawingOf(sampler_.History(), Span(), WithReadings()));
+}
+
+void CWatchDialog::Show(const WatchDrawing& drawing) {
+    const WatchPlot& plot = drawing.plot;
     signal_->replace(plot.signal);
     temperature_->replace(plot.temperature);
     humidity_->replace(plot.humidity);
     missed_->replace(plot.missed);
-    temperature_->setVisible(withReadings);
-    humidity_->setVisible(withReadings);
-    readingsAxis_->setVisible(withReadings);
+    temperature_->setVisible(drawing.withReadings);
+    humidity_->setVisible(drawing.withReadings);
+    readingsAxis_->setVisible(drawing.withReadings);
     if (plot.toMs > plot.fromMs) {
         timeAxis_->setRange(QDateTime::fromMSecsSinceEpoch(plot.fromMs),
                             QDateTime::fromMSecsSinceEpoch(plot.toMs));
@@ -217,34 +256,36 @@ void CWatchDialog::ReplotNow() {
         readingsAxis_->setRange(plot.readingsRange->first - kReadingsMargin,
                                 plot.readingsRange->second + kReadingsMargin);
     }
-
-    QStringList lines{
-        StatsLine(QStringLiteral("信号强度"), history.Stats(ReadingSeries::Signal, Span()), 0)};
-    if (withReadings) {
-        lines << StatsLine(QStringLiteral("温度(°C)"),
-                           history.Stats(ReadingSeries::Temperature, Span()), 2)
-              << StatsLine(QStringLiteral("湿度(RH%)"),
-                           history.Stats(ReadingSeries::Humidity, Span()), 2);
+    QStringList lines{StatsLine(QStringLiteral("信号强度"), drawing.stats[0], 0)};
+    if (drawing.withReadings) {
+        lines << StatsLine(QStringLiteral("温度(°C)"), drawing.stats[1], 2)
+              << StatsLine(QStringLiteral("湿度(RH%)"), drawing.stats[2], 2);
     }
     ui_->labelStats->setText(lines.join(QLatin1Char('\n')));
 }
 
-QString CWatchDialog::ExportCsv(const QString& path) {
-    const bool withReadings = WithReadings();
-    std::string text = SampleCsvHeader(withReadings);
-    for (const ReadingSample& sample : sampler_.History().Samples()) {
-        text += SampleCsvRow(TimeText(sample.time).toStdString(), sample, withReadings);
+bool CWatchDialog::ExportCsv(const QString& path) {
+    if (exporting_) {
+        return false;
     }
-    QSaveFile file(path);
-    QString error;
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(text.data(), static_cast<qint64>(text.size())) !=
-            static_cast<qint64>(text.size()) ||
-        !file.commit()) {
-        error = QStringLiteral("无法写入 %1：%2").arg(path, file.errorString());
+    exporting_ = true;
+    ShowStatus(QStringLiteral("正在导出 %1 …").arg(path));
+    if (exporter_.joinable()) {
+        exporter_.join(); // it has posted its outcome already
     }
-    ShowStatus(error.isEmpty() ? QStringLiteral("已导出 %1").arg(path) : error);
-    return error;
+    exporter_ =
+        std::jthread([this, path, history = sampler_.History(), withReadings = WithReadings()] {
+            const QString error = WriteSamplesCsv(history, withReadings, path);
+            QMetaObject::invokeMethod(
+                this,
+                [this, path, error] {
+                    exporting_ = false;
+                    ShowStatus(error.isEmpty() ? QStringLiteral("已导出 %1").arg(path) : error);
+                    emit CsvExported(path, error);
+                },
+                Qt::QueuedConnection);
+        });
+    return true;
 }
 
 QString CWatchDialog::ExportPng(const QString& path) {
@@ -258,8 +299,8 @@ QString CWatchDialog::ExportPng(const QString& path) {
 void CWatchDialog::ChooseCsvFile() {
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出CSV"), {},
                                                       QStringLiteral("CSV (*.csv)"));
-    if (!path.isEmpty()) {
-        ExportCsv(path);
+    if (!path.isEmpty() && !ExportCsv(path)) {
+        ShowStatus(QStringLiteral("上一次导出尚未完成"));
     }
 }
 

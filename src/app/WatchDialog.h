@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/WatchPlot.h"
 #include "device/ReadingsSampler.h"
 
 #include <QDialog>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <stop_token>
+#include <thread>
 
 class QChart;
 class QChartView;
@@ -51,9 +53,11 @@ public:
     // The button "开始"/"暂停".
     void StartOrPause();
     void Clear();
-    // Writes the samples kept (the newest 24 hours) as CSV, or the chart as PNG; an empty text
-    // on success, else what went wrong (also shown in the window).
-    QString ExportCsv(const QString& path);
+    // Writes the samples kept (the newest 24 hours) as CSV on a worker, so that a day of them
+    // never freezes the window; CsvExported follows. False (nothing started) while an export
+    // runs. The file replaces an existing one only when all of it was written.
+    bool ExportCsv(const QString& path);
+    // The chart as PNG: an empty text on success, else what went wrong (also shown).
     QString ExportPng(const QString& path);
 
     // A tick of the sampling timer.
@@ -69,8 +73,12 @@ public:
     const QScatterSeries& MissedSeries() const { return *missed_; }
     QString StatsText() const;
     QString StatusText() const;
-    // Draws what is pending now instead of at the next turn of the event loop.
+    // Draws the history now, on this thread (the sampled ones are drawn on a worker).
     void ReplotNow();
+
+signals:
+    // `error` is empty on success (the window shows it either way).
+    void CsvExported(const QString& path, const QString& error);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -102,7 +110,11 @@ private:
     void SetUpChart();
     void ShowRunning();
     void ShowStatus(const QString& text);
+    // Thins the history and computes its figures on a worker, so that a day of samples never
+    // stalls the window; a drawing asked for meanwhile follows once it is shown.
     void ScheduleReplot();
+    void FinishDrawing(const WatchDrawing& drawing);
+    void Show(const WatchDrawing& drawing);
     std::chrono::seconds Span() const;
     bool WithReadings() const;
     void ChooseCsvFile();
@@ -114,7 +126,9 @@ private:
     TimerSeam timerSeam_{timer_};
     LineSeam lineSeam_{link_};
     ReadingsSampler sampler_;
-    bool replotPending_ = false;
+    bool drawing_ = false;
+    bool exporting_ = false;
+    bool drawAgain_ = false;
 
     QChart* chart_ = nullptr; // owned by the view
     QChartView* view_ = nullptr;
@@ -125,6 +139,9 @@ private:
     QDateTimeAxis* timeAxis_ = nullptr;
     QValueAxis* signalAxis_ = nullptr;
     QValueAxis* readingsAxis_ = nullptr;
+    // Last, so that they are joined first.
+    std::jthread drawer_;
+    std::jthread exporter_;
 };
 
 } // namespace kelsun

@@ -110,4 +110,13 @@ WatchPlot PlotOf(const SampleHistory& history, std::chrono::system_clock::durati
     return plot;
 }
 
+WatchDrawing DrawingOf(const SampleHistory& history, std::chrono::system_clock::duration span,
+                       bool withReadings) {
+    return {PlotOf(history, span, withReadings),
+            {history.Stats(ReadingSeries::Signal, span),
+             history.Stats(ReadingSeries::Temperature, span),
+             history.Stats(ReadingSeries::Humidity, span)},
+            withReadings};
+}
+
 } // namespace kelsun

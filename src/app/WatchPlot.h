@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPointF>
 
+#include <array>
 #include <chrono>
 #include <optional>
 #include <utility>
@@ -17,7 +18,7 @@ namespace kelsun {
 // costs the same for an hour as for a day and no peak is lost; a slice with a missed reading
 // keeps one marker.
 struct WatchPlot {
-    static constexpr int kPlotBuckets = 800;
+    static constexpr int kPlotBuckets = 500;
 
     QList<QPointF> signal;
     QList<QPointF> temperature;
@@ -32,5 +33,15 @@ struct WatchPlot {
 // Temperature and humidity are drawn (and their misses marked) only `withReadings`.
 WatchPlot PlotOf(const SampleHistory& history, std::chrono::system_clock::duration span,
                  bool withReadings);
+
+// Everything the chart window shows of a history: the plot and each series' figures.
+struct WatchDrawing {
+    WatchPlot plot;
+    std::array<SeriesStats, 3> stats; // signal, temperature, humidity
+    bool withReadings = false;
+};
+
+WatchDrawing DrawingOf(const SampleHistory& history, std::chrono::system_clock::duration span,
+                       bool withReadings);
 
 } // namespace kelsun

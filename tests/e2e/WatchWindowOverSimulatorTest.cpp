@@ -13,6 +13,7 @@
 #include <QLineSeries>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
 
@@ -94,7 +95,11 @@ TEST_F(WatchWindowOverSimulator, TheChartGetsTheDevicesPointsAndMarksMissedReadi
 
     QTemporaryDir folder;
     const QString csvPath = folder.filePath(QStringLiteral("watch.csv"));
-    EXPECT_TRUE(watch->ExportCsv(csvPath).isEmpty());
+    QSignalSpy exported(watch, &CWatchDialog::CsvExported);
+    ASSERT_TRUE(watch->ExportCsv(csvPath));
+    EXPECT_FALSE(watch->ExportCsv(csvPath)) << "one export at a time";
+    ASSERT_TRUE(exported.wait(kWaitMs));
+    EXPECT_EQ(exported.at(0).at(1).toString(), QString());
     QFile csv(csvPath);
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     const QStringList rows = QString::fromUtf8(csv.readAll()).split(QLatin1Char('\n'));
@@ -107,7 +112,10 @@ TEST_F(WatchWindowOverSimulator, TheChartGetsTheDevicesPointsAndMarksMissedReadi
     const QString pngPath = folder.filePath(QStringLiteral("watch.png"));
     EXPECT_TRUE(watch->ExportPng(pngPath).isEmpty());
     EXPECT_FALSE(QImage(pngPath).isNull());
-    EXPECT_FALSE(watch->ExportCsv(folder.filePath(QStringLiteral("no/such/folder.csv"))).isEmpty());
+    ASSERT_TRUE(watch->ExportCsv(folder.filePath(QStringLiteral("no/such/folder.csv"))));
+    ASSERT_TRUE(exported.wait(kWaitMs));
+    EXPECT_TRUE(exported.at(1).at(1).toString().startsWith(QStringLiteral("无法写入")));
+    EXPECT_EQ(watch->StatusText(), exported.at(1).at(1).toString());
 
     // Pause keeps the samples; clear drops them.
     QTest::mouseClick(StartButton(*watch), Qt::LeftButton);
