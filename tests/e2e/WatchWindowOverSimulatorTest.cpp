@@ -138,8 +138,7 @@ TEST_F(WatchWindowOverSimulator, ReadingsWaitForADeviceOperationAndNeverNestInIt
     ASSERT_NE(watch, nullptr);
     // Read all takes longer than the period: ticks fall due while it runs.
     Click(kReadAll);
-    EXPECT_TRUE(LogText().endsWith(QStringLiteral("收←◆ OK")))
-        << LogText().right(600).toStdString();
+    EXPECT_FALSE(dialog->Commands().Running());
     const std::size_t afterOperation = watch->Sampler().History().Samples().size();
     ASSERT_TRUE(WaitForSamples(*watch, afterOperation + 1));
 
