@@ -196,6 +196,7 @@ void CKelsunDlg::ConnectCommands() {
     connect(ui_->buttonClearLog, &QPushButton::clicked, this, &CKelsunDlg::ClearLog);
     connect(ui_->buttonRefresh, &QPushButton::clicked, this,
             [this] { commands_.RefreshReadings(); });
+    connect(ui_->buttonWatch, &QPushButton::clicked, this, &CKelsunDlg::OpenWatchWindow);
     connect(ui_->buttonFindDevice, &QPushButton::clicked, this, [this] { commands_.FindDevice(); });
     configFiles_.AttachTo(*ui_->buttonConfigFile);
     connect(ui_->buttonReadConfig, &QPushButton::clicked, this, [this] { commands_.ReadAll(); });

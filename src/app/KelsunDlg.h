@@ -52,6 +52,7 @@ class KelsunDlg;
 
 namespace kelsun {
 
+class CWatchDialog;
 class LogFileChooser;
 class Prompt;
 class SerialStatus;
@@ -101,6 +102,8 @@ signals:
     // No transaction waits and no device operation runs any more: what was held back may go on
     // (the tool windows' loop ticks).
     void DeviceFree();
+    // The port was closed by the technician, or lost (`lost`: the adapter went away).
+    void PortClosed(bool lost);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -168,6 +171,8 @@ private:
     void TryReconnect();
     // Tools button: a new tool window, owned by this one.
     void OpenToolWindow();
+    // The readings chart ("监测"): one per window, made at its first opening.
+    void OpenWatchWindow();
     // Raw bytes for a tool window: sent and logged as a manual send is; the reply, empty when
     // nothing came. With no port open it logs the refusal and sends nothing; while another
     // transaction or operation runs it sends nothing (transactions never nest).
@@ -240,6 +245,7 @@ private:
     DeviceCommands commands_;
     ConfigFileCommands configFiles_;
     bool closeAfterOperation_ = false;
+    CWatchDialog* watchWindow_ = nullptr; // a child, once opened
 };
 
 } // namespace kelsun

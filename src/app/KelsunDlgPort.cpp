@@ -113,6 +113,7 @@ void CKelsunDlg::TogglePort() {
     } else {
         ui_->labelStatus->setText(QString::fromUtf8(kNoDeviceConnected));
         LogStatus(kDisconnected);
+        emit PortClosed(false);
     }
 }
 

@@ -105,6 +105,7 @@ void CKelsunDlg::OnPortLost() {
     LogStatus("连接断开");
     LogLine("串口已断开：设备被拔出或不再可用");
     RememberLostPort();
+    emit PortClosed(true);
 }
 
 } // namespace kelsun

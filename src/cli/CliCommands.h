@@ -27,5 +27,10 @@ ExitCode RunRead(CliRunner& runner);
 ExitCode RunWrite(CliRunner& runner);
 ExitCode RunDiff(CliRunner& runner);
 ExitCode RunMaintenance(CliRunner& runner);
+// Samples what the window's 监测 samples at --period, one line per sample on stdout (the CSV
+// rows without their header), until --count samples or until interrupted; --csv writes them to
+// a file as well, row by row, so an interrupted run keeps what it sampled. Missed readings are
+// marked, not fatal; a lost port ends the run.
+ExitCode RunWatch(CliRunner& runner);
 
 } // namespace kelsun

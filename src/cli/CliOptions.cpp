@@ -24,6 +24,9 @@ enum Takes : unsigned {
     kJson = 1U << 7U,
     kYes = 1U << 8U,
     kLog = 1U << 9U,
+    kPeriod = 1U << 10U,
+    kCount = 1U << 11U,
+    kCsv = 1U << 12U,
 };
 
 struct CommandRules {
@@ -34,7 +37,7 @@ struct CommandRules {
 };
 
 constexpr unsigned kOnDevice = kPort | kLine | kJson | kLog;
-constexpr std::array<CommandRules, 7> kCommands{{
+constexpr std::array<CommandRules, 8> kCommands{{
     {"ports", CliCommand::Ports, kJson, 0},
     {"identify", CliCommand::Identify, kOnDevice, kPort},
     {"read", CliCommand::Read, kOnDevice | kOutput | kPassword, kPort | kOutput},
@@ -43,6 +46,7 @@ constexpr std::array<CommandRules, 7> kCommands{{
     {"diff", CliCommand::Diff, kOnDevice | kFileArgument, kPort | kFileArgument},
     {"reset", CliCommand::Reset, kOnDevice | kYes, kPort | kYes},
     {"restart", CliCommand::Restart, kOnDevice | kYes, kPort | kYes},
+    {"watch", CliCommand::Watch, kPort | kLine | kLog | kPeriod | kCount | kCsv, kPort},
 }};
 
 struct OptionRule {
@@ -51,7 +55,7 @@ struct OptionRule {
     bool hasValue;
 };
 
-constexpr std::array<OptionRule, 14> kOptions{{
+constexpr std::array<OptionRule, 17> kOptions{{
     {"--port", kPort, true},
     {"--baud", kLine, true},
     {"--parity", kLine, true},
@@ -65,6 +69,9 @@ constexpr std::array<OptionRule, 14> kOptions{{
     {"--json", kJson, false},
     {"--yes", kYes, false},
     {"--log", kLog, true},
+    {"--period", kPeriod, true},
+    {"--count", kCount, true},
+    {"--csv", kCsv, true},
     {"--help", 0, false},
 }};
 
@@ -134,6 +141,19 @@ bool ApplyLineOption(std::string_view option, std::string_view value, ComboBoxOp
     return true;
 }
 
+// A whole decimal number from `lowest` to `highest`, digits only.
+std::optional<long long> WholeNumber(std::string_view text, long long lowest, long long highest) {
+    if (text.empty() || text.size() > 18 ||
+        !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); })) {
+        return std::nullopt;
+    }
+    const long long value = std::stoll(std::string(text));
+    if (value < lowest || value > highest) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 bool ApplyOption(const OptionRule& rule, std::string_view value, CliOptions& options,
                  std::string& error) {
     if (value.empty() && rule.hasValue) {
@@ -167,6 +187,23 @@ bool ApplyOption(const OptionRule& rule, std::string_view value, CliOptions& opt
         return true;
     case kLog:
         options.logPath = value;
+        return true;
+    case kPeriod:
+        if (const auto period = WholeNumber(value, 1, 60)) {
+            options.periodSeconds = static_cast<int>(*period);
+            return true;
+        }
+        error = "--period: '" + std::string(value) + "' is not a whole number of seconds, 1 ... 60";
+        return false;
+    case kCount:
+        if (const auto count = WholeNumber(value, 1, 999'999'999'999'999'999)) {
+            options.count = *count;
+            return true;
+        }
+        error = "--count: '" + std::string(value) + "' is not a whole number of at least 1";
+        return false;
+    case kCsv:
+        options.csvPath = value;
         return true;
     default:
         return true;

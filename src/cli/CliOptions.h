@@ -24,6 +24,10 @@ inline constexpr std::string_view kCliUsage =
     "  diff     --port P FILE [--json]         list where FILE differs from the device\n"
     "  reset    --port P --yes                 restore the device's factory settings\n"
     "  restart  --port P --yes                 restart the device\n"
+    "  watch    --port P [--period S] [--count N] [--csv FILE]\n"
+    "                                          read signal strength (and temperature and\n"
+    "                                          humidity where the model has them) every S\n"
+    "                                          seconds, one line per sample\n"
     "\n"
     "line options (as the window offers them):\n"
     "  --baud N                110 ... 2000000 (default 9600)\n"
@@ -36,6 +40,9 @@ inline constexpr std::string_view kCliUsage =
     "  --backup DIR            before writing, save what the device holds to\n"
     "                          DIR/<serial number>-<yyyyMMdd-hhmmss>.ini\n"
     "  --include-password      put the MQTT password into saved files (owner-only)\n"
+    "  --period S              seconds between samples, 1 ... 60 (default 2)\n"
+    "  --count N               stop after N samples (default: until interrupted)\n"
+    "  --csv FILE              also write the samples to FILE as CSV, with a header\n"
     "  --log FILE              write the traffic log to FILE\n"
     "  --json                  machine-readable results on stdout\n"
     "  -h, --help              this text\n"
@@ -45,7 +52,7 @@ inline constexpr std::string_view kCliUsage =
     "(or a page refused a value of the file); 6 bad file (missing, too large, unreadable,\n"
     "cannot be written)\n";
 
-enum class CliCommand : std::uint8_t { Ports, Identify, Read, Write, Diff, Reset, Restart };
+enum class CliCommand : std::uint8_t { Ports, Identify, Read, Write, Diff, Reset, Restart, Watch };
 
 // One run of kelsun-cli as its command line asks for it.
 struct CliOptions {
@@ -61,6 +68,10 @@ struct CliOptions {
     bool verify = false;
     bool yes = false;
     bool includePassword = false;
+    // watch: seconds between samples, how many (0: until interrupted) and the CSV file.
+    int periodSeconds = 2;
+    long long count = 0;
+    std::string csvPath;
 };
 
 // The run the arguments (without the program name) ask for; nothing, with `error` set, for an

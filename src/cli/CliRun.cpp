@@ -42,6 +42,9 @@ int RunCli(const CliOptions& options, CliEnvironment& environment) {
     case CliCommand::Restart:
         code = RunMaintenance(runner);
         break;
+    case CliCommand::Watch:
+        code = RunWatch(runner);
+        break;
     case CliCommand::Ports:
         break;
     }

@@ -5,6 +5,7 @@
 #include "device/DeviceSession.h"
 #include "device/DeviceView.h"
 #include "device/Identification.h"
+#include "device/ReadingSample.h"
 #include "device/RowRead.h"
 #include "link/Waiter.h"
 #include "models/ModelTable.h"
@@ -68,25 +69,19 @@ bool ReadSignal(DeviceSession& session) {
     return signal.outcome != RowOutcome::Ended;
 }
 
-// Temperature and humidity in hundredths; the temperature is signed, since the sensor reports
-// frost too. Only the models whose panel shows them are asked. A missing reply empties the boxes
-// when `clearWhenMissing`.
+// Temperature and humidity, on a model that has them. A missing reply empties the boxes when
+// `clearWhenMissing`.
 bool ReadReadings(DeviceSession& session, bool clearWhenMissing) {
-    if (!ModelOf(static_cast<DeviceType>(session.record.GetProduct())).panelReadings) {
+    if (!HasReadings(session.record.GetProduct())) {
         return true;
     }
-    constexpr std::size_t kReadingsSize = 4;
     const OptionalRow readings =
         ReadOptionalRow(session, -1, RowSource::Broadcast, BroadcastRow::Readings, kReadingsSize);
     PageAccess& panel = session.view.Panel();
     if (readings.outcome == RowOutcome::Answered) {
-        const auto word = [&readings](std::size_t at) {
-            return static_cast<std::uint16_t>(readings.data[at] << 8 | readings.data[at + 1]);
-        };
-        const double temperature = static_cast<std::int16_t>(word(0)) / 100.0;
-        const double humidity = word(2) / 100.0;
-        panel.SetText(MainControl::TemperatureEdit, Formatted("%.2f", temperature));
-        panel.SetText(MainControl::HumidityEdit, Formatted("%.2f", humidity));
+        const Readings values = DecodeReadings(readings.data);
+        panel.SetText(MainControl::TemperatureEdit, Formatted("%.2f", values.temperature));
+        panel.SetText(MainControl::HumidityEdit, Formatted("%.2f", values.humidity));
     } else if (readings.outcome == RowOutcome::Skipped && clearWhenMissing) {
         panel.SetText(MainControl::TemperatureEdit, "");
         panel.SetText(MainControl::HumidityEdit, "");

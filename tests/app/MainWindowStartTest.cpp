@@ -86,6 +86,7 @@ constexpr ControlCase kControls[] = {
     {1074, "QLabel", "湿度(RH%)", true, true},
     {1018, "QPushButton", "清除接收", true, true},
     {1076, "QPushButton", "刷新", true, true},
+    {1200, "QPushButton", "监测", true, true},
     {1029, "QCheckBox", "Hex显示", false, true},
     {1079, "kelsun::PageTabControl", nullptr, true, true},
     {1075, "QLabel", "信号强度(1-31)", true, true},

@@ -310,6 +310,75 @@ TEST_F(CliOverSimulator, FailedStepsGoIntoTheJsonWithTheReplysFault) {
     EXPECT_NE(err_.str().find("kelsun-cli: " + message + "\n"), std::string::npos);
 }
 
+// One line per sample, the CSV rows of the same samples under their header; the environment's
+// clock is fixed, so every row has its time.
+TEST_F(CliOverSimulator, WatchPrintsASampleEveryPeriodAndWritesTheCsv) {
+    SimulatorOptions kt310b;
+    kt310b.device.model = DeviceType::Kt310B;
+    Start(kt310b);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(Run("watch --port PORT --period 1 --count 3 --csv DIR/watch.csv"), 0) << err_.str();
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    const std::string row = "2024-05-06 07:08:09,23,25.00,60.00\n";
+    EXPECT_EQ(out_.str(), row + row + row);
+    EXPECT_EQ(ReadFile(Path("watch.csv")), "time,signal,temperature,humidity\n" + row + row + row);
+
+    // A gateway has no readings: the signal alone.
+    simulator_.reset();
+    Start();
+    ASSERT_EQ(Run("watch --port PORT --count 1"), 0) << err_.str();
+    EXPECT_EQ(out_.str(), "2024-05-06 07:08:09,23\n");
+}
+
+TEST_F(CliOverSimulator, WatchMarksMissedReadingsAndEndsWhenThePortIsLost) {
+    SimulatorOptions kt310b;
+    kt310b.device.model = DeviceType::Kt310B;
+    Start(kt310b);
+    ASSERT_EQ(Run("identify --port PORT"), 0);
+    const std::size_t identification = simulator_->ReceivedFrameCount();
+    simulator_->ClearReceivedFrames();
+    // The first sample's signal is answered before its readings are asked for; from then on
+    // the device is silent.
+    std::thread silencer([this, identification] {
+        simulator_->WaitForReceivedFrames(identification + 2, std::chrono::seconds(30));
+        simulator_->SetFault(InjectedFault::Silent);
+    });
+    EXPECT_EQ(Run("watch --port PORT --period 1 --count 3"), 0) << err_.str();
+    silencer.join();
+    std::istringstream lines(out_.str());
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(lines, line);) {
+        rows.push_back(line);
+    }
+    ASSERT_EQ(rows.size(), 3U) << out_.str();
+    EXPECT_EQ(rows[0].rfind("2024-05-06 07:08:09,23,", 0), 0U) << rows[0];
+    EXPECT_EQ(rows[1], "2024-05-06 07:08:09,missing,missing,missing");
+    EXPECT_EQ(rows[2], rows[1]);
+
+    // The simulator goes away during the watch, as an unplugged adapter does.
+    simulator_->SetFault(InjectedFault::None);
+    simulator_->ClearReceivedFrames();
+    std::thread unplug([this, identification] {
+        simulator_->WaitForReceivedFrames(identification + 2, std::chrono::seconds(30));
+        simulator_.reset(); // its terminal closes
+    });
+    EXPECT_EQ(Run("watch --port PORT --period 1"), 3);
+    unplug.join();
+    EXPECT_NE(err_.str().find("was lost"), std::string::npos) << err_.str();
+}
+
+TEST_F(CliOverSimulator, WatchRefusesPeriodsAndCountsOutsideItsRangeAndUnwritableCsv) {
+    for (const char* line : {"watch --port PORT --period 0", "watch --port PORT --period 61",
+                             "watch --port PORT --period 1.5", "watch --port PORT --count 0",
+                             "watch --period 2", "watch --port PORT --json"}) {
+        EXPECT_EQ(Run(line), 2) << line;
+    }
+    EXPECT_NE(err_.str().find("watch does not take --json"), std::string::npos);
+    Start();
+    EXPECT_EQ(Run("watch --port PORT --csv DIR/missing-folder/watch.csv"), 6);
+    EXPECT_EQ(simulator_->ReceivedFrameCount(), 0U) << "nothing is sent before the file is sure";
+}
+
 TEST_F(CliOverSimulator, ResetComesBackAndTheLogIsTheWindowsFormat) {
     SimulatorOptions options;
     options.device.resetSilence = std::chrono::milliseconds(0);
