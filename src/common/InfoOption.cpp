@@ -16,12 +16,12 @@ InfoOption FindInfoOption(std::span<const std::string_view> arguments) {
 }
 
 std::optional<std::string> InfoOptionText(std::span<const std::string_view> arguments,
-                                          std::string_view program, std::string_view usage) {
+                                          const ProgramInfo& program) {
     switch (FindInfoOption(arguments)) {
     case InfoOption::Help:
-        return std::string(usage);
+        return std::string(program.usage);
     case InfoOption::Version:
-        return VersionText(program);
+        return VersionText(program.name);
     case InfoOption::None:
         break;
     }

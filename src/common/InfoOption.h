@@ -16,9 +16,15 @@ enum class InfoOption : std::uint8_t { None, Help, Version };
 // given wins, so that "--version --help" prints the version.
 InfoOption FindInfoOption(std::span<const std::string_view> arguments);
 
-// What a program prints for the info option among `arguments`: `usage` for help, the version
-// text of `program` for --version; nothing when neither was given.
+// A program as its info options speak of it.
+struct ProgramInfo {
+    std::string_view name;  // "kelsun-cli"
+    std::string_view usage; // the help text
+};
+
+// What a program prints for the info option among `arguments`: its usage for help, its version
+// text for --version; nothing when neither was given.
 std::optional<std::string> InfoOptionText(std::span<const std::string_view> arguments,
-                                          std::string_view program, std::string_view usage);
+                                          const ProgramInfo& program);
 
 } // namespace kelsun

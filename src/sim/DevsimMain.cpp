@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     using namespace kelsun;
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     if (const std::optional<std::string> info =
-            InfoOptionText(arguments, "kelsun-devsim", DevsimUsage)) {
+            InfoOptionText(arguments, {"kelsun-devsim", DevsimUsage})) {
         std::fputs(info->c_str(), stdout);
         return 0;
     }

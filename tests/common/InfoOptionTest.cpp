@@ -32,16 +32,16 @@ TEST(InfoOptionTest, FindsTheFirstHelpOrVersionAnywhere) {
 
 TEST(InfoOptionTest, PrintsTheUsageOrTheOneVersionOfTheProject) {
     const std::vector<std::string_view> help{"-h"};
-    EXPECT_EQ(InfoOptionText(help, "kelsun", "usage: kelsun\n"), "usage: kelsun\n");
+    EXPECT_EQ(InfoOptionText(help, {"kelsun", "usage: kelsun\n"}), "usage: kelsun\n");
 
     const std::vector<std::string_view> version{"--version"};
-    const std::optional<std::string> text = InfoOptionText(version, "kelsun-devsim", "usage");
+    const std::optional<std::string> text = InfoOptionText(version, {"kelsun-devsim", "usage"});
     ASSERT_TRUE(text);
     EXPECT_EQ(*text, "kelsun-devsim " + std::string(KelsunVersion()) +
                          "\nLicensed under the Apache License, Version 2.0.\n");
     EXPECT_FALSE(KelsunVersion().empty());
 
-    EXPECT_FALSE(InfoOptionText({}, "kelsun", "usage"));
+    EXPECT_FALSE(InfoOptionText({}, {"kelsun", "usage"}));
 }
 
 } // namespace
