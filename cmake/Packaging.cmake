@@ -109,12 +109,13 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PROJECT_HOMEPAGE_URL}")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${PROJECT_DESCRIPTION}
- Kelsun configures serial-attached IoT gateways and sensors over Modbus RTU:
- it finds and identifies the device, reads, edits and writes its
- configuration, resets it, and doubles as a serial terminal with a
- time-stamped traffic log. kelsun-cli does the same from a script without a
- display; kelsun-devsim simulates a device on a pseudo-terminal.")
+# The extended description; CPack puts the summary above it and indents it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+  "Kelsun configures serial-attached IoT gateways and sensors over Modbus RTU:
+it finds and identifies the device, reads, edits and writes its
+configuration, resets it, and doubles as a serial terminal with a
+time-stamped traffic log. kelsun-cli does the same from a script without a
+display; kelsun-devsim simulates a device on a pseudo-terminal.")
 # The libraries come from the programs themselves (dpkg-shlibdeps). Qt loads its display
 # plugins at run time, so no library names them: the window needs them listed.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
