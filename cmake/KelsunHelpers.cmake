@@ -84,3 +84,13 @@ function(kelsun_host_header_library target folder)
   add_library(${target} INTERFACE IMPORTED)
   target_include_directories(${target} SYSTEM INTERFACE ${scope})
 endfunction()
+
+# kelsun_add_version_test(<program target> [ARGS_BEFORE <command...>])
+# The program's --version prints its name and the project's version, and exits 0.
+function(kelsun_add_version_test program)
+  cmake_parse_arguments(arg "" "" "ARGS_BEFORE" ${ARGN})
+  add_test(NAME ${program}_version COMMAND ${arg_ARGS_BEFORE} $<TARGET_FILE:${program}> --version)
+  string(REPLACE "." "\\." version "${PROJECT_VERSION}")
+  set_tests_properties(${program}_version PROPERTIES
+    PASS_REGULAR_EXPRESSION "^${program} ${version}\nLicensed under the Apache License")
+endfunction()

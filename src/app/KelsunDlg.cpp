@@ -115,9 +115,11 @@ void CKelsunDlg::OnInitDialog() {
     ComboBoxOptions startup = DefaultPortSettings();
     startup.csPort = ui_->comboPort->currentText().toStdString();
     ShowPortStatus(startup);
-    if (CreatePages().showTools) {
+    const StartupProfile loaded = CreatePages();
+    if (loaded.showTools) {
         ui_->buttonTools->show();
     }
+    AttachAbout(loaded.file);
     WatchPortChanges();
     StartReceiveThread();
 }
@@ -146,7 +148,8 @@ StartupProfile CKelsunDlg::CreatePages() {
     commands_.SelectPort(0);
     tabHost_.CreateTabs();
     // The list pages hold the record before the profile fills its lists through them.
-    const StartupProfile startup = LoadStartupProfile(profile_, pageTable_, *this, ProgramFolder());
+    const StartupProfile startup =
+        LoadStartupProfile(profile_, pageTable_, *this, ProfileFolders());
     UpdatePageTabs();
     LogLine("\"读设备配置\" -> 读取设备当前配置数据!\r\n");
     LogLine("\"写设备配置\" -> 把当前配置数据写入设备!\r\n\r\n");

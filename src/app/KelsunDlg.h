@@ -121,6 +121,10 @@ private:
     // The program's folder, where "cmdlist.txt" and "default.ini" are looked for.
     QString ProgramFolder() const;
     QString ProgramFile(const QString& name) const;
+    // Where "default.ini" is looked for, in order (KelsunDlgAbout.cpp).
+    QStringList ProfileFolders() const;
+    // The About box, telling which default.ini was read (`profileFile`, empty for none).
+    void AttachAbout(const QString& profileFile);
     void ConnectCommands();
 
     // Traffic log.

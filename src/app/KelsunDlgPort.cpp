@@ -139,9 +139,10 @@ void CKelsunDlg::ReopenPort() {
 void CKelsunDlg::ShowSerialFailure(const SerialStatus& status) {
     // The bare code (or the failed call) as the first line; the system's words for it below, so
     // that "16" also reads as "Device or resource busy"; then who holds the port, when another
-    // program does.
+    // program does, or what to do about a port the user may not open.
     QString text = Utf8(status.Message());
-    for (const std::string& line : {status.SystemErrorText(), status.HolderText()}) {
+    for (const std::string& line :
+         {status.SystemErrorText(), status.HolderText(), status.AdviceText()}) {
         if (!line.empty()) {
             text += QStringLiteral("\n") + Utf8(line);
         }

@@ -35,7 +35,9 @@ LaunchOptionsResult ParseLaunchOptions(const std::vector<std::string>& arguments
 std::string LaunchOptionsUsage() {
     return "usage: kelsun [--demo [model]] [--port PATH]...\n"
            "  --demo [model]  start the built-in simulated device and select its port\n"
-           "  --port PATH     add a serial device path to the port list (repeatable)\n";
+           "  --port PATH     add a serial device path to the port list (repeatable)\n"
+           "  -h, --help      this text\n"
+           "  --version       the program's version\n";
 }
 
 } // namespace kelsun

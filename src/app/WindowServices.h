@@ -16,6 +16,9 @@ struct WindowServices {
     Prompt* prompt = nullptr; // required
     // The folder of "cmdlist.txt" and "default.ini"; empty for the executable's folder.
     std::string programDir;
+    // Also look for "default.ini" in the user's configuration folder and the system's
+    // (StartupProfileFolders) when the program's folder has none; tests turn it off.
+    bool userAndSystemProfiles = true;
     // Time of the log stamps.
     WallClock clock = std::chrono::system_clock::now;
     // Lists the PC's serial ports; nullptr for the system's (udev).

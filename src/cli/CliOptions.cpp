@@ -1,6 +1,7 @@
 #include "cli/CliOptions.h"
 #include "cli/CliPlatform.h"
 
+#include "common/InfoOption.h"
 #include "serial/LineSettings.h"
 
 #include <algorithm>
@@ -226,18 +227,15 @@ std::string Missing(const CommandRules& command, unsigned missing) {
                                                  : "interrupts the device");
 }
 
-bool IsHelp(std::string_view argument) {
-    return argument == "-h" || argument == "--help";
-}
-
 } // namespace
 
 std::optional<CliOptions> ParseCliArguments(std::span<const std::string_view> arguments,
                                             std::string& error) {
     CliOptions options;
     options.line.PortIndex = 0;
-    if (std::any_of(arguments.begin(), arguments.end(), IsHelp)) {
-        options.help = true;
+    if (const InfoOption info = FindInfoOption(arguments); info != InfoOption::None) {
+        options.help = info == InfoOption::Help;
+        options.version = info == InfoOption::Version;
         return options;
     }
     const CommandRules* command = nullptr;

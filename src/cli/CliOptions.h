@@ -46,6 +46,7 @@ inline constexpr std::string_view kCliUsage =
     "  --log FILE              write the traffic log to FILE\n"
     "  --json                  machine-readable results on stdout\n"
     "  -h, --help              this text\n"
+    "  --version               the program's version\n"
     "\n"
     "exit status: 0 success; 1 differences found (diff, write --verify); 2 usage error;\n"
     "3 port error (cannot open, lost); 4 no device; 5 the device did not answer or refused\n"
@@ -58,6 +59,7 @@ enum class CliCommand : std::uint8_t { Ports, Identify, Read, Write, Diff, Reset
 struct CliOptions {
     CliCommand command = CliCommand::Ports;
     bool help = false;
+    bool version = false;
     // The port path in sPort; the line settings by the window's list indexes.
     ComboBoxOptions line = DefaultPortSettings();
     // The configuration file: read's -o, write's and diff's FILE.
@@ -76,7 +78,8 @@ struct CliOptions {
 
 // The run the arguments (without the program name) ask for; nothing, with `error` set, for an
 // unknown command or option, a value outside what the window offers, an option the command does
-// not take, or a missing port, file or confirmation. --help anywhere gives help and no error.
+// not take, or a missing port, file or confirmation. --help or --version anywhere gives that and
+// no error.
 std::optional<CliOptions> ParseCliArguments(std::span<const std::string_view> arguments,
                                             std::string& error);
 

@@ -1,5 +1,6 @@
 #include "cli/CliCommands.h"
 #include "cli/CliRunner.h"
+#include "common/Version.h"
 
 #include <ostream>
 
@@ -18,6 +19,10 @@ int RunCliArguments(std::span<const std::string_view> arguments, CliEnvironment&
 int RunCli(const CliOptions& options, CliEnvironment& environment) {
     if (options.help) {
         environment.out << kCliUsage;
+        return ToInt(ExitCode::Success);
+    }
+    if (options.version) {
+        environment.out << VersionText("kelsun-cli");
         return ToInt(ExitCode::Success);
     }
     if (options.command == CliCommand::Ports) {

@@ -50,6 +50,9 @@ ExitCode CliRunner::OpenPort() {
         Err() << " " << holder;
     }
     Err() << "\n";
+    if (const std::string advice = status.AdviceText(); !advice.empty()) {
+        Err() << "kelsun-cli: " << advice << "\n";
+    }
     return ExitCode::PortError;
 }
 

@@ -5,9 +5,10 @@
 #include "view/BasicControls.h"
 #include "view/PageRequests.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace kelsun {
 
@@ -34,18 +35,44 @@ constexpr std::array<PageIndex, 7> kLoadOrder = {
 
 } // namespace
 
+QStringList StartupProfileFolders(const QString& programFolder, bool userAndSystem) {
+    QStringList folders{programFolder};
+    if (userAndSystem) {
+        folders << QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+                       .filePath(QStringLiteral("Kelsun"));
+#ifndef Q_OS_WIN
+        folders << QStringLiteral("/etc/kelsun");
+#endif
+    }
+    return folders;
+}
+
+QString FindStartupProfile(const QStringList& folders) {
+    for (const QString& folder : folders) {
+        const QFileInfo file(QDir(folder).filePath(QString::fromLatin1(kProfileName)));
+        if (file.isFile()) {
+            return file.absoluteFilePath();
+        }
+    }
+    return {};
+}
+
 StartupProfile LoadStartupProfile(CConfigProfile& profile,
                                   const std::array<ConfigPage*, kPageCount>& pages,
-                                  PageRequests& requests, const QString& folder) {
-    const QDir dir(folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder);
-    const ProfileLoad load = profile.SetPath(
-        QFile::encodeName(dir.filePath(QString::fromLatin1(kProfileName))).toStdString());
+                                  PageRequests& requests, const QStringList& folders) {
+    const QString file = FindStartupProfile(folders);
+    // Without a file the profile points at the first folder's, which is missing: every key then
+    // reads as missing and leaves its field as it is.
+    const QString path =
+        file.isEmpty() ? QDir(folders.value(0)).filePath(QString::fromLatin1(kProfileName)) : file;
+    const ProfileLoad load = profile.SetPath(QFile::encodeName(path).toStdString());
 
     for (PageIndex page : kLoadOrder) {
         pages.at(page)->LoadProfile(profile);
     }
 
     StartupProfile result;
+    result.file = file;
     if (load == ProfileLoad::TooLarge) {
         result.status = kProfileTooLargeStatus;
     }

@@ -1,6 +1,7 @@
 #include "serial/SystemErrorTexts.h"
 
 #include <array>
+#include <cerrno>
 #include <system_error>
 
 namespace kelsun {
@@ -26,6 +27,16 @@ std::span<const StepCall> PlatformStepCalls() {
 
 std::string SystemErrorDescription(int code) {
     return std::generic_category().message(code);
+}
+
+std::string_view OpenFailureAdvice(int code) {
+    // Serial devices belong to the group dialout on Debian and Ubuntu; a group added to the
+    // user counts only in sessions started after it.
+    if (code == EACCES) {
+        return "没有打开串口的权限：请将用户加入 dialout 组（sudo usermod -aG dialout $USER），"
+               "重新登录后生效";
+    }
+    return {};
 }
 
 } // namespace kelsun

@@ -45,6 +45,10 @@ std::string SerialStatus::SystemErrorText() const {
     return SystemErrorDescription(systemError_);
 }
 
+std::string SerialStatus::AdviceText() const {
+    return step_ == SerialStep::Open ? std::string(OpenFailureAdvice(systemError_)) : std::string();
+}
+
 std::string SerialStatus::HolderText() const {
     if (holderPid_ == 0) {
         return {};

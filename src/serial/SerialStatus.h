@@ -68,6 +68,10 @@ public:
     // Who holds the port, for a third line: "已被 minicom（进程 1234）占用" when the open was
     // refused because another program has the device open; empty otherwise.
     std::string HolderText() const;
+    // What to do about a failed open the user can fix, for a line beside the system's text:
+    // on Linux, for a port the user may not open (EACCES), "没有打开串口的权限：请将用户加入
+    // dialout 组（…），重新登录后生效"; empty otherwise.
+    std::string AdviceText() const;
     // The program and process id of HeldBy; empty and 0 otherwise.
     const std::string& HolderProgram() const { return holderProgram_; }
     int HolderPid() const { return holderPid_; }

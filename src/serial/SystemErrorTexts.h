@@ -22,4 +22,8 @@ std::span<const StepCall> PlatformStepCalls();
 // The system's description of one of its error codes, in UTF-8.
 std::string SystemErrorDescription(int code);
 
+// What the user can do about an open refused with `code`, in one line (UTF-8); empty when the
+// platform has no advice for it.
+std::string_view OpenFailureAdvice(int code);
+
 } // namespace kelsun

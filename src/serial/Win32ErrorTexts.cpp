@@ -44,4 +44,10 @@ std::string SystemErrorDescription(int code) {
     return description.empty() ? "Windows error " + DecimalText(code) : description;
 }
 
+std::string_view OpenFailureAdvice(int /*code*/) {
+    // Access denied to a COM port means another program holds it, which the system's text
+    // says well enough.
+    return {};
+}
+
 } // namespace kelsun

@@ -1,6 +1,7 @@
 // kelsun-devsim: a simulated device of the family on a pseudo-terminal, for trying the utility or
 // any Modbus RTU master without hardware.
 
+#include "common/InfoOption.h"
 #include "sim/DeviceSimulator.h"
 #include "sim/DevsimOptions.h"
 
@@ -14,6 +15,11 @@
 int main(int argc, char** argv) {
     using namespace kelsun;
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    if (const std::optional<std::string> info =
+            InfoOptionText(arguments, {"kelsun-devsim", DevsimUsage})) {
+        std::fputs(info->c_str(), stdout);
+        return 0;
+    }
     std::string error;
     const std::optional<SimulatorOptions> options = ParseDevsimArguments(arguments, error);
     if (!options) {

@@ -23,7 +23,9 @@ inline constexpr std::string_view DevsimUsage =
     "  --strict-config-mode   serve configuration registers only in configuration mode\n"
     "                         (0xFFFF = 0x0101), silent to them outside it\n"
     "  --config-mode          start in configuration mode\n"
-    "  --link PATH            also reach the terminal through the symbolic link PATH\n";
+    "  --link PATH            also reach the terminal through the symbolic link PATH\n"
+    "  -h, --help             this text\n"
+    "  --version              the program's version\n";
 
 // The simulator options the command line asks for; nothing, with `error` set, for an unknown
 // option, a missing or malformed value, or no --model. `arguments` excludes the program name.

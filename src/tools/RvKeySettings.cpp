@@ -33,7 +33,9 @@ RvKeyLoad ReadRvKeySettings(const RvKeyTexts& texts) {
         problem += constantProblem;
     }
     if (!problem.empty()) {
-        problem += "\n请在程序目录下的default.ini中，[Tools]节里设置RvKey和RvCounterConstant。";
+        problem +=
+            "\n请在所用的default.ini（程序目录下，或\"关于 Kelsun\"所列的目录中）的[Tools]节里"
+            "设置RvKey和RvCounterConstant。";
         return {std::nullopt, problem};
     }
     RvKeySettings settings;

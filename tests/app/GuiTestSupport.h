@@ -115,9 +115,10 @@ public:
 };
 
 // Services for a window under test: the recording prompt, no cmdlist.txt or default.ini unless
-// the test puts them in `programDir`, a fixed clock (16:30:00.500 UTC), the ports of `ports`
-// (none when not given), no hot-plug monitor, and remembered choices in a file of the test's
-// own (fresh for each test executable), never the user's.
+// the test puts them in `programDir` (never the user's or the system's default.ini), a fixed clock
+// (16:30:00.500 UTC), the ports of `ports` (none when not given), no hot-plug monitor, and
+// remembered choices in a file of the test's own (fresh for each test executable), never the
+// user's.
 inline WindowServices Services(Prompt& prompt, std::string programDir = "/nonexistent",
                                PortEnumerator* ports = nullptr) {
     static FakePortEnumerator noPorts;
@@ -126,6 +127,7 @@ inline WindowServices Services(Prompt& prompt, std::string programDir = "/nonexi
     services.portEnumerator = ports != nullptr ? ports : &noPorts;
     services.watchHotPlug = false;
     services.programDir = std::move(programDir);
+    services.userAndSystemProfiles = false;
     static const std::string settings = [] {
         const QString file = QDir::temp().filePath(
             QStringLiteral("kelsun-test-%1.ini").arg(QCoreApplication::applicationPid()));

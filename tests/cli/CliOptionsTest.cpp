@@ -82,7 +82,7 @@ TEST(CliArguments, LineSettingsArriveAsTheWindowsListsHoldThem) {
     EXPECT_EQ(options->logPath, "l.txt");
 }
 
-TEST(CliArguments, DefaultsAreTheWindowsAndHelpWinsOverAnyMistake) {
+TEST(CliArguments, DefaultsAreTheWindowsAndHelpOrVersionWinOverAnyMistake) {
     std::vector<std::string> words;
     std::string error;
     const auto read = ParseCliArguments(Split("read -o x.ini --port p", words), error);
@@ -97,6 +97,13 @@ TEST(CliArguments, DefaultsAreTheWindowsAndHelpWinsOverAnyMistake) {
     const auto help = ParseCliArguments(Split("reset --bogus -h", words), error);
     ASSERT_TRUE(help);
     EXPECT_TRUE(help->help);
+    EXPECT_FALSE(help->version);
+
+    words.clear();
+    const auto version = ParseCliArguments(Split("write --bogus --version", words), error);
+    ASSERT_TRUE(version);
+    EXPECT_TRUE(version->version);
+    EXPECT_FALSE(version->help);
 }
 
 } // namespace

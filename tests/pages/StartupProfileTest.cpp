@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <map>
@@ -86,8 +87,9 @@ protected:
         file.write(bytes);
     }
 
-    StartupProfile Load(const QString& folder = {}) {
-        return LoadStartupProfile(profile, table, requests, folder.isEmpty() ? dir.path() : folder);
+    StartupProfile Load(const QStringList& folders = {}) {
+        return LoadStartupProfile(profile, table, requests,
+                                  folders.isEmpty() ? QStringList{dir.path()} : folders);
     }
 
     std::vector<PageState> States() const {
@@ -281,8 +283,53 @@ TEST_F(StartupProfileTest, FolderWithChineseNameIsFound) {
     const QString folder = QDir(dir.path()).filePath(QStringLiteral("配置工具"));
     ASSERT_TRUE(QDir().mkpath(folder));
     WriteProfile("[MQTT]\nUser=u2\n", folder);
-    Load(folder);
+    Load({folder});
     EXPECT_EQ(mqtt.Text(1049), "u2");
+}
+
+// The program's folder, then the user's, then the system's: the first file found is the whole
+// profile, the tool window's key included; folders after it are not consulted.
+TEST_F(StartupProfileTest, TheFirstFolderHoldingAProfileWinsAndIsNamed) {
+    QStringList folders;
+    for (const char* name : {"program", "user", "system"}) {
+        folders << QDir(dir.path()).filePath(QString::fromLatin1(name));
+        ASSERT_TRUE(QDir().mkpath(folders.back()));
+    }
+    WriteProfile("[MQTT]\nUser=from-user\n[Tools]\nRvKey=00112233445566AA\n", folders[1]);
+    WriteProfile("[MQTT]\nUser=from-system\n[Basic]\nToolButton=3962\n", folders[2]);
+
+    StartupProfile result = Load(folders);
+    EXPECT_EQ(result.file, QDir(folders[1]).filePath("default.ini"));
+    EXPECT_EQ(mqtt.Text(1049), "from-user");
+    EXPECT_FALSE(result.showTools) << "nothing of the system's file";
+    EXPECT_EQ(profile.ReadText(ProfileSection::Tools, ToolsKey::RvKey), "00112233445566AA");
+
+    ASSERT_TRUE(QFile::remove(result.file));
+    result = Load(folders);
+    EXPECT_EQ(result.file, QDir(folders[2]).filePath("default.ini"));
+    EXPECT_EQ(mqtt.Text(1049), "from-system");
+    EXPECT_TRUE(result.showTools);
+    EXPECT_EQ(profile.ReadText(ProfileSection::Tools, ToolsKey::RvKey), "");
+
+    ASSERT_TRUE(QFile::remove(result.file));
+    result = Load(folders);
+    EXPECT_EQ(result.file, "");
+    EXPECT_EQ(profile.GetPath(), QDir(folders[0]).filePath("default.ini").toStdString());
+    EXPECT_EQ(mqtt.Text(1049), "from-system") << "no file leaves the pages as they are";
+}
+
+TEST(StartupProfileFoldersTest, AnInstalledProgramAlsoLooksInTheUsersThenTheSystemsFolder) {
+    EXPECT_EQ(StartupProfileFolders("/opt/k", false), QStringList{"/opt/k"});
+    const QStringList all = StartupProfileFolders("/opt/k", true);
+    ASSERT_EQ(all.size(), 3);
+    EXPECT_EQ(all[0], "/opt/k");
+    EXPECT_EQ(all[1],
+              QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Kelsun");
+    EXPECT_EQ(all[2], "/etc/kelsun");
+    // A folder named "default.ini" is no profile.
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("default.ini"));
+    EXPECT_EQ(FindStartupProfile({dir.path()}), "");
 }
 
 } // namespace
