@@ -1,6 +1,7 @@
 #include "app/LogView.h"
 
 #include "monitor/TrafficLog.h"
+#include "pages/Utf8Text.h"
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -13,7 +14,7 @@ namespace {
 // The log keeps the device's "\r\n" line ends; the control breaks lines at "\n" alone. Dropping
 // every "\r" also handles a "\r\n" split between two refreshes.
 QString ForDisplay(const std::string& text) {
-    QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    QString shown = FromUtf8(text);
     shown.remove(QLatin1Char('\r'));
     return shown;
 }

@@ -20,9 +20,9 @@ class PageAccess;
 // and loaded back into the pages by the start-up rules. The window, the headless pages and the
 // command-line tool all go through these functions.
 
-// The sections that hold the pages of a device type: Basic and Network always; a gateway's
-// transfer mode, MQTT and list pages; a KT310-C's reporting format and thresholds; an RV's poll
-// commands. Without a known type (nothing identified yet) the gateway's sections.
+// The sections that hold the pages of a device type: a KT310-C's Basic, Network, reporting format
+// and thresholds; an RV's Basic, Network and poll commands; every other type, and a device not
+// identified yet, the seven sections of default.ini.
 std::vector<ProfileSection> ConfigSections(std::uint8_t deviceType);
 
 // Whether the MQTT password goes into a saved file: in clear text, as the profile format holds it.
@@ -52,8 +52,9 @@ void AddDeviceSection(ProfileValues& values, const PageAccess& panel, std::strin
 std::optional<int> LoadProfileIntoPages(const CConfigProfile& profile, DeviceView& view,
                                         DeviceConfig& record, std::uint8_t deviceType);
 
-// The warning (UTF-8) when the file was saved from another model than the panel shows; empty
-// when they agree or either is unknown.
+// The warning when the file was saved from another model than the panel shows; empty when they
+// agree or either is unknown. Its words are UTF-8; the two model names stand in it as the file and
+// the panel hold them, in code page 936.
 std::string ModelMismatch(const CConfigProfile& profile, const PageAccess& panel);
 
 } // namespace kelsun

@@ -196,7 +196,7 @@ TEST_F(ConfigPollCMDTest, ReportFormatChangeKeepsWhatWasTyped) {
     test::Choose(page, kReportFormat, 0);
     EXPECT_EQ(page.Text(kCommand), "0104000A0001");
     ASSERT_FALSE(requests.calls.empty());
-    EXPECT_EQ(requests.calls.back(), "selection 3 0"); // the tab set
+    EXPECT_EQ(requests.calls.back(), "selection 3"); // the tab set
 }
 
 TEST_F(ConfigPollCMDTest, ACommandLongerThanTheEntryIsRefused) {
@@ -262,7 +262,7 @@ TEST_F(ConfigPollCMDTest, RemindsOfAMissingJsonDevice) {
     test::LeaveField(page, kAddress);
     test::Choose(page, kDownstream, 1);
     EXPECT_EQ(messages.shown, (std::vector{reminder, reminder, reminder}));
-    EXPECT_EQ(requests.calls.back(), "selection 3 1");
+    EXPECT_EQ(requests.calls.back(), "selection 3");
 
     messages.shown.clear();
     test::Choose(page, kReportFormat, 0);

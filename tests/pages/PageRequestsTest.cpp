@@ -90,8 +90,7 @@ TEST_F(PageRequestsTest, UserChoicesOfTabDecidingListsNotifyTheMainWindow) {
     Choose(*network, 1046, 2);
     Choose(*network, 1078, 3);
     Choose(*transMode, 1042, 1);
-    EXPECT_EQ(requests.calls,
-              (Calls{"selection 2 2", "selection 3 2", "selection 3 3", "selection 3 1"}));
+    EXPECT_EQ(requests.calls, (Calls{"selection 2", "selection 3", "selection 3", "selection 3"}));
 }
 
 TEST_F(PageRequestsTest, OtherListsAndSelectionsByCodeNotifyNobody) {

@@ -200,7 +200,7 @@ TEST_F(StartupProfileTest, PagesLoadInOrderThenTheWorkModeIsNoticed) {
     WriteProfile("[Basic]\nWorkMode=2\n");
     Load();
     EXPECT_EQ(requests.calls,
-              (std::vector<std::string>{"load 0", "load 4", "load 5", "load 6", "selection 2 2"}));
+              (std::vector<std::string>{"load 0", "load 4", "load 5", "load 6", "selection 2"}));
 }
 
 TEST_F(StartupProfileTest, WithoutTheFilePagesKeepTheirOwnState) {
@@ -264,7 +264,7 @@ TEST_F(StartupProfileTest, WorkModeNamingNoModeLeavesTheListEmptyAndSaysSo) {
     const StartupProfile result = Load();
     EXPECT_EQ(basic.ComboIndex(1098), -1);
     EXPECT_EQ(result.workMode, -1);
-    EXPECT_EQ(requests.calls.back(), "selection 2 -1");
+    EXPECT_EQ(requests.calls.back(), "selection 2");
 }
 
 TEST_F(StartupProfileTest, TextsArriveCutLikeTheirBuffers) {
