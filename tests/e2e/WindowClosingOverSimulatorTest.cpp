@@ -2,6 +2,8 @@
 // closes it; the title bar's close does, also in the middle of an exchange, and ends cleanly.
 #include "WindowOverSimulator.h"
 #include "serial/PosixSerialPort.h"
+#include "view/BasicControls.h"
+#include "view/NetworkControls.h"
 #include "view/PageTable.h"
 
 #include <QComboBox>
@@ -17,8 +19,8 @@ constexpr int kOpenButton = 1012;
 constexpr int kCommandBox = 1013;
 constexpr int kSendButton = 1006;
 constexpr int kPeriodEdit = 1031;
-constexpr int kBasicDeviceIdEdit = 1064;
-constexpr int kNetworkServerEdit = 1044;
+constexpr int kBasicDeviceIdEdit = BasicControl::DeviceIdEdit;
+constexpr int kNetworkServerEdit = NetworkControl::IpEdit;
 
 class WindowClosingOverSimulatorTest : public test::WindowOverSimulator {
 protected:

@@ -2,6 +2,7 @@
 #include "PageTestSupport.h"
 #include "common/HexText.h"
 #include "config/DeviceConfig.h"
+#include "view/ListPageControls.h"
 
 #include <QLabel>
 
@@ -13,19 +14,19 @@
 namespace kelsun {
 namespace {
 
-constexpr int kIndexList = 1098;
-constexpr int kModbusBox = 1149;
-constexpr int kCommand = 1056;
-constexpr int kAddress = 1094;
-constexpr int kFunction = 1097;
-constexpr int kRegister = 1095;
-constexpr int kCount = 1096;
-constexpr int kSendPeriod = 1055;
-constexpr int kReportCount = 1165;
-constexpr int kDelay = 1099;
-constexpr int kDelayUnit = 1171;
-constexpr int kReportFormat = 1111;
-constexpr int kDownstream = 1113;
+constexpr int kIndexList = PollCommandControl::IndexList;
+constexpr int kModbusBox = PollCommandControl::ModbusBox;
+constexpr int kCommand = PollCommandControl::CommandEdit;
+constexpr int kAddress = PollCommandControl::AddressEdit;
+constexpr int kFunction = PollCommandControl::FunctionList;
+constexpr int kRegister = PollCommandControl::RegisterEdit;
+constexpr int kCount = PollCommandControl::CountEdit;
+constexpr int kSendPeriod = PollCommandControl::SendPeriodEdit;
+constexpr int kReportCount = PollCommandControl::ReportCountEdit;
+constexpr int kDelay = PollCommandControl::DelayEdit;
+constexpr int kDelayUnit = PollCommandControl::DelayUnitList;
+constexpr int kReportFormat = PollCommandControl::ReportFormatList;
+constexpr int kDownstream = PollCommandControl::DownstreamList;
 
 // Command 1: every 60 s, 3 readings, 5 s delay, JSON format 1 with time stamp, device ID and
 // firmware version, a read of two holding registers of device 1.
@@ -90,7 +91,9 @@ TEST_F(ConfigPollCMDTest, AttachShowsCommandOneWithTheBuilderOff) {
     EXPECT_EQ(page.ComboIndex(kDelayUnit), 0);
     EXPECT_EQ(page.Text(kDelay), "5");
     EXPECT_EQ(page.Text(kReportCount), "3");
-    EXPECT_TRUE(page.Checked(1100) && page.Checked(1101) && page.Checked(1102));
+    EXPECT_TRUE(page.Checked(PollCommandControl::TimeStampBox) &&
+                page.Checked(PollCommandControl::DeviceIdBox) &&
+                page.Checked(PollCommandControl::FirmwareBox));
     EXPECT_FALSE(page.Checked(kModbusBox));
     for (int id : {kAddress, kFunction, kRegister, kCount}) {
         EXPECT_FALSE(Enabled(id)) << id;
@@ -292,10 +295,10 @@ TEST_F(ConfigPollCMDTest, TemplateSelectionComesFromTheDeviceEntryWithTheAddress
 TEST_F(ConfigPollCMDTest, CaptionFollowsTheReportFormat) {
     test::Choose(page, kReportFormat, 0);
     EXPECT_EQ(Caption(), QStringLiteral("指令内容(16进制)输入:"));
-    EXPECT_FALSE(page.Checked(1083));
+    EXPECT_FALSE(page.Checked(PollCommandControl::AutoGenerateBox));
     test::Choose(page, kReportFormat, 1);
     EXPECT_EQ(Caption(), QStringLiteral("指令内容(16进制)显示:"));
-    EXPECT_TRUE(page.Checked(1083));
+    EXPECT_TRUE(page.Checked(PollCommandControl::AutoGenerateBox));
 }
 
 TEST_F(ConfigPollCMDTest, InputLimitsWhileTyping) {
@@ -368,7 +371,8 @@ TEST_F(ConfigPollCMDTest, SampleFollowsTheBoxesAndTheCount) {
     page.SetText(kReportCount, "2");
     EXPECT_EQ(Sample(), QStringLiteral("设备ID + 固件版本 + 时间戳1 + 温度1 + 湿度1 + 时间戳2 + "
                                        "温度2 + 湿度2"));
-    for (int box : {1100, 1101, 1102}) {
+    for (int box : {PollCommandControl::TimeStampBox, PollCommandControl::DeviceIdBox,
+                    PollCommandControl::FirmwareBox}) {
         test::Click(page, box);
     }
     EXPECT_EQ(Sample(), QStringLiteral("温度1 + 湿度1 + 温度2 + 湿度2"));
