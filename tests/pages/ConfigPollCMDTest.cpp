@@ -1,7 +1,7 @@
 #include "pages/ConfigPollCMD.h"
 #include "PageTestSupport.h"
-#include "common/HexText.h"
 #include "config/DeviceConfig.h"
+#include "protocol/FrameHex.h"
 #include "view/ListPageControls.h"
 
 #include <QLabel>
@@ -34,17 +34,11 @@ const std::string kEntryHex = "003C0305710008"
                               "010300000002C40B" +
                               std::string(26, '0');
 
-std::vector<std::uint8_t> BytesOf(const std::string& hex) {
-    std::vector<std::uint8_t> bytes(hex.size() / 2);
-    HexTextToBytes(hex, bytes.data());
-    return bytes;
-}
-
 class ConfigPollCMDTest : public test::PageTest {
 protected:
     ConfigPollCMDTest() {
         record.SetFirmware(24);
-        record.SetPollCommand(0, BytesOf(kEntryHex));
+        record.SetPollCommand(0, test::Bytes(kEntryHex));
         const std::uint8_t device[] = {0x01, 0x05};
         for (std::uint8_t i = 0; i < DeviceJson::kEntryCount; ++i) {
             const std::uint8_t other[] = {static_cast<std::uint8_t>(0x40 + i), 0};
@@ -107,7 +101,7 @@ TEST_F(ConfigPollCMDTest, AttachShowsCommandOneWithTheBuilderOff) {
 TEST_F(ConfigPollCMDTest, WriteSendsTheEntryAndItsIndex) {
     test::Click(page, 1);
     ASSERT_EQ(requests.calls, std::vector<std::string>{"poll command 29"});
-    EXPECT_EQ(requests.images[0], BytesOf(kEntryHex + "00"));
+    EXPECT_EQ(requests.images[0], test::Bytes(kEntryHex + "00"));
 }
 
 TEST_F(ConfigPollCMDTest, SwitchingWithoutChangesLeavesTheRecord) {
@@ -122,10 +116,10 @@ TEST_F(ConfigPollCMDTest, SwitchingWithoutChangesLeavesTheRecord) {
 // no report count before firmware 24, which is the case until a device is identified), nor a
 // request the builder makes of an empty command.
 TEST_F(ConfigPollCMDTest, BrowsingNeverChangesTheRecord) {
-    std::vector<std::uint8_t> entry = BytesOf(kEntryHex);
+    std::vector<std::uint8_t> entry = test::Bytes(kEntryHex);
     entry[5] = 0x05; // the templates of device 1, which the builder shows once it is on
     record.SetPollCommand(0, entry);
-    std::vector<std::uint8_t> oddEntry = BytesOf(kEntryHex);
+    std::vector<std::uint8_t> oddEntry = test::Bytes(kEntryHex);
     oddEntry[2] = 0;     // report count 0, as older firmware keeps it
     oddEntry[3] = 0x80;  // delay 0 minutes
     oddEntry[4] = 0xC5;  // bit 7 set
@@ -184,7 +178,7 @@ TEST_F(ConfigPollCMDTest, SwitchingStoresTheChangedCommandFirst) {
     page.SetText(kDelay, "5");
     page.SetComboIndex(kDelayUnit, 1);
     test::Choose(page, kIndexList, 1);
-    std::vector<std::uint8_t> expected = BytesOf(kEntryHex);
+    std::vector<std::uint8_t> expected = test::Bytes(kEntryHex);
     expected[0] = 0x00;
     expected[1] = 0x78;
     expected[3] = 133;
@@ -215,7 +209,7 @@ TEST_F(ConfigPollCMDTest, ACommandLongerThanTheEntryIsRefused) {
     EXPECT_EQ(page.ComboIndex(kIndexList), 0);
     EXPECT_EQ(page.ShownIndex(), 0);
     EXPECT_EQ(page.Text(kCommand), tooLong);
-    EXPECT_EQ(Entry(0), BytesOf(kEntryHex));
+    EXPECT_EQ(Entry(0), test::Bytes(kEntryHex));
 }
 
 TEST_F(ConfigPollCMDTest, ModbusBoxEnablesTheBuilderAndReadsTheCommandIntoIt) {
@@ -329,7 +323,7 @@ TEST_F(ConfigPollCMDTest, ANegativeReportCountIsRefusedWithAMessage) {
         test::Choose(page, kIndexList, 2);
         EXPECT_EQ(messages.shown.size(), 2U);
         EXPECT_EQ(page.ShownIndex(), 0);
-        EXPECT_EQ(Entry(0), BytesOf(kEntryHex));
+        EXPECT_EQ(Entry(0), test::Bytes(kEntryHex));
     }
 }
 
@@ -362,7 +356,7 @@ TEST_F(ConfigPollCMDTest, ACommandWithBlanksIsTakenAndABrokenOneRefused) {
         test::Choose(page, kIndexList, 1); // stays, and the entry keeps its last good command
         EXPECT_EQ(page.ShownIndex(), 0);
         EXPECT_EQ(page.Text(kCommand), c.text);
-        EXPECT_EQ(Entry(0), BytesOf(kEntryHex));
+        EXPECT_EQ(Entry(0), test::Bytes(kEntryHex));
     }
 }
 
@@ -379,7 +373,7 @@ TEST_F(ConfigPollCMDTest, SampleFollowsTheBoxesAndTheCount) {
 }
 
 TEST_F(ConfigPollCMDTest, AFormatWithoutListItemIsWrittenBackAsItWas) {
-    std::vector<std::uint8_t> entry = BytesOf(kEntryHex);
+    std::vector<std::uint8_t> entry = test::Bytes(kEntryHex);
     entry[4] = 0x7A; // format 2, downstream 2
     record.SetPollCommand(3, entry);
     test::Choose(page, kIndexList, 3);
@@ -399,12 +393,12 @@ TEST_F(ConfigPollCMDTest, ProfileReplacesTheStartOfItsEntryOnly) {
     const CConfigProfile profile =
         ProfileWith("[PollCommand]\nPoll_Command1=003C0\nPoll_Command2=" + whole +
                     "\nPoll_Command3=" + whole + "ABCD\nPoll_Command5=0078\n");
-    record.SetPollCommand(3, BytesOf(kEntryHex));
+    record.SetPollCommand(3, test::Bytes(kEntryHex));
     page.LoadProfile(profile);
-    EXPECT_EQ(Entry(0), BytesOf(kEntryHex)); // odd length: nothing
-    EXPECT_EQ(Entry(1), BytesOf(whole));
-    EXPECT_EQ(Entry(2), BytesOf(whole));     // 60 digits: its own 28 bytes only
-    EXPECT_EQ(Entry(3), BytesOf(kEntryHex)); // untouched by its neighbour
+    EXPECT_EQ(Entry(0), test::Bytes(kEntryHex)); // odd length: nothing
+    EXPECT_EQ(Entry(1), test::Bytes(whole));
+    EXPECT_EQ(Entry(2), test::Bytes(whole));     // 60 digits: its own 28 bytes only
+    EXPECT_EQ(Entry(3), test::Bytes(kEntryHex)); // untouched by its neighbour
     EXPECT_EQ(Entry(4)[1], 0x78);
     EXPECT_EQ(page.Text(kCommand), "010300000002C40B"); // command 1 shown again
 }

@@ -1,7 +1,7 @@
-#include "common/HexText.h"
 #include "pages/ModbusRequestText.h"
 #include "pages/PollExample.h"
 #include "protocol/Crc16.h"
+#include "protocol/FrameHex.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,6 @@
 
 namespace kelsun {
 namespace {
-
-std::vector<std::uint8_t> BytesOf(const std::string& hex) {
-    std::vector<std::uint8_t> bytes(hex.size() / 2);
-    HexTextToBytes(hex, bytes.data());
-    return bytes;
-}
 
 TEST(BuildModbusCommand, ReadHoldingRegistersExample) {
     EXPECT_EQ(BuildModbusCommand({"1", 2, "0", "2"}), "010300000002C40B");
@@ -33,7 +27,7 @@ TEST_P(BuilderTest, BuildsTheHeadAndAValidCrc) {
     ASSERT_TRUE(command);
     ASSERT_EQ(command->size(), 16U);
     EXPECT_EQ(command->substr(0, 12), GetParam().head);
-    EXPECT_TRUE(EndsWithValidCrc16(BytesOf(*command)));
+    EXPECT_TRUE(EndsWithValidCrc16(test::Bytes(*command)));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,5 +1,5 @@
 #include "view/PollCommandImage.h"
-#include "common/HexText.h"
+#include "protocol/FrameHex.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,6 @@
 
 namespace kelsun {
 namespace {
-
-std::vector<std::uint8_t> BytesOf(const std::string& hex) {
-    std::vector<std::uint8_t> bytes(hex.size() / 2);
-    HexTextToBytes(hex, bytes.data());
-    return bytes;
-}
 
 // A command page state and the image it gives, byte by byte.
 class CommandImageTest : public testing::Test {
@@ -103,21 +97,22 @@ TEST(ParseCommandText, TakesBlanksAndRefusesWhatIsNoWholeHexBytes) {
         const char* text;
         std::vector<std::uint8_t> bytes;
         PollCommandFault fault;
-    } cases[] = {{"010300000002C40B", BytesOf("010300000002C40B"), PollCommandFault::None},
-                 {"01 03 00 00 00 02 C4 0B", BytesOf("010300000002C40B"), PollCommandFault::None},
-                 {"0103 0000 0002 c40b", BytesOf("010300000002C40B"), PollCommandFault::None},
-                 {" 01\t03 ", BytesOf("0103"), PollCommandFault::None},
-                 {"", {}, PollCommandFault::None},
-                 {"   ", {}, PollCommandFault::None},
-                 {"0103 0000 0002 C40B0", {}, PollCommandFault::CommandOddDigits},
-                 {"0103000000020", {}, PollCommandFault::CommandOddDigits},
-                 {"010G", {}, PollCommandFault::CommandNotHex},
-                 {"01,03", {}, PollCommandFault::CommandNotHex},
-                 {"0x0103", {}, PollCommandFault::CommandNotHex},
-                 {"01 03 \xCE\xC2", {}, PollCommandFault::CommandNotHex},
-                 {"AA AA AA AA AA AA AA AA AA AA AA AA AA AA AA AA AA AA AA AA AA AA",
-                  {},
-                  PollCommandFault::CommandTooLong}};
+    } cases[] = {
+        {"010300000002C40B", test::Bytes("010300000002C40B"), PollCommandFault::None},
+        {"01 03 00 00 00 02 C4 0B", test::Bytes("010300000002C40B"), PollCommandFault::None},
+        {"0103 0000 0002 c40b", test::Bytes("010300000002C40B"), PollCommandFault::None},
+        {" 01\t03 ", test::Bytes("0103"), PollCommandFault::None},
+        {"", {}, PollCommandFault::None},
+        {"   ", {}, PollCommandFault::None},
+        {"0103 0000 0002 C40B0", {}, PollCommandFault::CommandOddDigits},
+        {"0103000000020", {}, PollCommandFault::CommandOddDigits},
+        {"010G", {}, PollCommandFault::CommandNotHex},
+        {"01,03", {}, PollCommandFault::CommandNotHex},
+        {"0x0103", {}, PollCommandFault::CommandNotHex},
+        {"01 03 \xCE\xC2", {}, PollCommandFault::CommandNotHex},
+        {"AA AA AA AA AA AA AA AA AA AA AA AA AA AA AA AA AA AA AA AA AA AA",
+         {},
+         PollCommandFault::CommandTooLong}};
     for (const auto& c : cases) {
         const ParsedCommand parsed = ParseCommandText(c.text);
         EXPECT_EQ(parsed.fault, c.fault) << '"' << c.text << '"';
@@ -226,7 +221,7 @@ TEST_F(EditedEntryTest, AChangedCommandReplacesTheWholeCommandArea) {
     context.stored = {0, 0, 0, 0, 0, 0, 10, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     fields.command = "01 03 00 00 00 02 C4 0B";
     PollCommand::Entry expected{};
-    std::copy_n(BytesOf("00000000000008010300000002C40B").begin(), 15, expected.begin());
+    std::copy_n(test::Bytes("00000000000008010300000002C40B").begin(), 15, expected.begin());
     EXPECT_EQ(Edited(), expected);
 }
 
