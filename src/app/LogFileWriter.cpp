@@ -37,7 +37,7 @@ QString WriteLogFile(const std::string& text, const QString& path, LogEncoding e
         }
         const std::size_t size = std::min(kPieceBytes, bytes.size() - at);
         if (file.write(bytes.data() + at, static_cast<qint64>(size)) != static_cast<qint64>(size)) {
-            const QString error = file.errorString();
+            QString error = file.errorString();
             file.cancelWriting();
             return error;
         }
