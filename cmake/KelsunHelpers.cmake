@@ -63,7 +63,9 @@ function(kelsun_add_library name)
   target_include_directories(${name} PUBLIC ${scope})
   target_link_libraries(${name} PUBLIC ${arg_LIBS})
   if(arg_QT)
-    set_target_properties(${name} PROPERTIES AUTOMOC ON AUTOUIC ON)
+    # moc and uic read only this library's own files, so its autogen step need not wait for the
+    # libraries it links: scripts/check-tidy makes the uic headers without building them.
+    set_target_properties(${name} PROPERTIES AUTOMOC ON AUTOUIC ON AUTOGEN_ORIGIN_DEPENDS OFF)
   endif()
 endfunction()
 

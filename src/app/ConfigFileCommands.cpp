@@ -13,6 +13,7 @@
 #include "monitor/MonitorTexts.h"
 #include "monitor/TrafficLog.h"
 #include "pages/GbkText.h"
+#include "pages/Utf8Text.h"
 #include "view/MqttControls.h"
 #include "view/PageAccess.h"
 
@@ -38,10 +39,6 @@ const QString kLastFolderKey = QStringLiteral("configFiles/lastFolder");
 const QString kVerifyKey = QStringLiteral("writeAll/verify");
 const QString kBackupKey = QStringLiteral("writeAll/backup");
 const QString kBackupFolderKey = QStringLiteral("writeAll/backupFolder");
-
-QString Utf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 std::string SavedAt() {
     return QDateTime::currentDateTime()
@@ -158,7 +155,7 @@ void ConfigFileCommands::Save() {
     PagesSnapshot snapshot = SnapshotPages(c_.commands, c_.record, c_.deviceType, password);
     if (snapshot.refusedPage) {
         c_.prompt.Message(
-            QStringLiteral("\"%1\"页的内容有误，配置未保存").arg(Utf8(*snapshot.refusedPage)),
+            QStringLiteral("\"%1\"页的内容有误，配置未保存").arg(FromUtf8(*snapshot.refusedPage)),
             QStringLiteral("保存配置"));
         return;
     }
@@ -203,7 +200,7 @@ void ConfigFileCommands::Open() {
     LogStatus(QStringLiteral("已载入配置：%1（写设备配置后才会写入设备）")
                   .arg(QDir::toNativeSeparators(path)));
     if (const auto mismatch = FindModelMismatch(profile, c_.commands.Panel())) {
-        const QString warning = Utf8(ModelMismatchWarning(
+        const QString warning = FromUtf8(ModelMismatchWarning(
             *mismatch, [](const GbkText& text) { return FromGbk(text).toStdString(); }));
         LogStatus(warning);
         c_.prompt.Message(warning, QStringLiteral("打开配置"));
@@ -292,7 +289,8 @@ void ConfigFileCommands::AfterWriteAll(DeviceSession& session) {
     }
     for (const ConfigDifference& d : differences) {
         LogStatus(QStringLiteral("校验不一致：%1 %2 界面=%3 设备=%4")
-                      .arg(Utf8(d.page), Utf8(d.field), FromGbk(d.onScreen), FromGbk(d.inDevice)));
+                      .arg(FromUtf8(d.page), FromUtf8(d.field), FromGbk(d.onScreen),
+                           FromGbk(d.inDevice)));
     }
     ShowDifferences(QStringLiteral("写入后校验"), differences);
 }

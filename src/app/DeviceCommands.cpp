@@ -18,6 +18,7 @@
 #include "pages/ConfigKT310.h"
 #include "pages/ConfigKT310Threshold.h"
 #include "pages/ConfigPollCMD.h"
+#include "pages/Utf8Text.h"
 #include "view/BasicControls.h"
 #include "view/MainWindowControls.h"
 #include "view/TabHost.h"
@@ -28,10 +29,6 @@ namespace {
 constexpr std::string_view kCancelled = "操作已取消，已完成的步骤保留";
 constexpr char kFactoryResetQuestion[] = "恢复出厂设置将删除所有配置数据\r\n\r\n请确认是否继续?";
 constexpr char kFactoryResetCaption[] = "提醒！";
-
-QString Utf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 } // namespace
 
@@ -107,7 +104,7 @@ void DeviceCommands::WriteAll() {
 
 void DeviceCommands::FactoryReset() {
     if (RefusedWithPortClosed() ||
-        !c_.prompt.Confirm(Utf8(kFactoryResetQuestion), Utf8(kFactoryResetCaption))) {
+        !c_.prompt.Confirm(FromUtf8(kFactoryResetQuestion), FromUtf8(kFactoryResetCaption))) {
         return;
     }
     Run(QStringLiteral("恢复出厂设置"), [this](DeviceSession& session) {
@@ -145,7 +142,7 @@ void DeviceCommands::FindDevice() {
 
 void DeviceCommands::RefreshReadings() {
     if (!c_.portOpen()) {
-        c_.prompt.Message(Utf8(kPortNotOpenStatus));
+        c_.prompt.Message(FromUtf8(kPortNotOpenStatus));
         return;
     }
     Run(QStringLiteral("刷新"), [](DeviceSession& session) { kelsun::RefreshReadings(session); });
@@ -215,6 +212,8 @@ void DeviceCommands::RemovePageTab(int pageIndex) {
     c_.tabs.RemovePageTab(pageIndex);
 }
 
+// The page and the entry it shows; a swap shows in the configuration-file tests.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 void DeviceCommands::ShowEntry(int pageIndex, int item) {
     switch (pageIndex) {
     case kPagePollCmd:
@@ -292,7 +291,7 @@ std::optional<std::string> DeviceCommands::StorePageEdits() {
 }
 
 void DeviceCommands::ShowMessage(std::string_view text, std::string_view caption) {
-    c_.prompt.Message(Utf8(text), Utf8(caption));
+    c_.prompt.Message(FromUtf8(text), FromUtf8(caption));
 }
 
 } // namespace kelsun

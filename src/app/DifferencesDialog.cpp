@@ -1,6 +1,7 @@
 #include "app/DifferencesDialog.h"
 
 #include "pages/GbkText.h"
+#include "pages/Utf8Text.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -20,10 +21,6 @@ namespace {
 
 constexpr int kColumns = 4;
 
-QString Utf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 } // namespace
 
 DifferencesDialog::DifferencesDialog(const QString& title,
@@ -40,7 +37,7 @@ DifferencesDialog::DifferencesDialog(const QString& title,
     table_->horizontalHeader()->setStretchLastSection(true);
     for (int row = 0; row < static_cast<int>(differences.size()); ++row) {
         const ConfigDifference& d = differences[static_cast<std::size_t>(row)];
-        const QString cells[kColumns] = {Utf8(d.page), Utf8(d.field), FromGbk(d.onScreen),
+        const QString cells[kColumns] = {FromUtf8(d.page), FromUtf8(d.field), FromGbk(d.onScreen),
                                          FromGbk(d.inDevice)};
         for (int column = 0; column < kColumns; ++column) {
             table_->setItem(row, column, new QTableWidgetItem(cells[column]));

@@ -7,6 +7,7 @@
 #include "pages/DialogUnits.h"
 #include "pages/PageMessage.h"
 #include "pages/StartupProfile.h"
+#include "pages/TemplateControls.h"
 #include "pages/TypedTextFilter.h"
 #include "serial/SystemSerial.h"
 #include "ui_KelsunDlg.h"
@@ -76,12 +77,7 @@ CKelsunDlg::CKelsunDlg(WindowServices services, LaunchOptions options, QWidget* 
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    for (QWidget* widget : findChildren<QWidget*>()) {
-        const QVariant id = widget->property("controlId");
-        if (id.isValid() && id.toInt() >= 0) {
-            controls_.insert(id.toInt(), widget);
-        }
-    }
+    controls_ = TemplateControls(*this);
     // Digits only, typed or pasted; the filter is the edit's child.
     new TypedTextFilter(*ui_->editPeriod, &TypedTextFilter::IsDigit);
     SetUpLogControl();
@@ -148,8 +144,7 @@ StartupProfile CKelsunDlg::CreatePages() {
     commands_.SelectPort(0);
     tabHost_.CreateTabs();
     // The list pages hold the record before the profile fills its lists through them.
-    const StartupProfile startup =
-        LoadStartupProfile(profile_, pageTable_, *this, ProfileFolders());
+    StartupProfile startup = LoadStartupProfile(profile_, pageTable_, *this, ProfileFolders());
     UpdatePageTabs();
     LogLine("\"读设备配置\" -> 读取设备当前配置数据!\r\n");
     LogLine("\"写设备配置\" -> 把当前配置数据写入设备!\r\n\r\n");
@@ -247,7 +242,7 @@ void CKelsunDlg::ClearLog() {
     RefreshLog();
 }
 
-void CKelsunDlg::PageSelection(PageSelectionKind kind, int /*index*/) {
+void CKelsunDlg::PageSelection(PageSelectionKind kind) {
     if (kind == kSelectionWorkMode) {
         commands_.WorkModeChanged();
     } else if (kind == kSelectionTabSet) {

@@ -185,7 +185,7 @@ private:
 
     // Page requests.
     void WritePage(PageWriteCode code) override;
-    void PageSelection(PageSelectionKind kind, int index) override;
+    void PageSelection(PageSelectionKind kind) override;
     void WritePollCommand(std::span<const std::uint8_t> image) override;
     void WriteJsonTemplate(std::span<const std::uint8_t> image) override;
     void WriteDeviceJson(std::span<const std::uint8_t> image) override;

@@ -1,6 +1,7 @@
 // The PC's serial port: the port and line-setting lists, opening and closing, hot-plug, and the
 // receive side that feeds the reply collector and the log.
 #include "app/KelsunDlg.h"
+#include "pages/Utf8Text.h"
 
 #include "app/PortChangeWatch.h"
 #include "app/Prompt.h"
@@ -17,10 +18,6 @@ namespace {
 constexpr std::string_view kDisconnected = "连接断开";
 constexpr char kNoDeviceConnected[] = "无设备连接";
 
-QString Utf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // Adds the texts in order and selects defaultIndex when there is such an item; an empty list of
 // texts leaves the box as it is.
 template <typename Texts> void FillComboBox(QComboBox* box, const Texts& texts, int defaultIndex) {
@@ -28,7 +25,7 @@ template <typename Texts> void FillComboBox(QComboBox* box, const Texts& texts, 
         return;
     }
     for (const auto& text : texts) {
-        box->addItem(Utf8(text));
+        box->addItem(FromUtf8(text));
     }
     if (defaultIndex < box->count()) {
         box->setCurrentIndex(defaultIndex);
@@ -49,7 +46,7 @@ void CKelsunDlg::InitPortControls() {
     const bool listed = portList_.Rebuild();
     FillPortList();
     if (!listed) {
-        prompt_.Message(Utf8(kPortListFailedMessage));
+        prompt_.Message(FromUtf8(kPortListFailedMessage));
     }
     FillComboBox(ui_->comboBaud, kBaudRateItems, kBaudRateDefaultIndex);
     FillComboBox(ui_->comboDataBits, kDataBitsItems, kDataBitsDefaultIndex);
@@ -70,7 +67,7 @@ void CKelsunDlg::FillPortList() {
         const std::string& description =
             portList_.Entries()[static_cast<std::size_t>(i)].description;
         if (!description.empty()) {
-            ui_->comboPort->setItemData(i, Utf8(description), Qt::ToolTipRole);
+            ui_->comboPort->setItemData(i, FromUtf8(description), Qt::ToolTipRole);
         }
     }
     // Device paths can be longer than the narrow list: let the drop-down show them whole.
@@ -121,12 +118,12 @@ void CKelsunDlg::SetPortState(bool open) {
     if (!open) {
         channel_->Close();
     }
-    ui_->buttonOpenPort->setText(Utf8(PortButtonCaption(PortOpen())));
+    ui_->buttonOpenPort->setText(FromUtf8(PortButtonCaption(PortOpen())));
 }
 
 void CKelsunDlg::ShowPortStatus(const ComboBoxOptions& options) {
     ui_->labelStatusIndicator->setText(
-        Utf8(PortStatusText(options, ui_->comboPort->count() == 0, PortOpen())));
+        FromUtf8(PortStatusText(options, ui_->comboPort->count() == 0, PortOpen())));
 }
 
 void CKelsunDlg::ReopenPort() {
@@ -140,11 +137,11 @@ void CKelsunDlg::ShowSerialFailure(const SerialStatus& status) {
     // The bare code (or the failed call) as the first line; the system's words for it below, so
     // that "16" also reads as "Device or resource busy"; then who holds the port, when another
     // program does, or what to do about a port the user may not open.
-    QString text = Utf8(status.Message());
+    QString text = FromUtf8(status.Message());
     for (const std::string& line :
          {status.SystemErrorText(), status.HolderText(), status.AdviceText()}) {
         if (!line.empty()) {
-            text += QStringLiteral("\n") + Utf8(line);
+            text += QStringLiteral("\n") + FromUtf8(line);
         }
     }
     prompt_.Message(text);
@@ -180,7 +177,7 @@ void CKelsunDlg::OnPortEvents(const std::vector<PortEvent>& events) {
         }
         FillPortList();
         if (change == PortListChange::RebuildFailed) {
-            prompt_.Message(Utf8(kPortListFailedMessage));
+            prompt_.Message(FromUtf8(kPortListFailedMessage));
         }
     }
     if (arrived) {

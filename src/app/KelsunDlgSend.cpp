@@ -1,5 +1,6 @@
 // Manual and timed sending: the command box, the send button and the window's timer id 1.
 #include "app/KelsunDlg.h"
+#include "pages/Utf8Text.h"
 
 #include "monitor/CommandList.h"
 #include "monitor/HexCommand.h"
@@ -34,8 +35,7 @@ void ApplyTimerCommand(QTimer& timer, const SendTimerCommand& command) {
 } // namespace
 
 void CKelsunDlg::LoadCommandList() {
-    QFile file(
-        ProgramFile(QString::fromUtf8(kCommandListFileName.data(), kCommandListFileName.size())));
+    QFile file(ProgramFile(FromUtf8(kCommandListFileName)));
     if (!file.open(QIODevice::ReadOnly)) {
         return; // optional: the box stays empty and the user may type commands
     }

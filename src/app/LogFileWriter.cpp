@@ -1,6 +1,7 @@
 #include "app/LogFileWriter.h"
 
 #include "pages/GbkText.h"
+#include "pages/Utf8Text.h"
 
 #include <QSaveFile>
 
@@ -23,9 +24,7 @@ QString Cancelled() {
 QString WriteLogFile(const std::string& text, const QString& path, LogEncoding encoding,
                      const std::atomic<bool>& cancel, const std::function<void(int)>& progress) {
     const std::string converted =
-        encoding == LogEncoding::Gbk
-            ? ToGbk(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())))
-            : std::string();
+        encoding == LogEncoding::Gbk ? ToGbk(FromUtf8(text)) : std::string();
     const std::string& bytes = encoding == LogEncoding::Gbk ? converted : text;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -38,7 +37,7 @@ QString WriteLogFile(const std::string& text, const QString& path, LogEncoding e
         }
         const std::size_t size = std::min(kPieceBytes, bytes.size() - at);
         if (file.write(bytes.data() + at, static_cast<qint64>(size)) != static_cast<qint64>(size)) {
-            const QString error = file.errorString();
+            QString error = file.errorString();
             file.cancelWriting();
             return error;
         }

@@ -1,6 +1,7 @@
 #include "app/LogView.h"
 
 #include "monitor/TrafficLog.h"
+#include "pages/Utf8Text.h"
 
 #include <QPlainTextEdit>
 #include <QScrollBar>

@@ -1,5 +1,7 @@
 #include "app/OperationProgress.h"
 
+#include "pages/Utf8Text.h"
+
 namespace kelsun {
 namespace {
 
@@ -31,11 +33,7 @@ void OperationProgress::Report(int step, int steps, std::string_view label) {
     }
     dialog_.setMaximum(steps);
     dialog_.setValue(step);
-    dialog_.setLabelText(
-        QStringLiteral("%1 / %2  %3")
-            .arg(step)
-            .arg(steps)
-            .arg(QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()))));
+    dialog_.setLabelText(QStringLiteral("%1 / %2  %3").arg(step).arg(steps).arg(FromUtf8(label)));
 }
 
 } // namespace kelsun

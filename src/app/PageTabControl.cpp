@@ -1,5 +1,7 @@
 #include "app/PageTabControl.h"
 
+#include "pages/Utf8Text.h"
+
 #include <QSignalBlocker>
 #include <QTabBar>
 
@@ -40,8 +42,7 @@ QRect PageTabControl::PageRect() const {
 
 void PageTabControl::InsertTab(int position, std::string_view caption) {
     const QSignalBlocker quiet(tabBar_);
-    tabBar_->insertTab(position,
-                       QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+    tabBar_->insertTab(position, FromUtf8(caption));
     LayOut(); // the tab row takes its height from its tabs
 }
 

@@ -2,6 +2,8 @@
 
 #include "pages/DialogUnits.h"
 #include "pages/GbkText.h"
+#include "pages/TemplateControls.h"
+#include "pages/Utf8Text.h"
 #include "tools/LoopInterval.h"
 #include "tools/ToolRun.h"
 #include "ui_ToolDialog.h"
@@ -56,12 +58,7 @@ CToolDialog::CToolDialog(ToolWindowLink link, RvKeyLoad rv, QWidget* parent)
       rv_(std::move(rv)) {
     ui_->setupUi(this);
     ApplyDialogTemplate(this);
-    for (QWidget* widget : findChildren<QWidget*>()) {
-        const QVariant id = widget->property("controlId");
-        if (id.isValid() && id.toInt() >= 0) {
-            controls_.insert(id.toInt(), widget);
-        }
-    }
+    controls_ = TemplateControls(*this);
     connect(ui_->buttonRun, &QPushButton::clicked, this, &CToolDialog::RunTool);
     connect(ui_->checkLoop, &QCheckBox::clicked, this, &CToolDialog::OnLoopClicked);
     connect(ui_->buttonExit, &QPushButton::clicked, this, &QDialog::accept);
@@ -79,8 +76,7 @@ CToolDialog::~CToolDialog() = default;
 
 void CToolDialog::OnInitDialog() {
     for (const std::string_view item : kToolItems) {
-        ui_->comboTool->addItem(
-            QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size())));
+        ui_->comboTool->addItem(FromUtf8(item));
     }
     ui_->comboTool->setCurrentIndex(0);
     ui_->comboTool->setItemDelegate(new FixedHeightDelegate(kToolListItemHeight, ui_->comboTool));

@@ -157,9 +157,8 @@ public:
     }
     void SetCollectPeriod(std::uint16_t seconds) { Port().OnlineTH.SetCollectPeriod(seconds); }
     void SetReportFrequency(std::uint8_t count) { Port().OnlineTH.SetReportFrequency(count); }
-    void SetReportFormatAndExtras(std::uint8_t format, std::uint8_t extras) {
-        Port().OnlineTH.SetReportFormatAndExtras(format, extras);
-    }
+    void SetReportFormat(std::uint8_t format) { Port().OnlineTH.SetReportFormat(format); }
+    void SetReportExtras(std::uint8_t extras) { Port().OnlineTH.SetReportExtras(extras); }
     bool SetAttributeName(std::uint8_t i, std::span<const std::uint8_t> bytes) {
         return Port().OnlineTH.SetAttributeName(i, bytes);
     }

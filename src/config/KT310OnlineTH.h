@@ -38,10 +38,8 @@ public:
 
     void SetCollectPeriod(std::uint16_t seconds) { collectPeriod_ = seconds; }
     void SetReportFrequency(std::uint8_t count) { reportFrequency_ = count; }
-    void SetReportFormatAndExtras(std::uint8_t format, std::uint8_t extras) {
-        reportFormat_ = format;
-        reportExtras_ = extras;
-    }
+    void SetReportFormat(std::uint8_t format) { reportFormat_ = format; }
+    void SetReportExtras(std::uint8_t extras) { reportExtras_ = extras; }
 
     // Each accepted only with an index below the entry count and exactly the entry size in
     // bytes; anything else leaves the entry unchanged and returns false.

@@ -10,7 +10,8 @@ class PageAccess;
 
 // What the device operations see of the window: the pages' controls and the main window's
 // information panel (through PageAccess), the tab set, and the few page actions that go beyond
-// setting controls. The window implements it; tests fake it. Operations never see a widget.
+// setting controls. The window's DeviceCommands implements it over the window's pages, kelsun-cli's
+// HeadlessPages over pages of its own; tests fake it. Operations never see a widget.
 class DeviceView {
 public:
     virtual ~DeviceView() = default;
@@ -38,8 +39,8 @@ public:
     virtual void ShowKt310Thresholds() = 0;
 
     // Presses the page's write button: the page checks and stores its fields and sends its write
-    // requests back to the window (which runs them inside the current operation). Returns false
-    // when the page refused (it has shown its own message).
+    // requests back to this view's implementation, which runs them inside the current operation.
+    // Returns false when the page refused (it has shown its own message).
     virtual bool PressPageWrite(int pageIndex) = 0;
 
     // The list and KT310-C pages put what was typed on them since their entry was shown into the

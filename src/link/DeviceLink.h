@@ -19,9 +19,6 @@ class ReplyCollector;
 class SerialPort;
 class TrafficLog;
 
-// Register content assembled by a write operation before it calls a write wrapper.
-using RegisterData = std::array<std::uint8_t, 200>;
-
 // One request and its reply at a time over the open port: the transaction every device
 // operation is built from.
 //

@@ -2,7 +2,9 @@
 
 #include <string_view>
 
-// Texts the device link writes to the traffic log (UTF-8, shown as they are).
+// Texts of the device link and the operations built on it (UTF-8, shown as they are): the lines
+// and the progress label of configuration mode, restarts and factory resets, which the device
+// maintenance writes, and why the link did not take a reply, which it writes itself.
 namespace kelsun::LinkText {
 
 inline constexpr std::string_view EnterConfigMode = "进入配置模式 ... ....";

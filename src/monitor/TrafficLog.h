@@ -78,7 +78,7 @@ using FrameAnnotator = std::function<std::optional<std::string>(const LoggedFram
 // text is exactly what it is without this feature.
 class TrafficLog {
 public:
-    static constexpr std::size_t kDefaultCapacityBytes = 32 * 1024 * 1024;
+    static constexpr std::size_t kDefaultCapacityBytes = std::size_t{32} * 1024 * 1024;
     // Smaller capacities are raised to this, so the marker and a few records always fit.
     static constexpr std::size_t kMinimumCapacityBytes = 256;
     static constexpr std::string_view kDroppedMarker = "……较早的记录已删除……";

@@ -3,17 +3,11 @@
 #include "models/PageTable.h"
 #include "pages/PageTemplate.h"
 #include "pages/TypedTextFilter.h"
+#include "pages/Utf8Text.h"
 #include "ui_ConfigBasic.h"
 #include "view/ProfileBindings.h"
 
 namespace kelsun {
-
-namespace {
-
-// The Basic section's keys that this page takes, in load order. WorkMode and ToolButton are the
-// start-up loader's.
-
-} // namespace
 
 CConfigBasic::CConfigBasic(QWidget* parent)
     : ConfigPage(kPageBasic, parent), ui_(std::make_unique<Ui::ConfigBasic>()) {
@@ -21,9 +15,9 @@ CConfigBasic::CConfigBasic(QWidget* parent)
     ApplyPageTemplate(this);
     new TypedTextFilter(*ui_->editDeviceId, &TypedTextFilter::IsDigit);
     new TypedTextFilter(*ui_->editSlaveAddress, &TypedTextFilter::IsDigit);
-    connect(ui_->comboWorkMode, &QComboBox::activated, this, [this](int index) {
+    connect(ui_->comboWorkMode, &QComboBox::activated, this, [this] {
         if (PageRequests* requests = Requests()) {
-            requests->PageSelection(kSelectionWorkMode, index);
+            requests->PageSelection(kSelectionWorkMode);
         }
     });
     connect(ui_->buttonWrite, &QPushButton::clicked, this, [this] {
@@ -44,7 +38,7 @@ CConfigBasic::~CConfigBasic() = default;
 void CConfigBasic::OnInitDialog() {
     ui_->comboWorkMode->clear();
     for (std::string_view name : kWorkModeNames) {
-        ui_->comboWorkMode->addItem(QString::fromUtf8(name.data(), std::ssize(name)));
+        ui_->comboWorkMode->addItem(FromUtf8(name));
     }
     ui_->comboWorkMode->setCurrentIndex(0);
 }

@@ -8,12 +8,6 @@
 
 namespace kelsun {
 
-namespace {
-
-// The MQTT section, in load order.
-
-} // namespace
-
 CConfigMQTT::CConfigMQTT(QWidget* parent)
     : ConfigPage(kPageMqtt, parent), ui_(std::make_unique<Ui::ConfigMQTT>()) {
     ui_->setupUi(this);

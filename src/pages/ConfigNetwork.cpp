@@ -44,9 +44,9 @@ CConfigNetwork::CConfigNetwork(QWidget* parent)
     }
 
     for (QComboBox* list : {ui_->comboProtocol, ui_->comboHeartbeatResponse}) {
-        connect(list, &QComboBox::activated, this, [this](int index) {
+        connect(list, &QComboBox::activated, this, [this] {
             if (PageRequests* requests = Requests()) {
-                requests->PageSelection(kSelectionTabSet, index);
+                requests->PageSelection(kSelectionTabSet);
             }
         });
     }

@@ -1,6 +1,7 @@
 #include "pages/ConfigPage.h"
 
 #include "models/PageTable.h"
+#include "pages/TemplateControls.h"
 
 namespace kelsun {
 
@@ -18,13 +19,9 @@ int ConfigPage::TemplateId() const {
 }
 
 QWidget* ConfigPage::Control(int controlId) const {
-    for (QWidget* widget : findChildren<QWidget*>()) {
-        const QVariant id = widget->property("controlId");
-        if (id.isValid() && id.toInt() == controlId) {
-            return widget;
-        }
-    }
-    return nullptr;
+    // Looked up at each call: a page's controls are complete only once its subclass has set up
+    // its .ui, after this base is constructed.
+    return TemplateControls(*this).value(controlId, nullptr);
 }
 
 } // namespace kelsun

@@ -156,14 +156,14 @@ void CConfigPollCMD::HandleReportFormat() {
                                           ? QStringLiteral("指令内容(16进制)显示:")
                                           : QStringLiteral("指令内容(16进制)输入:"));
     if (Requests() != nullptr) {
-        Requests()->PageSelection(kSelectionTabSet, format);
+        Requests()->PageSelection(kSelectionTabSet);
     }
 }
 
-void CConfigPollCMD::OnDownstreamChosen(int index) {
+void CConfigPollCMD::OnDownstreamChosen() {
     RemindJsonDevice();
     if (Requests() != nullptr) {
-        Requests()->PageSelection(kSelectionTabSet, index);
+        Requests()->PageSelection(kSelectionTabSet);
     }
 }
 

@@ -67,7 +67,7 @@ private:
     void OnCommandChosen(int index);
     // The builder's fields for a command; an empty builder for one shorter than a request.
     void ShowCommandInBuilder(std::string_view commandText);
-    void OnDownstreamChosen(int index);
+    void OnDownstreamChosen();
     void OnModbusCommandClicked(bool checked);
     // Report format chosen, or a command chosen: sample, caption, JSON device reminder, and the
     // main window decides the tabs again.

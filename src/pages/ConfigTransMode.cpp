@@ -7,19 +7,13 @@
 
 namespace kelsun {
 
-namespace {
-
-// The TransMode section, in load order.
-
-} // namespace
-
 CConfigTransMode::CConfigTransMode(QWidget* parent)
     : ConfigPage(kPageTransMode, parent), ui_(std::make_unique<Ui::ConfigTransMode>()) {
     ui_->setupUi(this);
     ApplyPageTemplate(this);
-    connect(ui_->comboDownstream, &QComboBox::activated, this, [this](int index) {
+    connect(ui_->comboDownstream, &QComboBox::activated, this, [this] {
         if (PageRequests* requests = Requests()) {
-            requests->PageSelection(kSelectionTabSet, index);
+            requests->PageSelection(kSelectionTabSet);
         }
     });
     connect(ui_->buttonWrite, &QPushButton::clicked, this, [this] {

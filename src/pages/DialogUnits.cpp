@@ -13,7 +13,9 @@ namespace {
 
 constexpr int kLetterCount = 52; // "A".."Z" and "a".."z"
 
-// x * numerator / denominator rounded half away from zero (the framework's MulDiv).
+// x * numerator / denominator rounded half away from zero (the framework's MulDiv, whose order of
+// arguments the dialog-unit formulas are written in).
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 int MulDiv(int x, int numerator, int denominator) {
     const long long product = static_cast<long long>(x) * numerator;
     const long long half = denominator / 2;

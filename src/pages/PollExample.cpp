@@ -80,6 +80,8 @@ std::string JsonExample(std::int32_t readings, PollReportParts parts) {
 
 } // namespace
 
+// The format and the reading count; a swap shows in the sample tests, whose table differs in each.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 std::string ExampleString(int reportFormat, std::int32_t readings, PollReportParts parts) {
     readings = readings == 0 ? 1 : readings;
     switch (reportFormat) {

@@ -81,7 +81,7 @@ StartupProfile LoadStartupProfile(CConfigProfile& profile,
         ConfigPage& basic = *pages.at(kPageBasic);
         basic.SetComboIndex(BasicControl::WorkModeList, workMode);
         result.workMode = basic.ComboIndex(BasicControl::WorkModeList);
-        requests.PageSelection(kSelectionWorkMode, *result.workMode);
+        requests.PageSelection(kSelectionWorkMode);
     }
     result.showTools = profile.ReadInt(ProfileSection::Basic, kToolButtonKey) == kToolButtonEnabled;
     return result;

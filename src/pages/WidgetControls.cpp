@@ -15,6 +15,8 @@ int WidgetControls::ComboIndex(int controlId) const {
     return combo != nullptr ? combo->currentIndex() : -1;
 }
 
+// PageAccess's control id and list index; a swap shows in every page test that sets a list.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 void WidgetControls::SetComboIndex(int controlId, int index) {
     if (auto* combo = qobject_cast<QComboBox*>(lookup_(controlId))) {
         combo->setCurrentIndex(index < combo->count() ? index : -1);

@@ -33,7 +33,7 @@ std::optional<std::uint8_t> ParseFirmware(std::string_view text) {
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 bool ApplyValue(std::string_view option, std::string_view value, SimulatorOptions& options,
                 bool& modelGiven) {
-    constexpr unsigned oneHour = 3'600'000; // ms, a generous upper bound for any delay
+    constexpr unsigned kOneHour = 3'600'000; // ms, a generous upper bound for any delay
     DeviceSettings& device = options.device;
     if (option == "--model") {
         const std::optional<DeviceType> model = TypeFromCommandLineName(value);
@@ -59,15 +59,15 @@ bool ApplyValue(std::string_view option, std::string_view value, SimulatorOption
         unsigned low;
         unsigned high;
     };
-    static constexpr NumberOption numberOptions[] = {
+    static constexpr NumberOption kNumberOptions[] = {
         {"--slave", 1, 247},
         {"--port", 1, 3},
-        {"--latency-ms", 0, oneHour},
+        {"--latency-ms", 0, kOneHour},
         {"--chunks", 1, 256},
-        {"--chunk-pause-ms", 0, oneHour},
-        {"--silence-ms", 0, oneHour},
+        {"--chunk-pause-ms", 0, kOneHour},
+        {"--silence-ms", 0, kOneHour},
     };
-    for (const NumberOption& entry : numberOptions) {
+    for (const NumberOption& entry : kNumberOptions) {
         if (entry.name != option) {
             continue;
         }

@@ -120,10 +120,10 @@ constexpr std::array<JsonTemplatePlan, 4> FactoryTemplates{{
 }};
 
 Bytes TemplateEntry(const JsonTemplatePlan& plan) {
-    constexpr std::size_t entrySize = 24;
-    constexpr std::size_t maxKey = 10;
-    Bytes entry(entrySize, 0);
-    const std::size_t keyLength = std::min(plan.key.size(), maxKey);
+    constexpr std::size_t kEntrySize = 24;
+    constexpr std::size_t kMaxKey = 10;
+    Bytes entry(kEntrySize, 0);
+    const std::size_t keyLength = std::min(plan.key.size(), kMaxKey);
     entry[0] = static_cast<std::uint8_t>(keyLength);
     std::copy_n(plan.key.begin(), keyLength, entry.begin() + 1);
     WriteU16BE(&entry[11], plan.registerAddress);
@@ -179,9 +179,9 @@ constexpr std::array<PollPlan, 3> FactoryPollCommands{{
 // One 28-byte poll command entry. `reportCount` false: firmware that takes none (byte 2 is 0).
 // `json` false: the report format bits say "数据透传".
 Bytes PollEntry(const PollPlan& plan, bool reportCount, bool json) {
-    constexpr std::size_t entrySize = 28;
-    constexpr std::size_t commandOffset = 7;
-    Bytes entry(entrySize, 0);
+    constexpr std::size_t kEntrySize = 28;
+    constexpr std::size_t kCommandOffset = 7;
+    Bytes entry(kEntrySize, 0);
     WriteU16BE(&entry[0], plan.periodSeconds);
     entry[2] = reportCount ? plan.reportCount : 0;
     entry[3] = plan.timingDelay;
@@ -194,8 +194,8 @@ Bytes PollEntry(const PollPlan& plan, bool reportCount, bool json) {
         }
     }
     entry[6] = static_cast<std::uint8_t>(plan.request.size() + Crc16Size);
-    std::copy(plan.request.begin(), plan.request.end(), entry.begin() + commandOffset);
-    AppendCrc16(std::span(entry).subspan(commandOffset), plan.request.size());
+    std::copy(plan.request.begin(), plan.request.end(), entry.begin() + kCommandOffset);
+    AppendCrc16(std::span(entry).subspan(kCommandOffset), plan.request.size());
     return entry;
 }
 
@@ -353,13 +353,13 @@ constexpr std::array<std::string_view, 4> FactoryKeyNames{"data", "time", "temp"
 void LoadKt310Rows(PortRows& rows) {
     // Collect every 300 s, two readings per report, reserved 0, JSON with time stamp and device
     // ID, the IMEI as extra.
-    constexpr std::uint8_t jsonFormat = 0x01;
-    constexpr std::uint8_t timeStamp = 0x10;
-    constexpr std::uint8_t deviceId = 0x20;
-    constexpr std::uint8_t imei = 0x01;
+    constexpr std::uint8_t kJsonFormat = 0x01;
+    constexpr std::uint8_t kTimeStamp = 0x10;
+    constexpr std::uint8_t kDeviceId = 0x20;
+    constexpr std::uint8_t kImei = 0x01;
     rows.Row(
         PortRow::KT310FormatHead,
-        std::array<std::uint8_t, 6>{0x01, 0x2C, 2, 0, jsonFormat | timeStamp | deviceId, imei});
+        std::array<std::uint8_t, 6>{0x01, 0x2C, 2, 0, kJsonFormat | kTimeStamp | kDeviceId, kImei});
     for (std::size_t i = 0; i < FactoryAttributes.size(); ++i) {
         const AttributePlan& attribute = FactoryAttributes[i];
         rows.Text(PortRow::KT310AttributeNameFirst + i, attribute.name);

@@ -46,8 +46,8 @@ void AddNoise(std::vector<std::uint8_t>& reply, bool before, bool after) {
 
 std::vector<std::uint8_t> ApplyInjectedFault(std::vector<std::uint8_t> reply, InjectedFault fault) {
     // address, function, one byte at least, two CRC bytes
-    constexpr std::size_t shortestFrame = 4;
-    if (reply.size() < shortestFrame) {
+    constexpr std::size_t kShortestFrame = 4;
+    if (reply.size() < kShortestFrame) {
         return reply;
     }
     switch (fault) {

@@ -20,10 +20,10 @@ std::chrono::microseconds TransmitTime(std::size_t bytes, const LineSettings& li
 }
 
 std::chrono::microseconds FrameGap(const LineSettings& line) {
-    constexpr std::uint32_t fixedGapAbove = 19200;
-    constexpr std::chrono::microseconds fixedGap{1750};
-    if (BaudOf(line) > fixedGapAbove) {
-        return fixedGap;
+    constexpr std::uint32_t kFixedGapAbove = 19200;
+    constexpr std::chrono::microseconds kFixedGap{1750};
+    if (BaudOf(line) > kFixedGapAbove) {
+        return kFixedGap;
     }
     // 3.5 characters = 7 half characters
     const std::uint64_t halfCharacterBits = 7ULL * line.bitsPerCharacter;

@@ -25,18 +25,18 @@ bool HasPort(const ModelDescriptor& profile, std::size_t port) {
 } // namespace
 
 RegisterMap::RegisterMap(const ModelDescriptor& profile) : flags_(AddressCount, 0) {
-    constexpr std::uint8_t readWrite = HoldingReadable | HoldingWritable;
+    constexpr std::uint8_t kReadWrite = kHoldingReadable | kHoldingWritable;
     for (std::size_t port = 0; port < PortCount; ++port) {
         if (!HasPort(profile, port)) {
             continue;
         }
         for (const RegisterEntry& row : PortRegisterTable[port]) {
             if (SpaceOf(row.address) == PortSpace(port)) {
-                Mark(row.address, row.count, readWrite);
+                Mark(row.address, row.count, kReadWrite);
             }
         }
-        Mark(WorkModeRegister(port), 1, readWrite);
-        Mark(SlaveAddressRegister(port), 1, readWrite);
+        Mark(WorkModeRegister(port), 1, kReadWrite);
+        Mark(SlaveAddressRegister(port), 1, kReadWrite);
     }
 
     const auto markRow = [this](std::size_t row, std::uint8_t flags) {
@@ -44,19 +44,19 @@ RegisterMap::RegisterMap(const ModelDescriptor& profile) : flags_(AddressCount, 
     };
     // The device ID and the two settings after it, up to the identification rows.
     for (std::size_t row = BroadcastRow::DeviceId; row < BroadcastRow::Identification; ++row) {
-        markRow(row, readWrite);
+        markRow(row, kReadWrite);
     }
-    markRow(BroadcastRow::Restart, HoldingWritable | WritableOutsideConfigMode);
-    markRow(BroadcastRow::FactoryReset, HoldingWritable | WritableOutsideConfigMode);
+    markRow(BroadcastRow::Restart, kHoldingWritable | kWritableOutsideConfigMode);
+    markRow(BroadcastRow::FactoryReset, kHoldingWritable | kWritableOutsideConfigMode);
     markRow(BroadcastRow::ConfigMode,
-            readWrite | ReadableOutsideConfigMode | WritableOutsideConfigMode);
-    markRow(BroadcastRow::DeviceClass, readWrite | ReadableOutsideConfigMode);
+            kReadWrite | kReadableOutsideConfigMode | kWritableOutsideConfigMode);
+    markRow(BroadcastRow::DeviceClass, kReadWrite | kReadableOutsideConfigMode);
     for (std::size_t row = BroadcastRow::Identification; row <= BroadcastRow::SignalStrength;
          ++row) {
-        markRow(row, InputReadable);
+        markRow(row, kInputReadable);
     }
     if (profile.hasReadings) {
-        markRow(BroadcastRow::Readings, InputReadable);
+        markRow(BroadcastRow::Readings, kInputReadable);
     }
 }
 
@@ -89,14 +89,14 @@ RegisterAccess RegisterMap::CheckRead(RegisterSpace space, std::uint16_t first, 
                                       bool configurationOpen) const {
     if (space == RegisterSpace::Input) {
         // Identity and readings are served in every mode.
-        return Check(first, count, InputReadable, InputReadable, configurationOpen);
+        return Check(first, count, kInputReadable, kInputReadable, configurationOpen);
     }
-    return Check(first, count, HoldingReadable, ReadableOutsideConfigMode, configurationOpen);
+    return Check(first, count, kHoldingReadable, kReadableOutsideConfigMode, configurationOpen);
 }
 
 RegisterAccess RegisterMap::CheckWrite(std::uint16_t first, std::size_t count,
                                        bool configurationOpen) const {
-    return Check(first, count, HoldingWritable, WritableOutsideConfigMode, configurationOpen);
+    return Check(first, count, kHoldingWritable, kWritableOutsideConfigMode, configurationOpen);
 }
 
 std::uint16_t RegisterMap::StorageAddress(std::uint16_t address) const {

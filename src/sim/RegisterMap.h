@@ -46,11 +46,11 @@ public:
 
 private:
     enum Flag : std::uint8_t {
-        HoldingReadable = 1U << 0,
-        HoldingWritable = 1U << 1,
-        InputReadable = 1U << 2,
-        ReadableOutsideConfigMode = 1U << 3,
-        WritableOutsideConfigMode = 1U << 4,
+        kHoldingReadable = 1U << 0,
+        kHoldingWritable = 1U << 1,
+        kInputReadable = 1U << 2,
+        kReadableOutsideConfigMode = 1U << 3,
+        kWritableOutsideConfigMode = 1U << 4,
     };
     void Mark(std::uint16_t first, std::size_t count, std::uint8_t flags);
     RegisterAccess Check(std::uint16_t first, std::size_t count, std::uint8_t needed,

@@ -8,9 +8,9 @@ namespace kelsun {
 
 std::size_t RequestFrameLength(std::span<const std::uint8_t> prefix) {
     // address, function, two address bytes, two count/value bytes, CRC
-    constexpr std::size_t fixedRequest = 8;
+    constexpr std::size_t kFixedRequest = 8;
     // ... and for the multiple writes a byte count, the data and the CRC: 7 + n + 2
-    constexpr std::size_t byteCountPosition = 6;
+    constexpr std::size_t kByteCountPosition = 6;
     if (prefix.size() < 2) {
         return 0;
     }
@@ -21,10 +21,10 @@ std::size_t RequestFrameLength(std::span<const std::uint8_t> prefix) {
     case 4: // read input registers
     case 5: // write single coil
     case 6: // write single register
-        return fixedRequest;
+        return kFixedRequest;
     case 15: // write multiple coils
     case 16: // write multiple registers
-        return prefix.size() > byteCountPosition ? 9 + std::size_t{prefix[byteCountPosition]} : 0;
+        return prefix.size() > kByteCountPosition ? 9 + std::size_t{prefix[kByteCountPosition]} : 0;
     default:
         return 0;
     }

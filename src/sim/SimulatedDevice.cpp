@@ -58,14 +58,14 @@ SimulatedDevice::SimulatedDevice(const DeviceSettings& settings)
 std::optional<std::vector<std::uint8_t>>
 SimulatedDevice::Handle(std::span<const std::uint8_t> frame, TimePoint now) {
     // address, function, CRC
-    constexpr std::size_t shortestRequest = 4;
+    constexpr std::size_t kShortestRequest = 4;
     if (IsRvRemoteConfigFrame(frame)) {
         if (settings_.model != DeviceType::Rv || IsSilent(now)) {
             return std::nullopt;
         }
         return RvRemoteConfigAcknowledgement(frame);
     }
-    if (frame.size() < shortestRequest || !EndsWithValidCrc16(frame) || IsSilent(now)) {
+    if (frame.size() < kShortestRequest || !EndsWithValidCrc16(frame) || IsSilent(now)) {
         return std::nullopt;
     }
     const std::uint8_t address = frame[0];

@@ -198,7 +198,8 @@ std::optional<Kt310Refusal> Kt310Form::StoreForWrite() {
     flags |= controls_.Checked(C::FirmwareBox) ? kFirmwareFlag : 0;
     std::uint8_t extras = controls_.Checked(C::ImeiBox) ? kImeiFlag : 0;
     extras |= controls_.Checked(C::ImsiBox) ? kImsiFlag : 0;
-    record_->SetReportFormatAndExtras(flags, extras);
+    record_->SetReportFormat(flags);
+    record_->SetReportExtras(extras);
     for (std::size_t slot = 0; slot < kKeyEdits.size(); ++slot) {
         record_->SetKeyName(
             static_cast<std::uint8_t>(slot),

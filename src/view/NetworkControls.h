@@ -14,7 +14,4 @@ inline constexpr int RegistrationSettingList = 1079;
 inline constexpr int HeartbeatHexBox = 1095;
 inline constexpr int RegistrationHexBox = 1096;
 
-// Protocol list index of "MQTT", which brings the MQTT page into view.
-inline constexpr int ProtocolMqtt = 2;
-
 } // namespace kelsun::NetworkControl

@@ -40,8 +40,7 @@ public:
     virtual ~PageRequests() = default;
 
     virtual void WritePage(PageWriteCode code) = 0;
-    // index: the list's new selection, -1 possible.
-    virtual void PageSelection(PageSelectionKind kind, int index) = 0;
+    virtual void PageSelection(PageSelectionKind kind) = 0;
     // Write images: the entry's bytes as the record stores them, then one byte with the entry's
     // index in its list. Valid only during the call.
     virtual void WritePollCommand(std::span<const std::uint8_t> image) = 0;

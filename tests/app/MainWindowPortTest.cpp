@@ -1,5 +1,6 @@
 #include "GuiTestSupport.h"
 #include "app/KelsunDlg.h"
+#include "view/MainWindowControls.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -126,7 +127,7 @@ TEST_F(MainWindowPortTest, OpenAndCloseToggleCaptionStatusAndLog) {
     Click(1012);
     EXPECT_FALSE(dialog->PortOpen());
     EXPECT_EQ(Text(1012), QStringLiteral("打开串口"));
-    EXPECT_EQ(Text(1139), QStringLiteral("无设备连接"));
+    EXPECT_EQ(Text(MainControl::StatusText), QStringLiteral("无设备连接"));
     EXPECT_TRUE(LogText().endsWith(QStringLiteral("[00:30:00.500]收←◆ 连接断开")));
     EXPECT_TRUE(prompt.messages.isEmpty());
 }

@@ -2,6 +2,11 @@
 #include "app/KelsunDlg.h"
 #include "common/HexText.h"
 #include "models/PageTable.h"
+#include "view/BasicControls.h"
+#include "view/ListPageControls.h"
+#include "view/MqttControls.h"
+#include "view/NetworkControls.h"
+#include "view/TransModeControls.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -80,24 +85,24 @@ TEST_F(MainWindowProfileTest, FullProfileReachesEveryPageAndDecidesTheTabs) {
     folder.Write(QStringLiteral("default.ini"), kFullProfile);
     const auto dialog = Open();
 
-    EXPECT_EQ(dialog->Page(kPageBasic).Text(1062), "17");
-    EXPECT_EQ(dialog->Page(kPageBasic).ComboIndex(1098), 2);
-    EXPECT_EQ(dialog->Page(kPageNetwork).ComboIndex(1046), 2);
-    EXPECT_EQ(dialog->Page(kPageMqtt).Text(1048), "\xBF\xCD\xBB\xA7\xB6\xCB");
-    EXPECT_EQ(dialog->Page(kPageTransMode).ComboIndex(1042), 3);
+    EXPECT_EQ(dialog->Page(kPageBasic).Text(BasicControl::SlaveAddressEdit), "17");
+    EXPECT_EQ(dialog->Page(kPageBasic).ComboIndex(BasicControl::WorkModeList), 2);
+    EXPECT_EQ(dialog->Page(kPageNetwork).ComboIndex(NetworkControl::ProtocolList), 2);
+    EXPECT_EQ(dialog->Page(kPageMqtt).Text(MqttControl::ClientIdEdit), "\xBF\xCD\xBB\xA7\xB6\xCB");
+    EXPECT_EQ(dialog->Page(kPageTransMode).ComboIndex(TransModeControl::DownstreamList), 3);
 
     // The list pages show what the profile put into the record.
     const PollCommand::Entry command = dialog->Record().GetPollCommand().GetEntry(0);
     EXPECT_EQ(BytesToHexText(std::span(command).first(15)), "003C0305710008010300000002C40B");
-    EXPECT_EQ(dialog->Page(kPagePollCmd).Text(1056), "010300000002C40B");
-    EXPECT_EQ(dialog->Page(kPagePollCmd).ComboIndex(1111), 1);
+    EXPECT_EQ(dialog->Page(kPagePollCmd).Text(PollCommandControl::CommandEdit), "010300000002C40B");
+    EXPECT_EQ(dialog->Page(kPagePollCmd).ComboIndex(PollCommandControl::ReportFormatList), 1);
     EXPECT_EQ(dialog->Record().GetDeviceJson().GetAddress(0), 0x01);
-    EXPECT_EQ(dialog->Page(kPageJson).Text(1094), "01");
-    EXPECT_TRUE(dialog->Page(kPageJson).Checked(1103));
-    EXPECT_FALSE(dialog->Page(kPageJson).Checked(1104));
-    EXPECT_TRUE(dialog->Page(kPageJson).Checked(1105));
-    EXPECT_EQ(dialog->Page(kPageJsonTemplate).Text(1084), "temp");
-    EXPECT_EQ(dialog->Page(kPageJsonTemplate).Text(1085), "0010");
+    EXPECT_EQ(dialog->Page(kPageJson).Text(DeviceJsonControl::AddressEdit), "01");
+    EXPECT_TRUE(dialog->Page(kPageJson).Checked(DeviceJsonControl::FirstTemplateBox));
+    EXPECT_FALSE(dialog->Page(kPageJson).Checked(DeviceJsonControl::FirstTemplateBox + 1));
+    EXPECT_TRUE(dialog->Page(kPageJson).Checked(DeviceJsonControl::FirstTemplateBox + 2));
+    EXPECT_EQ(dialog->Page(kPageJsonTemplate).Text(JsonTemplateControl::KeyEdit), "temp");
+    EXPECT_EQ(dialog->Page(kPageJsonTemplate).Text(JsonTemplateControl::RegisterEdit), "0010");
 
     EXPECT_EQ(ShownTabs(*dialog), (QStringList{"基本信息", "网络参数", "MQTT参数", "主动指令",
                                                "JSON设备", "JSON模板"}));
@@ -107,9 +112,9 @@ TEST_F(MainWindowProfileTest, FullProfileReachesEveryPageAndDecidesTheTabs) {
 
 TEST_F(MainWindowProfileTest, WithoutProfilePagesKeepTheirDefaults) {
     const auto dialog = Open();
-    EXPECT_EQ(dialog->Page(kPageBasic).ComboIndex(1098), 0);
-    EXPECT_EQ(dialog->Page(kPagePollCmd).Text(1056), "");
-    EXPECT_EQ(dialog->Page(kPageJson).Text(1094), "00");
+    EXPECT_EQ(dialog->Page(kPageBasic).ComboIndex(BasicControl::WorkModeList), 0);
+    EXPECT_EQ(dialog->Page(kPagePollCmd).Text(PollCommandControl::CommandEdit), "");
+    EXPECT_EQ(dialog->Page(kPageJson).Text(DeviceJsonControl::AddressEdit), "00");
     EXPECT_EQ(ShownTabs(*dialog), (QStringList{"基本信息", "网络参数"}));
     EXPECT_FALSE(dialog->Control(1014)->isVisibleTo(dialog.get()));
     EXPECT_TRUE(prompt.messages.isEmpty());
@@ -118,7 +123,8 @@ TEST_F(MainWindowProfileTest, WithoutProfilePagesKeepTheirDefaults) {
 TEST_F(MainWindowProfileTest, RefusedPollCommandIsShownThroughThePrompt) {
     const auto dialog = Open();
     ConfigPage& page = dialog->Page(kPagePollCmd);
-    page.SetText(1056, std::string(44, 'A')); // 22 bytes, one more than an entry holds
+    page.SetText(PollCommandControl::CommandEdit,
+                 std::string(44, 'A')); // 22 bytes, one more than an entry holds
     ClickPageButton(page, 1);
     ASSERT_EQ(prompt.messages.size(), 1);
     EXPECT_EQ(prompt.messages[0],
@@ -167,7 +173,7 @@ TEST_F(MainWindowProfileTest, WhatStartUpLeftOutIsSaidInTheLog) {
 
     const auto dialog = Open();
     EXPECT_EQ(qobject_cast<QComboBox*>(dialog->Control(1013))->count(), 1000);
-    EXPECT_EQ(dialog->Page(kPageBasic).ComboIndex(1098), 0);
+    EXPECT_EQ(dialog->Page(kPageBasic).ComboIndex(BasicControl::WorkModeList), 0);
     EXPECT_EQ(
         qobject_cast<QPlainTextEdit*>(dialog->Control(1003))->toPlainText(),
         QStringLiteral("\n\"读设备配置\" -> 读取设备当前配置数据!\n\n"

@@ -1,5 +1,6 @@
 #include "GuiTestSupport.h"
 #include "app/KelsunDlg.h"
+#include "view/MainWindowControls.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -96,7 +97,8 @@ TEST_F(MainWindowReconnectTest, AHangUpClosesThePortAndTheSameAdapterComesBackWi
     UnplugFirst();
     EXPECT_EQ(qobject_cast<QPushButton*>(dialog->Control(1012))->text(),
               QStringLiteral("打开串口"));
-    EXPECT_EQ(qobject_cast<QLabel*>(dialog->Control(1139))->text(), QStringLiteral("无设备连接"));
+    EXPECT_EQ(qobject_cast<QLabel*>(dialog->Control(MainControl::StatusText))->text(),
+              QStringLiteral("无设备连接"));
     EXPECT_TRUE(LogText().contains(QStringLiteral("[00:30:00.500]收←◆ 连接断开")));
 
     // Another adapter of the same kind appears: it is not opened by surprise.

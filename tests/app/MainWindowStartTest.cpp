@@ -1,6 +1,7 @@
 #include "GuiTestSupport.h"
 #include "app/KelsunDlg.h"
 #include "app/PageTabControl.h"
+#include "view/MainWindowControls.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -72,30 +73,30 @@ constexpr ControlCase kControls[] = {
     {1037, "QLabel", "物卡ICCID", true, true},
     {1016, "QPushButton", "恢复出厂设置", true, true},
     {1039, "QLabel", "固件版本", true, true},
-    {1054, "QLineEdit", "", true, true},
-    {1063, "QLineEdit", "", true, true},
-    {1065, "QLineEdit", "", true, true},
-    {1066, "QLineEdit", "", true, true},
-    {1067, "QLineEdit", "", true, true},
-    {1068, "QLineEdit", "", true, true},
-    {1069, "QLineEdit", "", true, true},
+    {MainControl::ProductEdit, "QLineEdit", "", true, true},
+    {MainControl::FirmwareEdit, "QLineEdit", "", true, true},
+    {MainControl::ImeiEdit, "QLineEdit", "", true, true},
+    {MainControl::SerialNumberEdit, "QLineEdit", "", true, true},
+    {MainControl::ImsiEdit, "QLineEdit", "", true, true},
+    {MainControl::IccidEdit, "QLineEdit", "", true, true},
+    {MainControl::SignalEdit, "QLineEdit", "", true, true},
     {1017, "QPushButton", "重启设备", false, true},
-    {1071, "QLineEdit", "", true, true},
-    {1072, "QLineEdit", "", true, true},
+    {MainControl::TemperatureEdit, "QLineEdit", "", true, true},
+    {MainControl::HumidityEdit, "QLineEdit", "", true, true},
     {1073, "QLabel", "温度(°C)", true, true},
     {1074, "QLabel", "湿度(RH%)", true, true},
     {1018, "QPushButton", "清除接收", true, true},
     {1076, "QPushButton", "刷新", true, true},
     {1200, "QPushButton", "监测", true, true},
-    {1029, "QCheckBox", "Hex显示", false, true},
+    {MainControl::ConfigModeBox, "QCheckBox", "Hex显示", false, true},
     {1079, "kelsun::PageTabControl", nullptr, true, true},
     {1075, "QLabel", "信号强度(1-31)", true, true},
-    {1005, "QComboBox", nullptr, false, true},
+    {MainControl::PortList, "QComboBox", nullptr, false, true},
     {1021, "QPushButton", "发现设备", true, true},
     {1013, "QComboBox", nullptr, true, true},
     {1004, "QLineEdit", "", false, true},
     {1089, "QLabel", "被配置的串口", false, true},
-    {1139, "QLabel", "无设备连接", true, true},
+    {MainControl::StatusText, "QLabel", "无设备连接", true, true},
     {1140, "QPushButton", "读设备配置", true, true},
     {1141, "QPushButton", "写设备配置", true, true},
     {1014, "QPushButton", "工具", false, true},
@@ -118,10 +119,14 @@ TEST_F(MainWindowStartTest, EveryControlHasItsKindTextAndState) {
 }
 
 TEST_F(MainWindowStartTest, ReadOnlyFieldsAndCheckStates) {
-    for (int id : {1054, 1063, 1065, 1066, 1067, 1068, 1069, 1071, 1072}) {
+    for (int id :
+         {MainControl::ProductEdit, MainControl::FirmwareEdit, MainControl::ImeiEdit,
+          MainControl::SerialNumberEdit, MainControl::ImsiEdit, MainControl::IccidEdit,
+          MainControl::SignalEdit, MainControl::TemperatureEdit, MainControl::HumidityEdit}) {
         EXPECT_TRUE(qobject_cast<QLineEdit*>(Control(id))->isReadOnly()) << id;
     }
-    for (int id : {1069, 1071, 1072, 1031}) {
+    for (int id :
+         {MainControl::SignalEdit, MainControl::TemperatureEdit, MainControl::HumidityEdit, 1031}) {
         EXPECT_EQ(qobject_cast<QLineEdit*>(Control(id))->alignment() & Qt::AlignHCenter,
                   Qt::AlignHCenter)
             << id;
@@ -130,12 +135,12 @@ TEST_F(MainWindowStartTest, ReadOnlyFieldsAndCheckStates) {
     EXPECT_TRUE(log->isReadOnly());
     EXPECT_TRUE(log->textInteractionFlags() & Qt::TextSelectableByMouse);
     EXPECT_FALSE(qobject_cast<QAbstractButton*>(Control(1027))->isChecked());
-    EXPECT_FALSE(qobject_cast<QAbstractButton*>(Control(1029))->isChecked());
+    EXPECT_FALSE(qobject_cast<QAbstractButton*>(Control(MainControl::ConfigModeBox))->isChecked());
     EXPECT_TRUE(qobject_cast<QAbstractButton*>(Control(1151))->isChecked());
     EXPECT_FALSE(qobject_cast<QComboBox*>(Control(1002))->isEditable());
     EXPECT_TRUE(qobject_cast<QComboBox*>(Control(1013))->isEditable());
 
-    auto* devicePort = qobject_cast<QComboBox*>(Control(1005));
+    auto* devicePort = qobject_cast<QComboBox*>(Control(MainControl::PortList));
     ASSERT_EQ(devicePort->count(), 3);
     EXPECT_EQ(devicePort->itemText(0), QStringLiteral("串口1"));
     EXPECT_EQ(devicePort->itemText(2), QStringLiteral("--"));
@@ -144,11 +149,21 @@ TEST_F(MainWindowStartTest, ReadOnlyFieldsAndCheckStates) {
 
 TEST_F(MainWindowStartTest, EveryFieldLabelNamesItsField) {
     const std::pair<const char*, int> labelled[] = {
-        {"labelModel", 1054},        {"labelFirmware", 1063}, {"labelImei", 1065},
-        {"labelSerialNumber", 1066}, {"labelImsi", 1067},     {"labelIccid", 1068},
-        {"labelTemperature", 1071},  {"labelHumidity", 1072}, {"labelSignal", 1069},
-        {"labelPort", 1002},         {"labelBaud", 1007},     {"labelDataBits", 1008},
-        {"labelStopBits", 1009},     {"labelParity", 1010},   {"labelPeriodUnit", 1031},
+        {"labelModel", MainControl::ProductEdit},
+        {"labelFirmware", MainControl::FirmwareEdit},
+        {"labelImei", MainControl::ImeiEdit},
+        {"labelSerialNumber", MainControl::SerialNumberEdit},
+        {"labelImsi", MainControl::ImsiEdit},
+        {"labelIccid", MainControl::IccidEdit},
+        {"labelTemperature", MainControl::TemperatureEdit},
+        {"labelHumidity", MainControl::HumidityEdit},
+        {"labelSignal", MainControl::SignalEdit},
+        {"labelPort", 1002},
+        {"labelBaud", 1007},
+        {"labelDataBits", 1008},
+        {"labelStopBits", 1009},
+        {"labelParity", 1010},
+        {"labelPeriodUnit", 1031},
     };
     for (const auto& [name, field] : labelled) {
         auto* label = dialog.findChild<QLabel*>(QString::fromUtf8(name));
@@ -166,7 +181,7 @@ TEST_F(MainWindowStartTest, WindowHasCaptionAndFixedSize) {
 }
 
 TEST_F(MainWindowStartTest, StatusLineIsDrawnOnCyan) {
-    auto* status = qobject_cast<QLabel*>(Control(1139));
+    auto* status = qobject_cast<QLabel*>(Control(MainControl::StatusText));
     for (const QString& text : {QStringLiteral("无设备连接"), QStringLiteral("KT320 网关")}) {
         status->setText(text);
         const QImage image = status->grab().toImage();

@@ -148,7 +148,8 @@ TEST(KT310OnlineTHTest, SingleFieldSettersBuildTheHeadImage) {
     KT310OnlineTH format;
     format.SetCollectPeriod(0x1234);
     format.SetReportFrequency(9);
-    format.SetReportFormatAndExtras(0x70, 0x03);
+    format.SetReportFormat(0x70);
+    format.SetReportExtras(0x03);
     EXPECT_EQ(format.GetHead(), (KT310OnlineTH::Head{0x12, 0x34, 0x09, 0x00, 0x70, 0x03}));
 }
 

@@ -3,6 +3,8 @@
 #include "WindowOverSimulator.h"
 #include "models/PageTable.h"
 #include "serial/PosixSerialPort.h"
+#include "view/BasicControls.h"
+#include "view/NetworkControls.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -17,8 +19,8 @@ constexpr int kOpenButton = 1012;
 constexpr int kCommandBox = 1013;
 constexpr int kSendButton = 1006;
 constexpr int kPeriodEdit = 1031;
-constexpr int kBasicDeviceIdEdit = 1064;
-constexpr int kNetworkServerEdit = 1044;
+constexpr int kBasicDeviceIdEdit = BasicControl::DeviceIdEdit;
+constexpr int kNetworkServerEdit = NetworkControl::IpEdit;
 
 class WindowClosingOverSimulatorTest : public test::WindowOverSimulator {
 protected:

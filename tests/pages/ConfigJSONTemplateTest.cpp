@@ -2,6 +2,7 @@
 #include "PageTestSupport.h"
 #include "common/HexText.h"
 #include "config/DeviceConfig.h"
+#include "view/ListPageControls.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -14,15 +15,15 @@
 namespace kelsun {
 namespace {
 
-constexpr int kIndexList = 1082;
-constexpr int kKey = 1084;
-constexpr int kRegister = 1085;
-constexpr int kDataType = 1086;
-constexpr int kDataOrder = 1087;
-constexpr int kPlaces = 1092;
-constexpr int kPlacesLabel = 1146;
-constexpr int kA = 1088;
-constexpr int kTh = 1091;
+constexpr int kIndexList = JsonTemplateControl::IndexList;
+constexpr int kKey = JsonTemplateControl::KeyEdit;
+constexpr int kRegister = JsonTemplateControl::RegisterEdit;
+constexpr int kDataType = JsonTemplateControl::DataTypeList;
+constexpr int kDataOrder = JsonTemplateControl::DataOrderList;
+constexpr int kPlaces = JsonTemplateControl::DecimalPlacesList;
+constexpr int kPlacesLabel = JsonTemplateControl::DecimalPlacesLabel;
+constexpr int kA = JsonTemplateControl::FirstValueEdit;
+constexpr int kTh = JsonTemplateControl::FirstValueEdit + 3;
 
 // Template 1 as this page builds it: key "temp", register 0x0010, float32 with two places,
 // order BADC, A 1.25, B -0.5, TL 7, TH 35.5.
@@ -149,8 +150,8 @@ TEST_F(ConfigJSONTemplateTest, AValueThatIsNoNumberIsRefusedWithAMessage) {
         int edit;
         const char* typed;
         const char* label;
-    } cases[] = {{1089, "1.5x", "结果偏移(B)"},
-                 {1090, "1. 5", "上报下限(TL)"},
+    } cases[] = {{kA + 1, "1.5x", "结果偏移(B)"},
+                 {kA + 2, "1. 5", "上报下限(TL)"},
                  {kTh, "1,5", "上报上限(TH)"},
                  {kA, "-", "结果比例(A)"}};
     for (const auto& c : cases) {

@@ -2,6 +2,7 @@
 #include "PageTestSupport.h"
 #include "config/DeviceConfig.h"
 #include "pages/ConfigPollCMD.h"
+#include "view/ListPageControls.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -11,9 +12,9 @@
 namespace kelsun {
 namespace {
 
-constexpr int kIndexList = 1086;
-constexpr int kAddress = 1094;
-constexpr int kBox1 = 1103;
+constexpr int kIndexList = DeviceJsonControl::IndexList;
+constexpr int kAddress = DeviceJsonControl::AddressEdit;
+constexpr int kBox1 = DeviceJsonControl::FirstTemplateBox;
 
 class ConfigJsonTest : public test::PageTest {
 protected:

@@ -1,6 +1,7 @@
 #include "pages/ConfigKT310.h"
 #include "PageTestSupport.h"
 #include "config/DeviceConfig.h"
+#include "view/ListPageControls.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -15,13 +16,13 @@
 namespace kelsun {
 namespace {
 
-constexpr int kDataFormat = 1093;
-constexpr int kPeriod = 1070;
-constexpr int kCount = 1113;
-constexpr int kAttributeList = 1114;
-constexpr int kTypeList = 1118;
-constexpr int kName = 1116;
-constexpr int kValue = 1120;
+constexpr int kDataFormat = Kt310Control::DataFormatList;
+constexpr int kPeriod = Kt310Control::CollectPeriodEdit;
+constexpr int kCount = Kt310Control::ReportCountEdit;
+constexpr int kAttributeList = Kt310Control::AttributeList;
+constexpr int kTypeList = Kt310Control::AttributeTypeList;
+constexpr int kName = Kt310Control::AttributeNameEdit;
+constexpr int kValue = Kt310Control::AttributeValueEdit;
 constexpr std::array<int, 4> kKeyEdits{1129, 1123, 1122, 1121};
 
 constexpr std::array<int, 8> kHexControls{1100, 1101, 1102, 1103, 1104, 1142, 1143, 1097};
@@ -75,19 +76,19 @@ TEST_F(ConfigKT310Test, AttachShowsFormatPeriodAndCount) {
     EXPECT_EQ(page.Text(kPeriod), "120");
     EXPECT_EQ(page.Text(kCount), "5");
     EXPECT_EQ(page.ComboIndex(kAttributeList), 0);
-    EXPECT_TRUE(page.Checked(1142));
-    EXPECT_TRUE(page.Checked(1143));
-    EXPECT_FALSE(page.Checked(1100)); // the boxes wait for a read
+    EXPECT_TRUE(page.Checked(Kt310Control::TemperatureBox));
+    EXPECT_TRUE(page.Checked(Kt310Control::HumidityBox));
+    EXPECT_FALSE(page.Checked(Kt310Control::TimeStampBox)); // the boxes wait for a read
     EXPECT_EQ(page.Text(kKeyEdits[0]), "");
 }
 
 TEST_F(ConfigKT310Test, ShowBlockFillsEveryControl) {
     page.ShowBlock();
-    EXPECT_TRUE(page.Checked(1100));
-    EXPECT_FALSE(page.Checked(1101));
-    EXPECT_FALSE(page.Checked(1102));
-    EXPECT_TRUE(page.Checked(1103));
-    EXPECT_FALSE(page.Checked(1104));
+    EXPECT_TRUE(page.Checked(Kt310Control::TimeStampBox));
+    EXPECT_FALSE(page.Checked(Kt310Control::DeviceIdBox));
+    EXPECT_FALSE(page.Checked(Kt310Control::FirmwareBox));
+    EXPECT_TRUE(page.Checked(Kt310Control::ImeiBox));
+    EXPECT_FALSE(page.Checked(Kt310Control::ImsiBox));
     EXPECT_EQ(page.Text(kKeyEdits[0]), "data");
     EXPECT_EQ(page.Text(kKeyEdits[3]), "humi");
     EXPECT_EQ(page.Text(kName), "devid");
@@ -213,7 +214,7 @@ TEST_F(ConfigKT310Test, WriteStoresThePageThenAsksForTheWrite) {
     page.SetText(kPeriod, "600");
     page.SetText(kCount, "7");
     test::Choose(page, kDataFormat, 0);
-    for (int box : {1101, 1102, 1104}) {
+    for (int box : {Kt310Control::DeviceIdBox, Kt310Control::FirmwareBox, Kt310Control::ImsiBox}) {
         test::Click(page, box);
     }
     page.SetText(kKeyEdits[0], "abcdefghijkl"); // set from outside the field's own limit
@@ -234,7 +235,8 @@ TEST_F(ConfigKT310Test, WriteStoresThePageThenAsksForTheWrite) {
 TEST_F(ConfigKT310Test, HexSampleFollowsTheBoxes) {
     test::Choose(page, kDataFormat, 0);
     page.SetText(kCount, "2");
-    for (int box : {1100, 1101, 1102, 1103, 1104}) {
+    for (int box : {Kt310Control::TimeStampBox, Kt310Control::DeviceIdBox,
+                    Kt310Control::FirmwareBox, Kt310Control::ImeiBox, Kt310Control::ImsiBox}) {
         page.SetChecked(box, false);
         test::Click(page, box);
     }

@@ -1,7 +1,8 @@
 #include "pages/ConfigPollCMD.h"
 #include "PageTestSupport.h"
-#include "common/HexText.h"
 #include "config/DeviceConfig.h"
+#include "protocol/FrameHex.h"
+#include "view/ListPageControls.h"
 
 #include <QLabel>
 
@@ -13,19 +14,19 @@
 namespace kelsun {
 namespace {
 
-constexpr int kIndexList = 1098;
-constexpr int kModbusBox = 1149;
-constexpr int kCommand = 1056;
-constexpr int kAddress = 1094;
-constexpr int kFunction = 1097;
-constexpr int kRegister = 1095;
-constexpr int kCount = 1096;
-constexpr int kSendPeriod = 1055;
-constexpr int kReportCount = 1165;
-constexpr int kDelay = 1099;
-constexpr int kDelayUnit = 1171;
-constexpr int kReportFormat = 1111;
-constexpr int kDownstream = 1113;
+constexpr int kIndexList = PollCommandControl::IndexList;
+constexpr int kModbusBox = PollCommandControl::ModbusBox;
+constexpr int kCommand = PollCommandControl::CommandEdit;
+constexpr int kAddress = PollCommandControl::AddressEdit;
+constexpr int kFunction = PollCommandControl::FunctionList;
+constexpr int kRegister = PollCommandControl::RegisterEdit;
+constexpr int kCount = PollCommandControl::CountEdit;
+constexpr int kSendPeriod = PollCommandControl::SendPeriodEdit;
+constexpr int kReportCount = PollCommandControl::ReportCountEdit;
+constexpr int kDelay = PollCommandControl::DelayEdit;
+constexpr int kDelayUnit = PollCommandControl::DelayUnitList;
+constexpr int kReportFormat = PollCommandControl::ReportFormatList;
+constexpr int kDownstream = PollCommandControl::DownstreamList;
 
 // Command 1: every 60 s, 3 readings, 5 s delay, JSON format 1 with time stamp, device ID and
 // firmware version, a read of two holding registers of device 1.
@@ -33,17 +34,11 @@ const std::string kEntryHex = "003C0305710008"
                               "010300000002C40B" +
                               std::string(26, '0');
 
-std::vector<std::uint8_t> BytesOf(const std::string& hex) {
-    std::vector<std::uint8_t> bytes(hex.size() / 2);
-    HexTextToBytes(hex, bytes.data());
-    return bytes;
-}
-
 class ConfigPollCMDTest : public test::PageTest {
 protected:
     ConfigPollCMDTest() {
         record.SetFirmware(24);
-        record.SetPollCommand(0, BytesOf(kEntryHex));
+        record.SetPollCommand(0, test::Bytes(kEntryHex));
         const std::uint8_t device[] = {0x01, 0x05};
         for (std::uint8_t i = 0; i < DeviceJson::kEntryCount; ++i) {
             const std::uint8_t other[] = {static_cast<std::uint8_t>(0x40 + i), 0};
@@ -90,7 +85,9 @@ TEST_F(ConfigPollCMDTest, AttachShowsCommandOneWithTheBuilderOff) {
     EXPECT_EQ(page.ComboIndex(kDelayUnit), 0);
     EXPECT_EQ(page.Text(kDelay), "5");
     EXPECT_EQ(page.Text(kReportCount), "3");
-    EXPECT_TRUE(page.Checked(1100) && page.Checked(1101) && page.Checked(1102));
+    EXPECT_TRUE(page.Checked(PollCommandControl::TimeStampBox) &&
+                page.Checked(PollCommandControl::DeviceIdBox) &&
+                page.Checked(PollCommandControl::FirmwareBox));
     EXPECT_FALSE(page.Checked(kModbusBox));
     for (int id : {kAddress, kFunction, kRegister, kCount}) {
         EXPECT_FALSE(Enabled(id)) << id;
@@ -104,7 +101,7 @@ TEST_F(ConfigPollCMDTest, AttachShowsCommandOneWithTheBuilderOff) {
 TEST_F(ConfigPollCMDTest, WriteSendsTheEntryAndItsIndex) {
     test::Click(page, 1);
     ASSERT_EQ(requests.calls, std::vector<std::string>{"poll command 29"});
-    EXPECT_EQ(requests.images[0], BytesOf(kEntryHex + "00"));
+    EXPECT_EQ(requests.images[0], test::Bytes(kEntryHex + "00"));
 }
 
 TEST_F(ConfigPollCMDTest, SwitchingWithoutChangesLeavesTheRecord) {
@@ -119,10 +116,10 @@ TEST_F(ConfigPollCMDTest, SwitchingWithoutChangesLeavesTheRecord) {
 // no report count before firmware 24, which is the case until a device is identified), nor a
 // request the builder makes of an empty command.
 TEST_F(ConfigPollCMDTest, BrowsingNeverChangesTheRecord) {
-    std::vector<std::uint8_t> entry = BytesOf(kEntryHex);
+    std::vector<std::uint8_t> entry = test::Bytes(kEntryHex);
     entry[5] = 0x05; // the templates of device 1, which the builder shows once it is on
     record.SetPollCommand(0, entry);
-    std::vector<std::uint8_t> oddEntry = BytesOf(kEntryHex);
+    std::vector<std::uint8_t> oddEntry = test::Bytes(kEntryHex);
     oddEntry[2] = 0;     // report count 0, as older firmware keeps it
     oddEntry[3] = 0x80;  // delay 0 minutes
     oddEntry[4] = 0xC5;  // bit 7 set
@@ -181,7 +178,7 @@ TEST_F(ConfigPollCMDTest, SwitchingStoresTheChangedCommandFirst) {
     page.SetText(kDelay, "5");
     page.SetComboIndex(kDelayUnit, 1);
     test::Choose(page, kIndexList, 1);
-    std::vector<std::uint8_t> expected = BytesOf(kEntryHex);
+    std::vector<std::uint8_t> expected = test::Bytes(kEntryHex);
     expected[0] = 0x00;
     expected[1] = 0x78;
     expected[3] = 133;
@@ -196,7 +193,7 @@ TEST_F(ConfigPollCMDTest, ReportFormatChangeKeepsWhatWasTyped) {
     test::Choose(page, kReportFormat, 0);
     EXPECT_EQ(page.Text(kCommand), "0104000A0001");
     ASSERT_FALSE(requests.calls.empty());
-    EXPECT_EQ(requests.calls.back(), "selection 3 0"); // the tab set
+    EXPECT_EQ(requests.calls.back(), "selection 3"); // the tab set
 }
 
 TEST_F(ConfigPollCMDTest, ACommandLongerThanTheEntryIsRefused) {
@@ -212,7 +209,7 @@ TEST_F(ConfigPollCMDTest, ACommandLongerThanTheEntryIsRefused) {
     EXPECT_EQ(page.ComboIndex(kIndexList), 0);
     EXPECT_EQ(page.ShownIndex(), 0);
     EXPECT_EQ(page.Text(kCommand), tooLong);
-    EXPECT_EQ(Entry(0), BytesOf(kEntryHex));
+    EXPECT_EQ(Entry(0), test::Bytes(kEntryHex));
 }
 
 TEST_F(ConfigPollCMDTest, ModbusBoxEnablesTheBuilderAndReadsTheCommandIntoIt) {
@@ -262,7 +259,7 @@ TEST_F(ConfigPollCMDTest, RemindsOfAMissingJsonDevice) {
     test::LeaveField(page, kAddress);
     test::Choose(page, kDownstream, 1);
     EXPECT_EQ(messages.shown, (std::vector{reminder, reminder, reminder}));
-    EXPECT_EQ(requests.calls.back(), "selection 3 1");
+    EXPECT_EQ(requests.calls.back(), "selection 3");
 
     messages.shown.clear();
     test::Choose(page, kReportFormat, 0);
@@ -292,10 +289,10 @@ TEST_F(ConfigPollCMDTest, TemplateSelectionComesFromTheDeviceEntryWithTheAddress
 TEST_F(ConfigPollCMDTest, CaptionFollowsTheReportFormat) {
     test::Choose(page, kReportFormat, 0);
     EXPECT_EQ(Caption(), QStringLiteral("指令内容(16进制)输入:"));
-    EXPECT_FALSE(page.Checked(1083));
+    EXPECT_FALSE(page.Checked(PollCommandControl::AutoGenerateBox));
     test::Choose(page, kReportFormat, 1);
     EXPECT_EQ(Caption(), QStringLiteral("指令内容(16进制)显示:"));
-    EXPECT_TRUE(page.Checked(1083));
+    EXPECT_TRUE(page.Checked(PollCommandControl::AutoGenerateBox));
 }
 
 TEST_F(ConfigPollCMDTest, InputLimitsWhileTyping) {
@@ -326,7 +323,7 @@ TEST_F(ConfigPollCMDTest, ANegativeReportCountIsRefusedWithAMessage) {
         test::Choose(page, kIndexList, 2);
         EXPECT_EQ(messages.shown.size(), 2U);
         EXPECT_EQ(page.ShownIndex(), 0);
-        EXPECT_EQ(Entry(0), BytesOf(kEntryHex));
+        EXPECT_EQ(Entry(0), test::Bytes(kEntryHex));
     }
 }
 
@@ -359,7 +356,7 @@ TEST_F(ConfigPollCMDTest, ACommandWithBlanksIsTakenAndABrokenOneRefused) {
         test::Choose(page, kIndexList, 1); // stays, and the entry keeps its last good command
         EXPECT_EQ(page.ShownIndex(), 0);
         EXPECT_EQ(page.Text(kCommand), c.text);
-        EXPECT_EQ(Entry(0), BytesOf(kEntryHex));
+        EXPECT_EQ(Entry(0), test::Bytes(kEntryHex));
     }
 }
 
@@ -368,14 +365,15 @@ TEST_F(ConfigPollCMDTest, SampleFollowsTheBoxesAndTheCount) {
     page.SetText(kReportCount, "2");
     EXPECT_EQ(Sample(), QStringLiteral("设备ID + 固件版本 + 时间戳1 + 温度1 + 湿度1 + 时间戳2 + "
                                        "温度2 + 湿度2"));
-    for (int box : {1100, 1101, 1102}) {
+    for (int box : {PollCommandControl::TimeStampBox, PollCommandControl::DeviceIdBox,
+                    PollCommandControl::FirmwareBox}) {
         test::Click(page, box);
     }
     EXPECT_EQ(Sample(), QStringLiteral("温度1 + 湿度1 + 温度2 + 湿度2"));
 }
 
 TEST_F(ConfigPollCMDTest, AFormatWithoutListItemIsWrittenBackAsItWas) {
-    std::vector<std::uint8_t> entry = BytesOf(kEntryHex);
+    std::vector<std::uint8_t> entry = test::Bytes(kEntryHex);
     entry[4] = 0x7A; // format 2, downstream 2
     record.SetPollCommand(3, entry);
     test::Choose(page, kIndexList, 3);
@@ -395,12 +393,12 @@ TEST_F(ConfigPollCMDTest, ProfileReplacesTheStartOfItsEntryOnly) {
     const CConfigProfile profile =
         ProfileWith("[PollCommand]\nPoll_Command1=003C0\nPoll_Command2=" + whole +
                     "\nPoll_Command3=" + whole + "ABCD\nPoll_Command5=0078\n");
-    record.SetPollCommand(3, BytesOf(kEntryHex));
+    record.SetPollCommand(3, test::Bytes(kEntryHex));
     page.LoadProfile(profile);
-    EXPECT_EQ(Entry(0), BytesOf(kEntryHex)); // odd length: nothing
-    EXPECT_EQ(Entry(1), BytesOf(whole));
-    EXPECT_EQ(Entry(2), BytesOf(whole));     // 60 digits: its own 28 bytes only
-    EXPECT_EQ(Entry(3), BytesOf(kEntryHex)); // untouched by its neighbour
+    EXPECT_EQ(Entry(0), test::Bytes(kEntryHex)); // odd length: nothing
+    EXPECT_EQ(Entry(1), test::Bytes(whole));
+    EXPECT_EQ(Entry(2), test::Bytes(whole));     // 60 digits: its own 28 bytes only
+    EXPECT_EQ(Entry(3), test::Bytes(kEntryHex)); // untouched by its neighbour
     EXPECT_EQ(Entry(4)[1], 0x78);
     EXPECT_EQ(page.Text(kCommand), "010300000002C40B"); // command 1 shown again
 }

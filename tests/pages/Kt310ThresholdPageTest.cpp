@@ -3,6 +3,7 @@
 #include "PageTestSupport.h"
 #include "config/DeviceConfig.h"
 #include "pages/ConfigKT310Threshold.h"
+#include "view/ListPageControls.h"
 
 #include <QLineEdit>
 #include <QtTest/QTest>
@@ -14,11 +15,11 @@ namespace {
 
 using Register = std::array<std::uint8_t, DeviceConfig::kRegisterSize>;
 
-constexpr int kSwitchBox = 1156;
-constexpr int kTemperatureLower = 1070;
-constexpr int kTemperatureUpper = 1075;
-constexpr int kHumidityLower = 1071;
-constexpr int kHumidityUpper = 1076;
+constexpr int kSwitchBox = Kt310ThresholdControl::SwitchBox;
+constexpr int kTemperatureLower = Kt310ThresholdControl::TemperatureLowerEdit;
+constexpr int kTemperatureUpper = Kt310ThresholdControl::TemperatureUpperEdit;
+constexpr int kHumidityLower = Kt310ThresholdControl::HumidityLowerEdit;
+constexpr int kHumidityUpper = Kt310ThresholdControl::HumidityUpperEdit;
 
 class Kt310ThresholdPageTest : public test::PageTest {
 protected:

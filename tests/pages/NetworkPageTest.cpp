@@ -2,6 +2,7 @@
 // and keeping the hex form to hex digits whatever way the user brings text in.
 #include "PageTestSupport.h"
 #include "pages/ConfigNetwork.h"
+#include "view/NetworkControls.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,10 +14,10 @@
 namespace kelsun {
 namespace {
 
-constexpr int kHeartbeatEdit = 1077;
-constexpr int kHeartbeatBox = 1095;
-constexpr int kRegistrationEdit = 1075;
-constexpr int kRegistrationBox = 1096;
+constexpr int kHeartbeatEdit = NetworkControl::HeartbeatContentEdit;
+constexpr int kHeartbeatBox = NetworkControl::HeartbeatHexBox;
+constexpr int kRegistrationEdit = NetworkControl::RegistrationContentEdit;
+constexpr int kRegistrationBox = NetworkControl::RegistrationHexBox;
 
 class NetworkPageTest : public test::PageTest {
 protected:

@@ -7,6 +7,10 @@
 #include "pages/ConfigMQTT.h"
 #include "pages/ConfigNetwork.h"
 #include "pages/ConfigTransMode.h"
+#include "view/BasicControls.h"
+#include "view/MqttControls.h"
+#include "view/NetworkControls.h"
+#include "view/TransModeControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -90,8 +94,7 @@ TEST_F(PageRequestsTest, UserChoicesOfTabDecidingListsNotifyTheMainWindow) {
     Choose(*network, 1046, 2);
     Choose(*network, 1078, 3);
     Choose(*transMode, 1042, 1);
-    EXPECT_EQ(requests.calls,
-              (Calls{"selection 2 2", "selection 3 2", "selection 3 3", "selection 3 1"}));
+    EXPECT_EQ(requests.calls, (Calls{"selection 2", "selection 3", "selection 3", "selection 3"}));
 }
 
 TEST_F(PageRequestsTest, OtherListsAndSelectionsByCodeNotifyNobody) {
@@ -103,20 +106,20 @@ TEST_F(PageRequestsTest, OtherListsAndSelectionsByCodeNotifyNobody) {
     Choose(*network, 1079, 1);
     Choose(*mqtt, 1047, 1);
     Choose(*transMode, 1043, 1);
-    basic->SetComboIndex(1098, 1);
-    network->SetComboIndex(1046, 2);
-    transMode->SetComboIndex(1042, 3);
+    basic->SetComboIndex(BasicControl::WorkModeList, 1);
+    network->SetComboIndex(NetworkControl::ProtocolList, 2);
+    transMode->SetComboIndex(TransModeControl::DownstreamList, 3);
     EXPECT_TRUE(requests.calls.empty());
 }
 
 TEST_F(PageRequestsTest, MqttPasswordIsMaskedUntilShown) {
     const auto page = Make<CConfigMQTT>();
-    page->SetText(1050, "s3cret");
+    page->SetText(MqttControl::PasswordEdit, "s3cret");
     auto* password = test::ControlOf<QLineEdit>(*page, 1050);
     ASSERT_NE(password, nullptr);
     EXPECT_EQ(password->echoMode(), QLineEdit::Password);
     EXPECT_NE(password->displayText(), QStringLiteral("s3cret"));
-    EXPECT_EQ(page->Text(1050), "s3cret");
+    EXPECT_EQ(page->Text(MqttControl::PasswordEdit), "s3cret");
 
     auto* show = page->findChild<QCheckBox*>(QStringLiteral("checkShowPassword"));
     ASSERT_NE(show, nullptr);

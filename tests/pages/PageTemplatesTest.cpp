@@ -8,6 +8,10 @@
 #include "pages/ConfigNetwork.h"
 #include "pages/ConfigTransMode.h"
 #include "pages/DialogUnits.h"
+#include "view/BasicControls.h"
+#include "view/ListPageControls.h"
+#include "view/NetworkControls.h"
+#include "view/TransModeControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -254,19 +258,21 @@ TEST_F(PageTemplateTest, InitialStateOfTheirOwnInitialisation) {
     EXPECT_EQ(workMode->itemText(0), QStringLiteral("配置模式"));
     EXPECT_EQ(workMode->itemText(1), QStringLiteral("透传模式"));
     EXPECT_EQ(workMode->itemText(2), QStringLiteral("主动指令"));
-    EXPECT_EQ(basic.ComboIndex(1098), 0);
-    EXPECT_EQ(basic.Text(1099), "\xB4\xAE\xBF\xDA\xB9\xA4\xD7\xF7\xC4\xA3\xCA\xBD\xC9\xE8\xD6\xC3");
+    EXPECT_EQ(basic.ComboIndex(BasicControl::WorkModeList), 0);
+    EXPECT_EQ(basic.Text(BasicControl::WorkModeLabel),
+              "\xB4\xAE\xBF\xDA\xB9\xA4\xD7\xF7\xC4\xA3\xCA\xBD\xC9\xE8\xD6\xC3");
 
     CConfigNetwork network;
-    EXPECT_TRUE(network.Checked(1095));
-    EXPECT_TRUE(network.Checked(1096));
+    EXPECT_TRUE(network.Checked(NetworkControl::HeartbeatHexBox));
+    EXPECT_TRUE(network.Checked(NetworkControl::RegistrationHexBox));
 
     CConfigTransMode transMode;
-    for (int box : {1092, 1093, 1094}) {
+    for (int box : {TransModeControl::TimeStampBox, TransModeControl::DeviceNumberBox,
+                    TransModeControl::FirmwareVersionBox}) {
         EXPECT_FALSE(transMode.Checked(box)) << box;
     }
     CConfigKT310Threshold threshold;
-    EXPECT_FALSE(threshold.Checked(1156));
+    EXPECT_FALSE(threshold.Checked(Kt310ThresholdControl::SwitchBox));
 }
 
 } // namespace

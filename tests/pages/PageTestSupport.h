@@ -52,15 +52,15 @@ private:
 };
 
 // Records the requests pages make of the main window, one readable line each ("write 3",
-// "selection 2 1", "poll command 29", "json template 23", "device json 3", "read 5 0"), and the
+// "selection 2", "poll command 29", "json template 23", "device json 3", "read 5 0"), and the
 // bytes of each write image, in order.
 class RecordingRequests : public PageRequests {
 public:
     void WritePage(PageWriteCode code) override {
         calls.push_back("write " + std::to_string(code));
     }
-    void PageSelection(PageSelectionKind kind, int index) override {
-        calls.push_back("selection " + std::to_string(kind) + " " + std::to_string(index));
+    void PageSelection(PageSelectionKind kind) override {
+        calls.push_back("selection " + std::to_string(kind));
     }
     void WritePollCommand(std::span<const std::uint8_t> image) override {
         RecordImage("poll command", image);

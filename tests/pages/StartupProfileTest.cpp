@@ -9,6 +9,10 @@
 #include "pages/ConfigMQTT.h"
 #include "pages/ConfigNetwork.h"
 #include "pages/ConfigTransMode.h"
+#include "view/BasicControls.h"
+#include "view/MqttControls.h"
+#include "view/NetworkControls.h"
+#include "view/TransModeControls.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -153,45 +157,47 @@ const QByteArray kFullProfile = QByteArray("[Basic]\r\n"
                                 "DownDataProcess=3\r\n";
 
 TEST_F(StartupProfileTest, EveryKeyReachesItsControl) {
-    network.SetChecked(1095, false);
-    network.SetChecked(1096, false);
-    transMode.SetChecked(1093, true);
+    network.SetChecked(NetworkControl::HeartbeatHexBox, false);
+    network.SetChecked(NetworkControl::RegistrationHexBox, false);
+    transMode.SetChecked(TransModeControl::DeviceNumberBox, true);
     WriteProfile(kFullProfile);
     const StartupProfile result = Load();
 
-    EXPECT_EQ(basic.Text(1062), "17");
-    EXPECT_EQ(basic.Text(1064), "1234ABCD"); // shown although it could not be typed
-    EXPECT_EQ(basic.ComboIndex(1007), 6);
-    EXPECT_EQ(basic.ComboIndex(1008), 0);
-    EXPECT_EQ(basic.ComboIndex(1009), 0);
-    EXPECT_EQ(basic.ComboIndex(1010), -1); // no ninth parity
-    EXPECT_EQ(basic.ComboIndex(1098), 1);
+    EXPECT_EQ(basic.Text(BasicControl::SlaveAddressEdit), "17");
+    EXPECT_EQ(basic.Text(BasicControl::DeviceIdEdit),
+              "1234ABCD"); // shown although it could not be typed
+    EXPECT_EQ(basic.ComboIndex(BasicControl::BaudRateList), 6);
+    EXPECT_EQ(basic.ComboIndex(BasicControl::DataBitsList), 0);
+    EXPECT_EQ(basic.ComboIndex(BasicControl::StopBitsList), 0);
+    EXPECT_EQ(basic.ComboIndex(BasicControl::ParityList), -1); // no ninth parity
+    EXPECT_EQ(basic.ComboIndex(BasicControl::WorkModeList), 1);
 
-    EXPECT_EQ(network.ComboIndex(1046), 2);
-    EXPECT_EQ(network.Text(1044), "192.168.1.20");
+    EXPECT_EQ(network.ComboIndex(NetworkControl::ProtocolList), 2);
+    EXPECT_EQ(network.Text(NetworkControl::IpEdit), "192.168.1.20");
     EXPECT_EQ(network.ServerAddress(), (std::array<std::uint8_t, 4>{192, 168, 1, 20}));
-    EXPECT_EQ(network.Text(1045), "8080");
-    EXPECT_EQ(network.ComboIndex(1079), 1);
-    EXPECT_TRUE(network.Checked(1096));
-    EXPECT_EQ(network.Text(1075), "AABB");
-    EXPECT_EQ(network.Text(1070), "60");
-    EXPECT_EQ(network.ComboIndex(1078), 3);
-    EXPECT_TRUE(network.Checked(1095));
-    EXPECT_EQ(network.Text(1077), "7071 zz"); // taken as hex digits, shown as it is
+    EXPECT_EQ(network.Text(NetworkControl::PortEdit), "8080");
+    EXPECT_EQ(network.ComboIndex(NetworkControl::RegistrationSettingList), 1);
+    EXPECT_TRUE(network.Checked(NetworkControl::RegistrationHexBox));
+    EXPECT_EQ(network.Text(NetworkControl::RegistrationContentEdit), "AABB");
+    EXPECT_EQ(network.Text(NetworkControl::HeartbeatPeriodEdit), "60");
+    EXPECT_EQ(network.ComboIndex(NetworkControl::HeartbeatResponseList), 3);
+    EXPECT_TRUE(network.Checked(NetworkControl::HeartbeatHexBox));
+    EXPECT_EQ(network.Text(NetworkControl::HeartbeatContentEdit),
+              "7071 zz"); // taken as hex digits, shown as it is
 
-    EXPECT_EQ(mqtt.Text(1048), kClientGbk);
-    EXPECT_EQ(mqtt.Text(1049), "user1");
-    EXPECT_EQ(mqtt.Text(1050), "pa;ss");
-    EXPECT_EQ(mqtt.Text(1051), kTopicGbk);
-    EXPECT_EQ(mqtt.Text(1052), "down");
-    EXPECT_EQ(mqtt.Text(1053), "120");
-    EXPECT_EQ(mqtt.ComboIndex(1047), 1);
+    EXPECT_EQ(mqtt.Text(MqttControl::ClientIdEdit), kClientGbk);
+    EXPECT_EQ(mqtt.Text(MqttControl::UserEdit), "user1");
+    EXPECT_EQ(mqtt.Text(MqttControl::PasswordEdit), "pa;ss");
+    EXPECT_EQ(mqtt.Text(MqttControl::PublishTopicEdit), kTopicGbk);
+    EXPECT_EQ(mqtt.Text(MqttControl::SubscribeTopicEdit), "down");
+    EXPECT_EQ(mqtt.Text(MqttControl::KeepAliveEdit), "120");
+    EXPECT_EQ(mqtt.ComboIndex(MqttControl::ClearSessionList), 1);
 
-    EXPECT_EQ(transMode.ComboIndex(1043), 1);
-    EXPECT_TRUE(transMode.Checked(1092));
-    EXPECT_FALSE(transMode.Checked(1093));
-    EXPECT_TRUE(transMode.Checked(1094));
-    EXPECT_EQ(transMode.ComboIndex(1042), 3);
+    EXPECT_EQ(transMode.ComboIndex(TransModeControl::UpstreamFormatList), 1);
+    EXPECT_TRUE(transMode.Checked(TransModeControl::TimeStampBox));
+    EXPECT_FALSE(transMode.Checked(TransModeControl::DeviceNumberBox));
+    EXPECT_TRUE(transMode.Checked(TransModeControl::FirmwareVersionBox));
+    EXPECT_EQ(transMode.ComboIndex(TransModeControl::DownstreamList), 3);
 
     EXPECT_TRUE(result.showTools);
     EXPECT_EQ(result.workMode, 1);
@@ -202,14 +208,14 @@ TEST_F(StartupProfileTest, PagesLoadInOrderThenTheWorkModeIsNoticed) {
     WriteProfile("[Basic]\nWorkMode=2\n");
     Load();
     EXPECT_EQ(requests.calls,
-              (std::vector<std::string>{"load 0", "load 4", "load 5", "load 6", "selection 2 2"}));
+              (std::vector<std::string>{"load 0", "load 4", "load 5", "load 6", "selection 2"}));
 }
 
 TEST_F(StartupProfileTest, WithoutTheFilePagesKeepTheirOwnState) {
     const auto before = States();
     const StartupProfile result = Load();
     EXPECT_EQ(States(), before);
-    EXPECT_EQ(basic.ComboIndex(1098), 0);
+    EXPECT_EQ(basic.ComboIndex(BasicControl::WorkModeList), 0);
     EXPECT_FALSE(result.showTools);
     EXPECT_FALSE(result.workMode.has_value());
     EXPECT_EQ(requests.calls, (std::vector<std::string>{"load 0", "load 4", "load 5", "load 6"}));
@@ -235,13 +241,13 @@ TEST_F(StartupProfileTest, AProfileLargerThanOneMebibyteIsRefusedWithAStatusLine
     EXPECT_TRUE(loaded.showTools);
     EXPECT_EQ(loaded.workMode, 2);
     EXPECT_EQ(loaded.status, "");
-    EXPECT_EQ(mqtt.Text(1048), "big");
+    EXPECT_EQ(mqtt.Text(MqttControl::ClientIdEdit), "big");
 }
 
 TEST_F(StartupProfileTest, EmptyAndMissingKeysChangeNothing) {
-    basic.SetText(1062, "3");
-    mqtt.SetText(1048, "kept");
-    network.SetChecked(1095, false);
+    basic.SetText(BasicControl::SlaveAddressEdit, "3");
+    mqtt.SetText(MqttControl::ClientIdEdit, "kept");
+    network.SetChecked(NetworkControl::HeartbeatHexBox, false);
     const auto before = States();
     WriteProfile("[Basic]\nModbus_Slave_Address=\nToolButton=0\n"
                  "[Network]\nHBPkgContent=\nNetwork_Protocol=\n"
@@ -257,16 +263,16 @@ TEST_F(StartupProfileTest, OneKeyChangesOnlyItsControl) {
     auto expected = States();
     WriteProfile("[TransMode]\nDownDataProcess=2\n");
     Load();
-    expected[3][1042] = "2 Modbus TCP  转 RTU";
+    expected[3][TransModeControl::DownstreamList] = "2 Modbus TCP  转 RTU";
     EXPECT_EQ(States(), expected);
 }
 
 TEST_F(StartupProfileTest, WorkModeNamingNoModeLeavesTheListEmptyAndSaysSo) {
     WriteProfile("[Basic]\nWorkMode=7\n");
     const StartupProfile result = Load();
-    EXPECT_EQ(basic.ComboIndex(1098), -1);
+    EXPECT_EQ(basic.ComboIndex(BasicControl::WorkModeList), -1);
     EXPECT_EQ(result.workMode, -1);
-    EXPECT_EQ(requests.calls.back(), "selection 2 -1");
+    EXPECT_EQ(requests.calls.back(), "selection 2");
 }
 
 TEST_F(StartupProfileTest, TextsArriveCutLikeTheirBuffers) {
@@ -275,8 +281,8 @@ TEST_F(StartupProfileTest, TextsArriveCutLikeTheirBuffers) {
     WriteProfile("[Network]\nNetwork_IP=" + longAddress + "\n[MQTT]\nPublish_Topic=" + longTopic +
                  "\n");
     Load();
-    EXPECT_EQ(network.Text(1044), std::string(49, '1'));
-    EXPECT_EQ(mqtt.Text(1051), std::string(99, 't'));
+    EXPECT_EQ(network.Text(NetworkControl::IpEdit), std::string(49, '1'));
+    EXPECT_EQ(mqtt.Text(MqttControl::PublishTopicEdit), std::string(99, 't'));
 }
 
 TEST_F(StartupProfileTest, FolderWithChineseNameIsFound) {
@@ -284,7 +290,7 @@ TEST_F(StartupProfileTest, FolderWithChineseNameIsFound) {
     ASSERT_TRUE(QDir().mkpath(folder));
     WriteProfile("[MQTT]\nUser=u2\n", folder);
     Load({folder});
-    EXPECT_EQ(mqtt.Text(1049), "u2");
+    EXPECT_EQ(mqtt.Text(MqttControl::UserEdit), "u2");
 }
 
 // The program's folder, then the user's, then the system's: the first file found is the whole
