@@ -12,6 +12,8 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace kelsun {
 
 namespace {
@@ -64,7 +66,7 @@ void AttachAboutBox(QWidget& window, std::function<AboutFacts()> facts) {
     auto* about = new QAction(QString::fromUtf8(kAboutTitle) + QStringLiteral("…"), &window);
     about->setShortcut(QKeySequence::HelpContents);
     QObject::connect(about, &QAction::triggered, &window,
-                     [&window, facts] { ShowAboutBox(window, facts()); });
+                     [&window, facts = std::move(facts)] { ShowAboutBox(window, facts()); });
     window.addAction(about);
     window.setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(&window, &QWidget::customContextMenuRequested, &window,

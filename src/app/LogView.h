@@ -34,7 +34,7 @@ class LogView : public QObject {
 
 public:
     static constexpr int kDisplayLineLength = 2048;
-    static constexpr std::size_t kRefreshBytes = 64 * 1024;
+    static constexpr std::size_t kRefreshBytes = std::size_t{64} * 1024;
 
     LogView(TrafficLog& log, QPlainTextEdit& view, QObject* parent = nullptr);
 

@@ -290,7 +290,7 @@ bool CWatchDialog::ExportCsv(const QString& path) {
 
 QString CWatchDialog::ExportPng(const QString& path) {
     ReplotNow();
-    const QString error =
+    QString error =
         view_->grab().save(path, "PNG") ? QString() : QStringLiteral("无法写入 %1").arg(path);
     ShowStatus(error.isEmpty() ? QStringLiteral("已导出 %1").arg(path) : error);
     return error;

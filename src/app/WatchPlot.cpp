@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <iterator>
 
 namespace kelsun {
@@ -57,7 +58,7 @@ WatchPlot PlotOf(const SampleHistory& history, std::chrono::system_clock::durati
     plot.fromMs = Milliseconds(first->time);
     plot.toMs = Milliseconds(newest);
     const auto count = std::distance(first, samples.end());
-    const bool thin = count > 2 * WatchPlot::kPlotBuckets;
+    const bool thin = count > std::ptrdiff_t{2} * WatchPlot::kPlotBuckets;
     const double sliceMs =
         std::max(1.0, static_cast<double>(plot.toMs - plot.fromMs + 1) / WatchPlot::kPlotBuckets);
 
