@@ -21,6 +21,7 @@ using std::chrono::milliseconds;
 struct Model {
     std::vector<std::uint8_t> reply;
     bool awaiting = false;
+    bool requestOpen = false; // a transaction's reply continues across gaps until it ends
     std::optional<ReplyCollector::TimePoint> lastChunk;
 };
 
@@ -34,14 +35,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::uint64_t changes = 0;
 
     while (input.remaining_bytes() > 0) {
-        switch (input.ConsumeIntegralInRange<int>(0, 2)) {
+        switch (input.ConsumeIntegralInRange<int>(0, 3)) {
         case 0: {
             const std::uint64_t count = collector.BeginRequest();
             KELSUN_FUZZ_CHECK(count == ++changes);
             model.reply.clear();
             model.awaiting = true;
+            model.requestOpen = true;
             break;
         }
+        case 3:
+            collector.EndRequest();
+            model.requestOpen = false;
+            break;
         case 1: {
             // Around the 300 ms gap most of the time, far past it sometimes.
             const auto pause = input.ConsumeIntegralInRange<int>(0, 700);
@@ -58,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     logged = true;
                 });
             ++changes;
-            if (model.lastChunk && now - *model.lastChunk > ReplyCollector::kReplyGap) {
+            if (!model.requestOpen && model.lastChunk &&
+                now - *model.lastChunk > ReplyCollector::kReplyGap) {
                 model.reply.clear();
             }
             const bool startsNew = model.reply.empty();

@@ -358,11 +358,14 @@ TEST_F(CliOverSimulator, WatchMarksMissedReadingsAndEndsWhenThePortIsLost) {
     // The simulator goes away during the watch, as an unplugged adapter does.
     simulator_->SetFault(InjectedFault::None);
     simulator_->ClearReceivedFrames();
-    std::thread unplug([this, identification] {
-        simulator_->WaitForReceivedFrames(identification + 2, std::chrono::seconds(30));
-        simulator_.reset(); // its terminal closes
+    // The thread owns the simulator it unplugs, so the test's own member is not shared with it.
+    const std::string port = Port();
+    std::unique_ptr<DeviceSimulator> unplugged = std::move(simulator_);
+    std::thread unplug([&unplugged, identification] {
+        unplugged->WaitForReceivedFrames(identification + 2, std::chrono::seconds(30));
+        unplugged.reset(); // its terminal closes
     });
-    EXPECT_EQ(Run("watch --port PORT --period 1"), 3);
+    EXPECT_EQ(Run("watch --port " + port + " --period 1"), 3);
     unplug.join();
     EXPECT_NE(err_.str().find("was lost"), std::string::npos) << err_.str();
 }
