@@ -34,16 +34,23 @@ DifferencesDialog::DifferencesDialog(const QString& title,
                                        QStringLiteral("界面"), QStringLiteral("设备")});
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table_->horizontalHeader()->setStretchLastSection(true);
+    // Page and field are short; the two values can be long (topics, contents) and share what is
+    // left, so the device's column is never pushed out of view. A cut value shows whole as a tip.
+    QHeaderView* header = table_->horizontalHeader();
+    header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(2, QHeaderView::Stretch);
+    header->setSectionResizeMode(3, QHeaderView::Stretch);
     for (int row = 0; row < static_cast<int>(differences.size()); ++row) {
         const ConfigDifference& d = differences[static_cast<std::size_t>(row)];
         const QString cells[kColumns] = {FromUtf8(d.page), FromUtf8(d.field), FromGbk(d.onScreen),
                                          FromGbk(d.inDevice)};
         for (int column = 0; column < kColumns; ++column) {
-            table_->setItem(row, column, new QTableWidgetItem(cells[column]));
+            auto* item = new QTableWidgetItem(cells[column]);
+            item->setToolTip(cells[column]);
+            table_->setItem(row, column, item);
         }
     }
-    table_->resizeColumnsToContents();
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
     QPushButton* copy = buttons->addButton(QStringLiteral("复制"), QDialogButtonBox::ActionRole);

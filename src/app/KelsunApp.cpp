@@ -4,6 +4,7 @@
 #include "app/KelsunDlg.h"
 #include "app/LaunchOptions.h"
 #include "app/MessageBoxPrompt.h"
+#include "app/QtTranslations.h"
 #include "pages/DialogUnits.h"
 
 #include <cstdio>
@@ -13,6 +14,7 @@ namespace kelsun {
 CKelsunApp::CKelsunApp(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("kelsun"));
     setFont(DialogFont());
+    InstallQtTranslations(*this);
 }
 
 int CKelsunApp::InitInstance() {
