@@ -45,8 +45,8 @@ qsizetype CharsInBytes(QStringView text, std::size_t bytes) {
 
 } // namespace
 
-LogView::LogView(TrafficLog& log, QPlainTextEdit& view, QObject* parent)
-    : QObject(parent), log_(log), view_(view) {
+LogView::LogView(TrafficLog& log, QPlainTextEdit& view, LogViewTail tail, QObject* parent)
+    : QObject(parent), log_(log), view_(view), tail_(tail) {
     // A read-only log has nothing to undo; recording every append would grow without end.
     view_.setUndoRedoEnabled(false);
 }
@@ -57,10 +57,10 @@ void LogView::Refresh() {
     if (delta.reset) {
         Reset();
     } else if (!delta.head.empty()) {
-        DropFront(delta.dropped);
-        PutHeadInFront(delta.head);
+        ApplyTrim(delta.dropped, delta.head);
     }
     AppendText(delta.text);
+    KeepTailShown();
     QScrollBar* bar = view_.verticalScrollBar();
     bar->setValue(bar->maximum());
     if (delta.more) {
@@ -78,9 +78,65 @@ void LogView::Reset() {
     view_.clear();
     lineBytes_.assign(1, 0);
     pendingReturns_ = 0;
+    shownBytes_ = 0;
+    hiddenBytes_ = 0;
+    hidesLines_ = false;
+}
+
+void LogView::ApplyTrim(std::size_t dropped, const std::string& head) {
+    if (hidesLines_ && dropped <= hiddenBytes_) {
+        // The cut falls in what the control no longer shows: the head takes the dropped bytes'
+        // place there.
+        hiddenBytes_ = hiddenBytes_ - dropped + head.size();
+        return;
+    }
+    RemoveHiddenMarker();
+    DropFront(dropped - hiddenBytes_);
+    hiddenBytes_ = 0;
+    PutHeadInFront(head);
+}
+
+void LogView::KeepTailShown() {
+    std::size_t lines = 0;
+    std::size_t bytes = 0;
+    while (lines + 1 < lineBytes_.size() &&
+           (lineBytes_.size() - lines > tail_.lines || shownBytes_ - bytes > tail_.bytes)) {
+        bytes += lineBytes_[lines];
+        ++lines;
+    }
+    if (lines == 0) {
+        return;
+    }
+    QTextDocument* document = view_.document();
+    const int first = hidesLines_ ? 1 : 0;
+    QTextCursor cut(document);
+    cut.setPosition(document->findBlockByNumber(first).position());
+    cut.setPosition(document->findBlockByNumber(first + static_cast<int>(lines)).position(),
+                    QTextCursor::KeepAnchor);
+    cut.removeSelectedText();
+    lineBytes_.erase(lineBytes_.begin(), lineBytes_.begin() + static_cast<std::ptrdiff_t>(lines));
+    shownBytes_ -= bytes;
+    if (!hidesLines_) {
+        QTextCursor start(document);
+        start.insertText(FromUtf8(kHiddenMarker) + QLatin1Char('\n'));
+        hidesLines_ = true;
+    }
+    hiddenBytes_ += bytes;
+}
+
+void LogView::RemoveHiddenMarker() {
+    if (!hidesLines_) {
+        return;
+    }
+    hidesLines_ = false;
+    QTextDocument* document = view_.document();
+    QTextCursor cut(document);
+    cut.setPosition(document->findBlockByNumber(1).position(), QTextCursor::KeepAnchor);
+    cut.removeSelectedText();
 }
 
 void LogView::DropFront(std::size_t bytes) {
+    shownBytes_ -= std::min(shownBytes_, bytes);
     QTextDocument* document = view_.document();
     std::size_t wholeLines = 0;
     while (wholeLines + 1 < lineBytes_.size() && bytes >= lineBytes_[wholeLines]) {
@@ -125,9 +181,11 @@ void LogView::PutHeadInFront(const std::string& head) {
                      QLatin1Char('\n'));
     lineBytes_.front() += head.size() - lineLength;
     lineBytes_.push_front(lineLength);
+    shownBytes_ += head.size();
 }
 
 void LogView::AppendText(const std::string& text) {
+    shownBytes_ += text.size();
     QTextDocument* document = view_.document();
     qsizetype lastLength = document->lastBlock().length() - 1;
     QString insertion;

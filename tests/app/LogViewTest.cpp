@@ -172,5 +172,56 @@ TEST_F(LogViewTest, TrimsRemoveTheDroppedLinesInsteadOfShowingTheLogAnew) {
     EXPECT_LT(largestInsert, 100) << "the whole text was set again";
 }
 
+TEST_F(LogViewTest, ShowsABoundedTailOfTheLogThroughLinesStreamsAndTrims) {
+    // A log trimmed many times, shown through a tail of 40 lines and 1 KiB: the control never
+    // holds more, its lines after the marker are always the end of the log, and the text is
+    // never set anew.
+    TrafficLog small{[] { return std::chrono::system_clock::time_point(); }, 16 * 1024};
+    QPlainTextEdit edit;
+    LogView view{small, edit, LogViewTail{40, 1024}};
+    int largestInsert = 0;
+    QObject::connect(edit.document(), &QTextDocument::contentsChange,
+                     [&](int, int, int added) { largestInsert = std::max(largestInsert, added); });
+    const QString marker = QString::fromUtf8(LogView::kHiddenMarker.data(),
+                                             static_cast<qsizetype>(LogView::kHiddenMarker.size()));
+    const std::array<std::uint8_t, 2> chunk{0x5A, 0xA5};
+    const auto check = [&](const char* phase, int i) {
+        view.Refresh();
+        ASSERT_LE(edit.document()->blockCount(), 41) << phase << i;
+        QString shown = edit.toPlainText();
+        if (shown.startsWith(marker + QLatin1Char('\n'))) {
+            shown.remove(0, marker.size() + 1);
+            ASSERT_TRUE(WithoutLineBreaks(QString::fromStdString(small.Text()))
+                            .endsWith(WithoutLineBreaks(shown)))
+                << phase << i;
+        } else {
+            ASSERT_EQ(WithoutLineBreaks(shown),
+                      WithoutLineBreaks(QString::fromStdString(small.Text())))
+                << phase << i;
+        }
+    };
+    for (int i = 0; i < 1500; ++i) {
+        small.LogLine("第 " + std::to_string(i) + " 行");
+        check("lines ", i);
+    }
+    small.LogReceiveChunk(chunk, true);
+    for (int i = 0; i < 4000; ++i) {
+        small.LogReceiveChunk(chunk, false);
+        check("stream ", i);
+    }
+    for (int i = 0; i < 2000; ++i) {
+        small.LogLine("line " + std::to_string(i));
+        check("lines again ", i);
+    }
+    // The tail holds whole lines of the log again: the newest ones, each as the log has it.
+    QStringList logLines = QString::fromStdString(small.Text()).split(QStringLiteral("\r\n"));
+    QStringList shownLines = edit.toPlainText().split(QLatin1Char('\n'));
+    ASSERT_EQ(shownLines.front(), marker);
+    shownLines.removeFirst();
+    EXPECT_EQ(shownLines, logLines.mid(logLines.size() - shownLines.size()));
+    EXPECT_GE(shownLines.size(), 30);
+    EXPECT_LT(largestInsert, 100) << "the whole text was set again";
+}
+
 } // namespace
 } // namespace kelsun
