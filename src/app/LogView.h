@@ -49,9 +49,11 @@ public:
     static constexpr std::size_t kRefreshBytes = std::size_t{64} * 1024;
 
     // The control's first line while older lines of the log are not shown.
-    static constexpr std::string_view kHiddenMarker = "……较早的记录未显示，保存日志可得到全部记录……";
+    static constexpr std::string_view kHiddenMarker =
+        "……较早的记录未显示，保存日志可得到全部记录……";
 
-    LogView(TrafficLog& log, QPlainTextEdit& view, LogViewTail tail = {}, QObject* parent = nullptr);
+    LogView(TrafficLog& log, QPlainTextEdit& view, LogViewTail tail = {},
+            QObject* parent = nullptr);
 
     void Refresh();
     void RequestRefresh();

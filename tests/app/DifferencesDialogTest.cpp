@@ -25,7 +25,8 @@ TEST(DifferencesDialog, TheDevicesColumnStaysInViewBesideALongValue) {
     const QHeaderView& header = *table.horizontalHeader();
     const int deviceColumnEnd = header.sectionViewportPosition(3) + header.sectionSize(3);
     EXPECT_LE(deviceColumnEnd, table.viewport()->width());
-    EXPECT_GE(header.sectionSize(3), header.fontMetrics().horizontalAdvance(QStringLiteral("short")));
+    EXPECT_GE(header.sectionSize(3),
+              header.fontMetrics().horizontalAdvance(QStringLiteral("short")));
     EXPECT_EQ(table.item(0, 2)->toolTip().size(), 200);
 }
 
