@@ -23,9 +23,14 @@ int FunctionIndexOf(std::uint8_t code) {
 
 } // namespace
 
+bool BuilderFieldsNotHex(const ModbusRequestFields& fields) {
+    return !IsHexText(fields.address) || !IsHexText(fields.registerAddress);
+}
+
 std::optional<std::string> BuildModbusCommand(const ModbusRequestFields& fields) {
     if (fields.functionIndex < 0 ||
-        static_cast<std::size_t>(fields.functionIndex) >= kFunctionCodes.size()) {
+        static_cast<std::size_t>(fields.functionIndex) >= kFunctionCodes.size() ||
+        fields.address.empty() || BuilderFieldsNotHex(fields)) {
         return std::nullopt;
     }
     const std::uint16_t count = DecimalTextToU16(fields.registerCount);

@@ -79,7 +79,7 @@ TEST_F(Kt310ThresholdPageTest, WriteStoresEachLimitInItsByteThenAsks) {
     EXPECT_TRUE(messages.shown.empty());
 }
 
-TEST_F(Kt310ThresholdPageTest, ALimitOutsideItsByteIsRefusedAndNothingStored) {
+TEST_F(Kt310ThresholdPageTest, ALimitOutsideItsByteOrAboveItsUpperLimitIsRefusedAndNothingStored) {
     const struct {
         int field;
         const char* typed;
@@ -92,7 +92,12 @@ TEST_F(Kt310ThresholdPageTest, ALimitOutsideItsByteIsRefusedAndNothingStored) {
                  {kTemperatureUpper, "99999999999", "温度阈值上限(度)"},
                  {kHumidityLower, "101", "湿度阈值下限(%)"},
                  {kHumidityUpper, "-1", "湿度阈值上限(%)"},
-                 {kHumidityUpper, "-", "湿度阈值上限(%)"}};
+                 {kHumidityUpper, "-", "湿度阈值上限(%)"},
+                 // An empty field read as 0; a lower limit above the upper one was written.
+                 {kTemperatureLower, "", "温度阈值下限(度)"},
+                 {kHumidityUpper, " ", "湿度阈值上限(%)"},
+                 {kTemperatureLower, "31", "温度阈值下限(度)不能大于温度阈值上限(度)"},
+                 {kHumidityUpper, "19", "湿度阈值下限(%)不能大于湿度阈值上限(%)"}};
     record.SetTemperatureLimits(Register{0xF6, 30});
     record.SetHumidityLimits(Register{20, 90});
     page.AttachRecord(record);
