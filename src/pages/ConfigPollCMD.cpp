@@ -217,6 +217,7 @@ void CConfigPollCMD::ParseCommandIntoBuilder() {
         return;
     }
     FillBuilder(*fields);
+    RunRequestBuilder(); // a typed request takes its check bytes from the builder
 }
 
 void CConfigPollCMD::OnModbusCommandClicked(bool checked) {

@@ -62,7 +62,8 @@ ModbusRequestFields RequestFieldsOf(const std::array<std::uint8_t, kModbusReques
 std::optional<ModbusRequestFields> ParseModbusCommand(std::string_view typed) {
     std::string text(typed);
     std::erase_if(text, IsAsciiBlank);
-    if (text.size() % 2 != 0 || text.size() < kMinParsedLength || text.size() > kMaxParsedLength) {
+    if (text.size() % 2 != 0 || text.size() < kMinParsedLength || text.size() > kMaxParsedLength ||
+        !IsHexText(text)) {
         return std::nullopt;
     }
     std::array<std::uint8_t, kMaxParsedLength / 2> bytes{};

@@ -44,7 +44,7 @@ bool BuilderFieldsNotHex(const ModbusRequestFields& fields);
 ModbusRequestFields RequestFieldsOf(const std::array<std::uint8_t, kModbusRequestHeadSize>& head);
 
 // A typed command read back into the builder: blanks between the bytes left out, only an even
-// number of 12 to 50 characters (6 to 25 bytes) is taken; other texts give nothing.
+// number of 12 to 50 hex digits (6 to 25 bytes) is taken; other texts give nothing.
 std::optional<ModbusRequestFields> ParseModbusCommand(std::string_view text);
 
 } // namespace kelsun

@@ -226,9 +226,10 @@ TEST_F(ConfigPollCMDTest, ModbusBoxEnablesTheBuilderAndReadsTheCommandIntoIt) {
 }
 
 // A stored command the builder could not make (a write, function 06, with its own check bytes)
-// is shown and written back as stored, the builder only showing its head.
+// is shown and written back as stored, the builder only showing its head. Its templates are
+// those of JSON device 01.
 TEST_F(ConfigPollCMDTest, ShowingACommandWithTheBoxTickedKeepsItAsStored) {
-    const std::string entryHex = "003C0305710008"
+    const std::string entryHex = "003C0305710508"
                                  "0106000A00FF1234" +
                                  std::string(26, '0');
     record.SetPollCommand(1, test::Bytes(entryHex));

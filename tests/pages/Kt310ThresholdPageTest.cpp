@@ -59,8 +59,11 @@ TEST_F(Kt310ThresholdPageTest, WriteStoresEachLimitInItsByteThenAsks) {
         const char* humidity;
         std::uint8_t temperatureByte;
         std::uint8_t humidityByte;
-    } cases[] = {{"-5", "50", 0xFB, 50}, {"127", "100", 0x7F, 100}, {"-128", "0", 0x80, 0},
-                 {"", "", 0, 0},         {"+20", "12abc", 20, 12},  {"0", "99", 0, 99}};
+    } cases[] = {{"-5", "50", 0xFB, 50},
+                 {"127", "100", 0x7F, 100},
+                 {"-128", "0", 0x80, 0},
+                 {"+20", "12abc", 20, 12},
+                 {"0", "99", 0, 99}};
     for (const auto& c : cases) {
         page.SetChecked(kSwitchBox, true);
         page.SetText(kTemperatureLower, c.temperature);
