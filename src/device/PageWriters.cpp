@@ -25,8 +25,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::uint32_t kU16Max = 0xFFFF;
 
-constexpr FieldRule kSlaveAddress = NumberField(BasicControl::SlaveAddressEdit,
-                                                "本模块Modbus从机地址", 1, 247);
+constexpr FieldRule kSlaveAddress =
+    NumberField(BasicControl::SlaveAddressEdit, "本模块Modbus从机地址", 1, 247);
 constexpr std::array<FieldRule, 1> kBasicFields{kSlaveAddress};
 
 // A registration or heartbeat content row holds the length byte, the content and its closing zero
@@ -35,20 +35,14 @@ constexpr std::uint32_t kContentMax = 28;
 
 constexpr FieldRule kServerIp{NetworkControl::IpEdit, "服务器IP地址", FieldKind::Ipv4};
 constexpr FieldRule kServerPort = NumberField(NetworkControl::PortEdit, "端口号", 1, kU16Max);
-constexpr FieldRule kRegistrationContent{NetworkControl::RegistrationContentEdit,
-                                         "网络注册包内容",
-                                         FieldKind::HexBytes,
-                                         0,
-                                         kContentMax,
-                                         NetworkControl::RegistrationHexBox};
+constexpr FieldRule kRegistrationContent{
+    NetworkControl::RegistrationContentEdit, "网络注册包内容", FieldKind::HexBytes, 0, kContentMax,
+    NetworkControl::RegistrationHexBox};
 constexpr FieldRule kHeartbeatPeriod =
     NumberField(NetworkControl::HeartbeatPeriodEdit, "网络心跳包周期(秒)", 0, kU16Max);
-constexpr FieldRule kHeartbeatContent{NetworkControl::HeartbeatContentEdit,
-                                      "网络心跳包内容",
-                                      FieldKind::HexBytes,
-                                      0,
-                                      kContentMax,
-                                      NetworkControl::HeartbeatHexBox};
+constexpr FieldRule kHeartbeatContent{
+    NetworkControl::HeartbeatContentEdit, "网络心跳包内容", FieldKind::HexBytes, 0, kContentMax,
+    NetworkControl::HeartbeatHexBox};
 constexpr std::array<FieldRule, 5> kNetworkFields{kServerIp, kServerPort, kRegistrationContent,
                                                   kHeartbeatPeriod, kHeartbeatContent};
 
@@ -64,18 +58,15 @@ struct MqttText {
     bool (DeviceConfig::*store)(std::span<const std::uint8_t>);
 };
 constexpr std::array<MqttText, 5> kMqttTexts{{
-    {TextField(MqttControl::ClientIdEdit, "客户端ID", kShortTextMax),
-     PortRow::ClientId,
+    {TextField(MqttControl::ClientIdEdit, "客户端ID", kShortTextMax), PortRow::ClientId,
      &DeviceConfig::SetClient_ID},
-    {TextField(MqttControl::UserEdit, "用户名", kShortTextMax), PortRow::User, &DeviceConfig::SetUser},
-    {TextField(MqttControl::PasswordEdit, "用户密码", kShortTextMax),
-     PortRow::Password,
+    {TextField(MqttControl::UserEdit, "用户名", kShortTextMax), PortRow::User,
+     &DeviceConfig::SetUser},
+    {TextField(MqttControl::PasswordEdit, "用户密码", kShortTextMax), PortRow::Password,
      &DeviceConfig::SetPassword},
-    {TextField(MqttControl::PublishTopicEdit, "发布主题", kLongTextMax),
-     PortRow::PublishTopic,
+    {TextField(MqttControl::PublishTopicEdit, "发布主题", kLongTextMax), PortRow::PublishTopic,
      &DeviceConfig::SetPublish_Topic},
-    {TextField(MqttControl::SubscribeTopicEdit, "订阅主题", kLongTextMax),
-     PortRow::SubscribeTopic,
+    {TextField(MqttControl::SubscribeTopicEdit, "订阅主题", kLongTextMax), PortRow::SubscribeTopic,
      &DeviceConfig::SetSubscribe_Topic},
 }};
 
@@ -198,20 +189,17 @@ void WriteNetwork(DeviceSession& session) {
                                 std::span(registration).first(registration.size() - 1));
                         }});
     }
-    rows.insert(rows.end(), {
-                                {RowTarget::Port, PortRow::HBPkgPeriod, BigEndianBytes(period),
-                                 [period](DeviceConfig& r) { r.SetHBPkgPeriod(period); }},
-                                {RowTarget::Port, PortRow::HBPkgResponseProcess,
-                                 Bytes{0, response},
-                                 [response](DeviceConfig& r) {
-                                     r.SetHBPkgResponseProcess(response);
-                                 }},
-                                {RowTarget::Port, PortRow::HBPkgContent, heartbeat,
-                                 [heartbeat](DeviceConfig& r) {
-                                     r.SetHBPkgContent(
-                                         std::span(heartbeat).first(heartbeat.size() - 1));
-                                 }},
-                            });
+    rows.insert(rows.end(),
+                {
+                    {RowTarget::Port, PortRow::HBPkgPeriod, BigEndianBytes(period),
+                     [period](DeviceConfig& r) { r.SetHBPkgPeriod(period); }},
+                    {RowTarget::Port, PortRow::HBPkgResponseProcess, Bytes{0, response},
+                     [response](DeviceConfig& r) { r.SetHBPkgResponseProcess(response); }},
+                    {RowTarget::Port, PortRow::HBPkgContent, heartbeat,
+                     [heartbeat](DeviceConfig& r) {
+                         r.SetHBPkgContent(std::span(heartbeat).first(heartbeat.size() - 1));
+                     }},
+                });
     WriteRows(session, kPageNetwork, rows);
 }
 

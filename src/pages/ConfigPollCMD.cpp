@@ -198,8 +198,9 @@ void CConfigPollCMD::RunRequestBuilder() {
     fields.registerCount = Text(kCountEdit);
     if (BuilderFieldsNotHex(fields)) {
         if (message_) {
-            message_(QStringLiteral("设备地址和寄存器地址只能输入十六进制数字0-9、A-F，请重新输入！"),
-                     QStringLiteral("主动指令"));
+            message_(
+                QStringLiteral("设备地址和寄存器地址只能输入十六进制数字0-9、A-F，请重新输入！"),
+                QStringLiteral("主动指令"));
         }
         return;
     }

@@ -45,8 +45,8 @@ public:
     void SwitchAttribute();
     // Hex pass-through controls, JSON controls, and the attribute name and value by its type.
     void ApplyVisibility();
-    // The write's checks (collection period 120..65535 s, report count 1..255); when they pass, every field goes into
-    // the record and nothing is returned.
+    // The write's checks (collection period 120..65535 s, report count 1..255); when they pass,
+    // every field goes into the record and nothing is returned.
     std::optional<Kt310Refusal> StoreForWrite();
     // The fields of the current attribute go into the record under it.
     void StoreCurrentAttribute();

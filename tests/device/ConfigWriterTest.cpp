@@ -315,8 +315,7 @@ struct FieldCase {
     Registers pageRows;
 };
 
-constexpr const char* kIpRefused =
-    "服务器IP地址 须为以点分隔的四个 0～255 之间的整数，本页未写入";
+constexpr const char* kIpRefused = "服务器IP地址 须为以点分隔的四个 0～255 之间的整数，本页未写入";
 
 TEST(ConfigWriterTest, AFieldTheDeviceCannotHoldStopsItsPageBeforeTheFirstFrame) {
     const std::vector<FieldCase> cases{
@@ -377,7 +376,8 @@ TEST(ConfigWriterTest, FieldsAtTheEndsOfTheirRangesAreWritten) {
     rig.view_.Page(kPageMqtt).SetText(MqttControl::PasswordEdit, std::string(58, 'p'));
     rig.view_.Page(kPageMqtt).SetText(MqttControl::PublishTopicEdit, std::string(98, 't'));
     rig.view_.Page(kPageNetwork).SetText(NetworkControl::IpEdit, "255.0.0.255");
-    rig.view_.Page(kPageNetwork).SetText(NetworkControl::HeartbeatContentEdit, std::string(28, 'p'));
+    rig.view_.Page(kPageNetwork)
+        .SetText(NetworkControl::HeartbeatContentEdit, std::string(28, 'p'));
 
     WriteAll(rig.session_);
 
@@ -493,12 +493,10 @@ TEST(ConfigWriterTest, APageThatRefusesItsFieldsIsNoSuccessAndTheNextPageIsStill
     const Registers written = rig.Written();
     EXPECT_FALSE(AnyWritten(written, kKt310Format));
     EXPECT_TRUE(AnyWritten(written, kKt310Thresholds));
-    EXPECT_EQ(rig.session_.report.steps,
-              (std::vector<FailedStep>{
-                  {.action = FailedAction::Refusal,
-                   .pageIndex = kPageKt310,
-                   .reason = "数据格式：本页未写入",
-                   .shown = true}}));
+    EXPECT_EQ(rig.session_.report.steps, (std::vector<FailedStep>{{.action = FailedAction::Refusal,
+                                                                   .pageIndex = kPageKt310,
+                                                                   .reason = "数据格式：本页未写入",
+                                                                   .shown = true}}));
     EXPECT_TRUE(rig.Logged("数据格式：本页未写入")) << "the log names the page not written";
     EXPECT_FALSE(rig.EndsInOk());
 }

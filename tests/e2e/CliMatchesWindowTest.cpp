@@ -144,22 +144,20 @@ TEST_P(ReadThenWriteTest, AnUneditedReadThenWriteSendsTheWindowsFrames) {
     // device holds it.
     const bool contentWritten = std::any_of(window.begin(), window.end(), [](const auto& frame) {
         const auto reg = static_cast<std::uint16_t>(frame[2] << 8 | frame[3]);
-        return std::any_of(PortRegisterTable.begin(), PortRegisterTable.end(),
-                           [reg](const auto& port) {
-                               return port[PortRow::NetRegPkgContent].address == reg;
-                           });
+        return std::any_of(
+            PortRegisterTable.begin(), PortRegisterTable.end(),
+            [reg](const auto& port) { return port[PortRow::NetRegPkgContent].address == reg; });
     });
     EXPECT_EQ(contentWritten, GetParam().registrationSetting == 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryModelAndRegistrationMode, ReadThenWriteTest,
-                         testing::Values(ReadThenWriteCase{"kt320", 0}, ReadThenWriteCase{"kt320", 1},
-                                         ReadThenWriteCase{"kt310b", 0},
-                                         ReadThenWriteCase{"kt310b", 1},
-                                         ReadThenWriteCase{"kt310c", 0},
-                                         ReadThenWriteCase{"kt310c", 1}, ReadThenWriteCase{"rv", 0},
-                                         ReadThenWriteCase{"rv", 1}, ReadThenWriteCase{"rw", 0},
-                                         ReadThenWriteCase{"rw", 1}));
+INSTANTIATE_TEST_SUITE_P(
+    EveryModelAndRegistrationMode, ReadThenWriteTest,
+    testing::Values(ReadThenWriteCase{"kt320", 0}, ReadThenWriteCase{"kt320", 1},
+                    ReadThenWriteCase{"kt310b", 0}, ReadThenWriteCase{"kt310b", 1},
+                    ReadThenWriteCase{"kt310c", 0}, ReadThenWriteCase{"kt310c", 1},
+                    ReadThenWriteCase{"rv", 0}, ReadThenWriteCase{"rv", 1},
+                    ReadThenWriteCase{"rw", 0}, ReadThenWriteCase{"rw", 1}));
 
 } // namespace
 } // namespace kelsun

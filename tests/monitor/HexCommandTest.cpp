@@ -45,8 +45,12 @@ TEST(HexCommandRefusal, SaysWhyATextMakesNoFrame) {
     const std::string_view notHex = "发送内容只能输入十六进制数字0-9、A-F和空格，未发送";
     const std::string_view odd = "发送内容的十六进制数字个数为奇数：每个字节两位，未发送";
     const std::pair<std::string_view, std::string_view> cases[] = {
-        {"01 03 00 00 00 0A C5 CD", ""}, {"", ""}, {"0103 0", odd},
-        {"1G", notHex},                  {"01 03,00", notHex}, {"FF04:read id", ""},
+        {"01 03 00 00 00 0A C5 CD", ""},
+        {"", ""},
+        {"0103 0", odd},
+        {"1G", notHex},
+        {"01 03,00", notHex},
+        {"FF04:read id", ""},
     };
     for (const auto& [text, refusal] : cases) {
         EXPECT_EQ(HexCommandRefusal(text), refusal) << text;

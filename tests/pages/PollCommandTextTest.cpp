@@ -34,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(
     Fields, BuilderTest,
     testing::Values(BuilderCase{{"1F3", 2, "0", "2"}, "F30300000002"},  // last two address digits
                     BuilderCase{{"1a", 3, "ff", "10"}, "1a0400ff000A"}, // typed case is kept
-                    BuilderCase{{"00", 0, "12345", "0"}, "000123450000"}, // last four register digits
+                    BuilderCase{{"00", 0, "12345", "0"},
+                                "000123450000"}, // last four register digits
                     BuilderCase{{"05", 1, "0010", "65537"}, "050200100001"})); // count wraps
 
 // Nor with an address or register that is no hex: read leniently, an empty address was the

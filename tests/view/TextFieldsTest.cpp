@@ -47,8 +47,8 @@ TEST(TextFields, HexAddressByteReadsOneDigitAsThatDigitAndRefusesWhatIsNoAddress
     const struct {
         const char* text;
         std::optional<std::uint8_t> address;
-    } cases[] = {{"5", 0x05},    {"1A", 0x1A},         {"a", 0x0A},
-                 {"05", 0x05},   {"1F3", 0xF3},        {"", std::nullopt},
+    } cases[] = {{"5", 0x05},         {"1A", 0x1A},         {"a", 0x0A},
+                 {"05", 0x05},        {"1F3", 0xF3},        {"", std::nullopt},
                  {"G", std::nullopt}, {"1 ", std::nullopt}, {"0x", std::nullopt}};
     for (const auto& c : cases) {
         EXPECT_EQ(HexAddressByte(c.text), c.address) << c.text;
