@@ -277,7 +277,9 @@ std::optional<std::string> DeviceCommands::StorePageEdits() {
     if (!c_.pages.pollCmd.StoreShownEdits()) {
         return refused(kPagePollCmd);
     }
-    c_.pages.json.StoreShownEdits();
+    if (!c_.pages.json.StoreShownEdits()) {
+        return refused(kPageJson);
+    }
     if (!c_.pages.jsonTemplate.StoreShownEdits()) {
         return refused(kPageJsonTemplate);
     }

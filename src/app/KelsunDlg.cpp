@@ -133,6 +133,7 @@ StartupProfile CKelsunDlg::CreatePages() {
         prompt_.Message(text, caption);
     };
     pollCmdPage_.SetMessage(showMessage);
+    jsonPage_.SetMessage(showMessage);
     jsonTemplatePage_.SetMessage(showMessage);
     kt310Page_.SetMessage(showMessage);
     kt310ThresholdPage_.SetMessage(showMessage);

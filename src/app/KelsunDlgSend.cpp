@@ -67,7 +67,12 @@ void CKelsunDlg::SendCommand() {
 }
 
 void CKelsunDlg::SendHexCommand() {
-    const auto frame = HexCommandFrame(ToGbk(ui_->comboCommand->currentText()));
+    const std::string text = ToGbk(ui_->comboCommand->currentText());
+    if (const std::string_view refusal = HexCommandRefusal(text); !refusal.empty()) {
+        LogStatus(refusal);
+        return;
+    }
+    const auto frame = HexCommandFrame(text);
     if (frame) {
         SendAndWait(*frame, kManualSendSettleMs);
     }

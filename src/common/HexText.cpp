@@ -2,6 +2,8 @@
 
 #include "common/AsciiText.h"
 
+#include <algorithm>
+
 namespace kelsun {
 namespace {
 
@@ -52,6 +54,10 @@ std::size_t HexTextToBytes(std::string_view text, std::uint8_t* output) {
         output[i] = static_cast<std::uint8_t>((16 * high + low) % 256);
     }
     return count;
+}
+
+bool IsHexText(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), IsHexDigit);
 }
 
 std::string BytesToHexText(std::span<const std::uint8_t> bytes) {

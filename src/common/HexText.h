@@ -16,6 +16,9 @@ namespace kelsun {
 // The caller provides room for text.size() / 2 bytes. Returns the number of bytes written.
 std::size_t HexTextToBytes(std::string_view text, std::uint8_t* output);
 
+// Whether every character is a hex digit ("0"-"9", "A"-"F", "a"-"f"); true for an empty text.
+bool IsHexText(std::string_view text);
+
 // Each byte as two upper-case hex digits, no separators.
 std::string BytesToHexText(std::span<const std::uint8_t> bytes);
 

@@ -4,6 +4,7 @@
 #include "device/DeviceMaintenance.h"
 #include "device/DeviceSession.h"
 #include "device/DeviceView.h"
+#include "device/RowWrites.h"
 #include "models/ModelTable.h"
 #include "monitor/TrafficLog.h"
 
@@ -61,7 +62,7 @@ void WritePageOf(DeviceSession& session, int pageIndex) {
     if (direct != kDirectWriters.end()) {
         direct->write(session);
     } else if (!session.view.PressPageWrite(pageIndex)) {
-        session.ReportRefusal(pageIndex, {}, true);
+        session.ReportRefusal(pageIndex, PageNotWrittenLine(pageIndex), true);
     }
 }
 

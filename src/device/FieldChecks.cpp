@@ -1,10 +1,14 @@
 #include "device/FieldChecks.h"
 
 #include "common/AsciiText.h"
+#include "common/HexText.h"
+#include "common/IpAddressText.h"
 #include "view/PageAccess.h"
 
 namespace kelsun {
 namespace {
+
+constexpr std::string_view kNotWritten = "，本页未写入";
 
 // The bounds in the order every range is written: lowest first.
 // NOLINTBEGIN(bugprone-easily-swappable-parameters)
@@ -31,25 +35,80 @@ std::optional<std::uint32_t> ReadInRange(std::string_view text, std::uint32_t mi
     return static_cast<std::uint32_t>(value);
 }
 
+// A content field whose box is clear holds the bytes themselves, not hex digits.
+bool InPlainForm(const PageAccess& page, const FieldRule& field) {
+    return field.hexBoxId != 0 && !page.Checked(field.hexBoxId);
+}
+
+bool IsWholeHexBytes(std::string_view digits) {
+    return digits.size() % 2 == 0 && IsHexText(digits);
+}
+
 } // namespace
 
-std::optional<std::uint32_t> NumberFieldValue(const PageAccess& page, const NumberField& field) {
+std::optional<std::uint32_t> NumberFieldValue(const PageAccess& page, const FieldRule& field) {
     return ReadInRange(page.Text(field.controlId), field.min, field.max);
 }
 
-std::optional<std::string> FindFieldProblem(const PageAccess& page,
-                                            std::span<const NumberField> numbers,
-                                            std::span<const TextField> texts) {
-    for (const NumberField& field : numbers) {
-        if (!NumberFieldValue(page, field)) {
-            return std::string(field.label) + " 须为 " + std::to_string(field.min) + "～" +
-                   std::to_string(field.max) + " 之间的整数，本页未写入";
+std::optional<std::array<std::uint8_t, 4>> IpFieldValue(const PageAccess& page,
+                                                        const FieldRule& field) {
+    return IpAddressOctets(page.Text(field.controlId));
+}
+
+std::optional<std::vector<std::uint8_t>> HexFieldValue(const PageAccess& page,
+                                                       const FieldRule& field) {
+    const std::string text = page.Text(field.controlId);
+    if (InPlainForm(page, field)) {
+        if (text.size() > field.max) {
+            return std::nullopt;
         }
+        return std::vector<std::uint8_t>(text.begin(), text.end());
     }
-    for (const TextField& field : texts) {
-        if (page.Text(field.controlId).size() > field.maxBytes) {
-            return std::string(field.label) + " 最长 " + std::to_string(field.maxBytes) +
-                   " 字节，本页未写入";
+    if (!IsWholeHexBytes(text) || text.size() / 2 > field.max) {
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes(text.size() / 2);
+    HexTextToBytes(text, bytes.data());
+    return bytes;
+}
+
+std::optional<std::string> FieldProblem(const PageAccess& page, const FieldRule& field) {
+    const std::string label(field.label);
+    switch (field.kind) {
+    case FieldKind::Decimal:
+        if (NumberFieldValue(page, field)) {
+            return std::nullopt;
+        }
+        return label + " 须为 " + std::to_string(field.min) + "～" + std::to_string(field.max) +
+               " 之间的整数" + std::string(kNotWritten);
+    case FieldKind::Text:
+        if (page.Text(field.controlId).size() <= field.max) {
+            return std::nullopt;
+        }
+        return label + " 最长 " + std::to_string(field.max) + " 字节" + std::string(kNotWritten);
+    case FieldKind::Ipv4:
+        if (IpFieldValue(page, field)) {
+            return std::nullopt;
+        }
+        return label + " 须为以点分隔的四个 0～255 之间的整数" + std::string(kNotWritten);
+    case FieldKind::HexBytes: {
+        if (HexFieldValue(page, field)) {
+            return std::nullopt;
+        }
+        if (!InPlainForm(page, field) && !IsWholeHexBytes(page.Text(field.controlId))) {
+            return label + " 须为偶数个十六进制数字" + std::string(kNotWritten);
+        }
+        return label + " 最长 " + std::to_string(field.max) + " 字节" + std::string(kNotWritten);
+    }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> FindFieldProblem(const PageAccess& page,
+                                            std::span<const FieldRule> fields) {
+    for (const FieldRule& field : fields) {
+        if (auto problem = FieldProblem(page, field)) {
+            return problem;
         }
     }
     return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "device/ConfigWriter.h"
 #include "device/DeviceSession.h"
+#include "view/NetworkControls.h"
 #include "view/TabSelectionsFromPages.h"
 
 namespace kelsun {
@@ -9,6 +10,7 @@ namespace kelsun {
 namespace {
 
 constexpr std::string_view kPollCommandCaption = "主动指令";
+constexpr std::string_view kDeviceJsonCaption = "JSON设备";
 constexpr std::string_view kTemplateCaption = "JSON模板";
 
 } // namespace
@@ -18,6 +20,9 @@ HeadlessPages::HeadlessPages(DeviceConfig& record, const DeviceType& deviceType)
       deviceJson_(pages_[kPageJson]), jsonTemplate_(pages_[kPageJsonTemplate]),
       kt310_(pages_[kPageKt310]), kt310Threshold_(pages_[kPageKt310Threshold]) {
     tabs_.CreateTabs();
+    // As the window's Network page starts: both contents in hex form.
+    pages_[kPageNetwork].SetChecked(NetworkControl::RegistrationHexBox, true);
+    pages_[kPageNetwork].SetChecked(NetworkControl::HeartbeatHexBox, true);
     // As the window's list pages do when they are created.
     pollCommand_.Attach(record_);
     deviceJson_.Attach(record_);
@@ -99,9 +104,15 @@ bool HeadlessPages::PressPageWrite(int pageIndex) {
         WriteEntry(*session_, EntryList::PollCommand, build.image);
         return true;
     }
-    case kPageJson:
-        WriteEntry(*session_, EntryList::DeviceJson, deviceJson_.BuildImage());
+    case kPageJson: {
+        const std::optional<DeviceJsonForm::Image> image = deviceJson_.BuildImage();
+        if (!image) {
+            ShowMessage(DeviceJsonForm::kAddressRefusal, kDeviceJsonCaption);
+            return false;
+        }
+        WriteEntry(*session_, EntryList::DeviceJson, *image);
         return true;
+    }
     case kPageJsonTemplate: {
         const TemplateBuild build = jsonTemplate_.BuildImage();
         if (Refused(JsonTemplateForm::RefusalText(build), kTemplateCaption)) {

@@ -66,6 +66,7 @@ bool ReadRegistrationContent(DeviceSession& session, std::uint8_t setting) {
     DeviceConfig& record = session.record;
     PageAccess& page = session.view.Page(kPageNetwork);
     if (setting == kDeviceId) {
+        page.SetChecked(NetworkControl::RegistrationHexBox, true);
         page.SetText(NetworkControl::RegistrationContentEdit,
                      BytesToHexText(record.GetDevice_ID()));
         return true;

@@ -1,5 +1,4 @@
 #include "common/HexText.h"
-#include "common/IpAddressText.h"
 #include "config/DeviceConfig.h"
 #include "device/ConfigWriter.h"
 #include "device/DeviceView.h"
@@ -15,7 +14,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,39 +25,48 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::uint32_t kU16Max = 0xFFFF;
 
-constexpr NumberField kSlaveAddress{BasicControl::SlaveAddressEdit, "本模块Modbus从机地址", 1, 247};
-constexpr std::array<NumberField, 1> kBasicNumbers{kSlaveAddress};
+constexpr FieldRule kSlaveAddress =
+    NumberField(BasicControl::SlaveAddressEdit, "本模块Modbus从机地址", 1, 247);
+constexpr std::array<FieldRule, 1> kBasicFields{kSlaveAddress};
 
-constexpr NumberField kServerPort{NetworkControl::PortEdit, "端口号", 1, kU16Max};
-constexpr NumberField kHeartbeatPeriod{NetworkControl::HeartbeatPeriodEdit, "网络心跳包周期(秒)", 0,
-                                       kU16Max};
-constexpr std::array<NumberField, 2> kNetworkNumbers{kServerPort, kHeartbeatPeriod};
+// A registration or heartbeat content row holds the length byte, the content and its closing zero
+// byte in 15 registers.
+constexpr std::uint32_t kContentMax = 28;
 
-constexpr NumberField kKeepAlive{MqttControl::KeepAliveEdit, "保活时间", 0, kU16Max};
-constexpr std::array<NumberField, 1> kMqttNumbers{kKeepAlive};
+constexpr FieldRule kServerIp{NetworkControl::IpEdit, "服务器IP地址", FieldKind::Ipv4};
+constexpr FieldRule kServerPort = NumberField(NetworkControl::PortEdit, "端口号", 1, kU16Max);
+constexpr FieldRule kRegistrationContent{
+    NetworkControl::RegistrationContentEdit, "网络注册包内容", FieldKind::HexBytes, 0, kContentMax,
+    NetworkControl::RegistrationHexBox};
+constexpr FieldRule kHeartbeatPeriod =
+    NumberField(NetworkControl::HeartbeatPeriodEdit, "网络心跳包周期(秒)", 0, kU16Max);
+constexpr FieldRule kHeartbeatContent{
+    NetworkControl::HeartbeatContentEdit, "网络心跳包内容", FieldKind::HexBytes, 0, kContentMax,
+    NetworkControl::HeartbeatHexBox};
+constexpr std::array<FieldRule, 5> kNetworkFields{kServerIp, kServerPort, kRegistrationContent,
+                                                  kHeartbeatPeriod, kHeartbeatContent};
+
+constexpr FieldRule kKeepAlive = NumberField(MqttControl::KeepAliveEdit, "保活时间", 0, kU16Max);
 
 // An MQTT text travels with two zero bytes after it, in a row of 60 or 100 bytes.
 constexpr std::size_t kShortTextMax = 58;
 constexpr std::size_t kLongTextMax = 98;
 
 struct MqttText {
-    TextField field;
+    FieldRule field;
     std::size_t row;
     bool (DeviceConfig::*store)(std::span<const std::uint8_t>);
 };
 constexpr std::array<MqttText, 5> kMqttTexts{{
-    {{MqttControl::ClientIdEdit, "客户端ID", kShortTextMax},
-     PortRow::ClientId,
+    {TextField(MqttControl::ClientIdEdit, "客户端ID", kShortTextMax), PortRow::ClientId,
      &DeviceConfig::SetClient_ID},
-    {{MqttControl::UserEdit, "用户名", kShortTextMax}, PortRow::User, &DeviceConfig::SetUser},
-    {{MqttControl::PasswordEdit, "用户密码", kShortTextMax},
-     PortRow::Password,
+    {TextField(MqttControl::UserEdit, "用户名", kShortTextMax), PortRow::User,
+     &DeviceConfig::SetUser},
+    {TextField(MqttControl::PasswordEdit, "用户密码", kShortTextMax), PortRow::Password,
      &DeviceConfig::SetPassword},
-    {{MqttControl::PublishTopicEdit, "发布主题", kLongTextMax},
-     PortRow::PublishTopic,
+    {TextField(MqttControl::PublishTopicEdit, "发布主题", kLongTextMax), PortRow::PublishTopic,
      &DeviceConfig::SetPublish_Topic},
-    {{MqttControl::SubscribeTopicEdit, "订阅主题", kLongTextMax},
-     PortRow::SubscribeTopic,
+    {TextField(MqttControl::SubscribeTopicEdit, "订阅主题", kLongTextMax), PortRow::SubscribeTopic,
      &DeviceConfig::SetSubscribe_Topic},
 }};
 
@@ -69,33 +76,37 @@ constexpr std::uint8_t kFirmwareVersionFlag = 0x20;
 
 constexpr std::string_view kDeviceIdNotWritten = "设备ID不是8位十六进制数字，未写入设备ID";
 
-std::uint16_t CheckedValue(const PageAccess& page, const NumberField& field) {
+std::uint16_t CheckedValue(const PageAccess& page, const FieldRule& field) {
     return static_cast<std::uint16_t>(NumberFieldValue(page, field).value_or(0));
 }
 
 // A registration or heartbeat content: the length byte m, the m content bytes and one zero byte
-// to complete the last register (an odd last byte is not sent). Plain text is turned into hex
-// digits first, as the Network page shows it.
-// The content's edit, then the box that says its text is hex, as the page pairs them.
-// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
-Bytes CountedContent(const PageAccess& page, int editId, int hexBoxId) {
-    const std::string text = page.Text(editId);
-    const std::string hex = page.Checked(hexBoxId) ? text : AsciiToHexText(text);
-    Bytes data(hex.size() / 2 + 2, 0);
-    const std::size_t length = HexTextToBytes(hex, data.data() + 1);
-    // A content too long for its length byte is far too long for its row, which refuses it.
-    data[0] = static_cast<std::uint8_t>(length);
-    data.resize(length + 2);
+// to complete the last register (an odd last byte is not sent). Its field was checked.
+Bytes CountedContent(const PageAccess& page, const FieldRule& field) {
+    Bytes data = HexFieldValue(page, field).value_or(Bytes{});
+    data.insert(data.begin(), static_cast<std::uint8_t>(data.size()));
+    data.push_back(0);
     return data;
+}
+
+// In device-ID registration mode the read shows the device ID in the content field instead of
+// the stored content, which the device keeps for its custom mode: it is sent only when the
+// technician put something else there.
+bool KeepsStoredRegistration(const DeviceSession& session, const PageAccess& page) {
+    constexpr int kDeviceIdSetting = 1;
+    if (page.ComboIndex(NetworkControl::RegistrationSettingList) != kDeviceIdSetting) {
+        return false;
+    }
+    const auto shown = HexFieldValue(page, kRegistrationContent);
+    const auto id = session.record.GetDevice_ID();
+    return shown && std::equal(shown->begin(), shown->end(), id.begin(), id.end());
 }
 
 // Eight hex digits or nothing: any other text leaves the device ID as it is, and says so.
 bool WriteDeviceId(DeviceSession& session, const PageAccess& page) {
     const std::string text = page.Text(BasicControl::DeviceIdEdit);
     // A non-hex character would go out as a made-up byte.
-    if (text.size() != 2 * DeviceConfig::kDeviceIdSize ||
-        !std::all_of(text.begin(), text.end(),
-                     [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; })) {
+    if (text.size() != 2 * DeviceConfig::kDeviceIdSize || !IsHexText(text)) {
         session.operation.log.LogStatus(kDeviceIdNotWritten);
         return true;
     }
@@ -122,7 +133,7 @@ void WriteWorkMode(DeviceSession& session, const PageAccess& page) {
 
 void WriteBasic(DeviceSession& session) {
     const PageAccess& page = session.view.Page(kPageBasic);
-    if (!FieldsWritable(session, kPageBasic, kBasicNumbers) || !WriteDeviceId(session, page)) {
+    if (!FieldsWritable(session, kPageBasic, kBasicFields) || !WriteDeviceId(session, page)) {
         return;
     }
     const std::array<RowWrite, 1> serial{
@@ -148,20 +159,20 @@ void WriteBasic(DeviceSession& session) {
 
 void WriteNetwork(DeviceSession& session) {
     const PageAccess& page = session.view.Page(kPageNetwork);
-    if (!FieldsWritable(session, kPageNetwork, kNetworkNumbers)) {
+    if (!FieldsWritable(session, kPageNetwork, kNetworkFields)) {
         return;
     }
     const std::uint8_t protocol = ListIndexByte(page, NetworkControl::ProtocolList);
-    const auto ip = IpAddressOctets(page.Text(NetworkControl::IpEdit));
+    const auto ip = IpFieldValue(page, kServerIp).value_or(std::array<std::uint8_t, 4>{});
     const std::uint16_t port = CheckedValue(page, kServerPort);
     const std::uint8_t setting = ListIndexByte(page, NetworkControl::RegistrationSettingList);
     const std::uint16_t period = CheckedValue(page, kHeartbeatPeriod);
     const std::uint8_t response = ListIndexByte(page, NetworkControl::HeartbeatResponseList);
-    const Bytes heartbeat =
-        CountedContent(page, NetworkControl::HeartbeatContentEdit, NetworkControl::HeartbeatHexBox);
+    const Bytes registration = CountedContent(page, kRegistrationContent);
+    const Bytes heartbeat = CountedContent(page, kHeartbeatContent);
     const RowWrite protocolRow{RowTarget::Port, PortRow::NetworkProtocol, Bytes{protocol, 0},
                                [protocol](DeviceConfig& r) { r.SetNetwork_Protocol(protocol); }};
-    const std::vector<RowWrite> rows{
+    std::vector<RowWrite> rows{
         protocolRow,
         {RowTarget::Port, PortRow::NetworkIp, Bytes(ip.begin(), ip.end()),
          [ip](DeviceConfig& r) { r.SetNetwork_IP(ip); }},
@@ -170,27 +181,34 @@ void WriteNetwork(DeviceSession& session) {
         protocolRow,
         {RowTarget::Port, PortRow::NetRegPkgSetting, Bytes{setting, 0},
          [setting](DeviceConfig& r) { r.SetNetRegPkgSetting(setting); }},
-        {RowTarget::Port, PortRow::NetRegPkgContent,
-         CountedContent(page, NetworkControl::RegistrationContentEdit,
-                        NetworkControl::RegistrationHexBox)},
-        {RowTarget::Port, PortRow::HBPkgPeriod, BigEndianBytes(period),
-         [period](DeviceConfig& r) { r.SetHBPkgPeriod(period); }},
-        {RowTarget::Port, PortRow::HBPkgResponseProcess, Bytes{0, response},
-         [response](DeviceConfig& r) { r.SetHBPkgResponseProcess(response); }},
-        {RowTarget::Port, PortRow::HBPkgContent, heartbeat,
-         [heartbeat](DeviceConfig& r) {
-             r.SetHBPkgContent(std::span(heartbeat).first(heartbeat.size() - 1));
-         }},
     };
+    if (!KeepsStoredRegistration(session, page)) {
+        rows.push_back({RowTarget::Port, PortRow::NetRegPkgContent, registration,
+                        [registration](DeviceConfig& r) {
+                            r.SetNetRegPkgContent(
+                                std::span(registration).first(registration.size() - 1));
+                        }});
+    }
+    rows.insert(rows.end(),
+                {
+                    {RowTarget::Port, PortRow::HBPkgPeriod, BigEndianBytes(period),
+                     [period](DeviceConfig& r) { r.SetHBPkgPeriod(period); }},
+                    {RowTarget::Port, PortRow::HBPkgResponseProcess, Bytes{0, response},
+                     [response](DeviceConfig& r) { r.SetHBPkgResponseProcess(response); }},
+                    {RowTarget::Port, PortRow::HBPkgContent, heartbeat,
+                     [heartbeat](DeviceConfig& r) {
+                         r.SetHBPkgContent(std::span(heartbeat).first(heartbeat.size() - 1));
+                     }},
+                });
     WriteRows(session, kPageNetwork, rows);
 }
 
 void WriteMqtt(DeviceSession& session) {
     const PageAccess& page = session.view.Page(kPageMqtt);
-    std::array<TextField, kMqttTexts.size()> textFields{};
-    std::transform(kMqttTexts.begin(), kMqttTexts.end(), textFields.begin(),
+    std::array<FieldRule, kMqttTexts.size() + 1> fields{kKeepAlive};
+    std::transform(kMqttTexts.begin(), kMqttTexts.end(), fields.begin() + 1,
                    [](const MqttText& text) { return text.field; });
-    if (!FieldsWritable(session, kPageMqtt, kMqttNumbers, textFields)) {
+    if (!FieldsWritable(session, kPageMqtt, fields)) {
         return;
     }
     std::vector<RowWrite> rows;

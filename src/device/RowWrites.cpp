@@ -2,6 +2,7 @@
 
 #include "common/BigEndian.h"
 #include "device/DeviceView.h"
+#include "models/PageTable.h"
 #include "protocol/RegisterRows.h"
 #include "view/PageAccess.h"
 
@@ -40,15 +41,19 @@ bool WriteRows(DeviceSession& session, int pageIndex, std::span<const RowWrite> 
     return true;
 }
 
-bool FieldsWritable(DeviceSession& session, int pageIndex, std::span<const NumberField> numbers,
-                    std::span<const TextField> texts) {
-    const auto problem = FindFieldProblem(session.view.Page(pageIndex), numbers, texts);
+bool FieldsWritable(DeviceSession& session, int pageIndex, std::span<const FieldRule> fields) {
+    const auto problem = FindFieldProblem(session.view.Page(pageIndex), fields);
     if (!problem) {
         return true;
     }
-    session.ReportRefusal(pageIndex, *problem, true);
+    session.ReportRefusal(pageIndex, PageNotWrittenLine(pageIndex, *problem), true);
     session.view.ShowMessage(*problem, "");
     return false;
+}
+
+std::string PageNotWrittenLine(int pageIndex, std::string_view reason) {
+    return std::string(TabCaptions.at(static_cast<std::size_t>(pageIndex))) + "：" +
+           std::string(reason.empty() ? "本页未写入" : reason);
 }
 
 std::uint8_t ListIndexByte(const PageAccess& page, int controlId) {

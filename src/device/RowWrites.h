@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,7 +15,7 @@ namespace kelsun {
 
 class PageAccess;
 
-inline constexpr std::string_view kWriteErrorText = "_T(写配置信息错误，请重新操作)";
+inline constexpr std::string_view kWriteErrorText = "写配置信息错误，请重新操作";
 
 // Where a row goes: the record's current port, the broadcast table, or the KT310-C sensor port.
 enum class RowTarget : std::uint8_t { Port, Broadcast, SensorPort };
@@ -40,9 +41,12 @@ void ReportWriteError(DeviceSession& session, int pageIndex, std::size_t row,
 bool WriteRows(DeviceSession& session, int pageIndex, std::span<const RowWrite> rows);
 
 // Whether every field of page `pageIndex` can be written; otherwise the technician is told which
-// field holds what, and nothing of the page is sent.
-bool FieldsWritable(DeviceSession& session, int pageIndex, std::span<const NumberField> numbers,
-                    std::span<const TextField> texts = {});
+// field holds what, the log names the page, and nothing of the page is sent.
+bool FieldsWritable(DeviceSession& session, int pageIndex, std::span<const FieldRule> fields);
+
+// The log line of a page that was not written: its tab caption and why (the page's own message
+// box may have said more).
+std::string PageNotWrittenLine(int pageIndex, std::string_view reason = {});
 
 // A list's selection as its register byte.
 std::uint8_t ListIndexByte(const PageAccess& page, int controlId);

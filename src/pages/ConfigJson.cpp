@@ -4,6 +4,7 @@
 #include "config/DeviceConfig.h"
 #include "models/PageTable.h"
 #include "pages/PageTemplate.h"
+#include "pages/Utf8Text.h"
 #include "ui_ConfigJson.h"
 #include "view/ListPageControls.h"
 #include "view/ProfileEntries.h"
@@ -43,16 +44,40 @@ void CConfigJson::ShowItem(int index) {
 
 void CConfigJson::OnIndexChosen(int index) {
     if (index != form_.ShownIndex()) {
-        form_.StoreShownItem();
+        if (!form_.StoreShownItem()) {
+            // Stay on the entry until the address is fixed, rather than drop what was typed.
+            RefuseAddress();
+            SetComboIndex(DeviceJsonControl::IndexList, form_.ShownIndex());
+            return;
+        }
         ShowItem(index);
     }
     form_.SetShownIndex(index);
 }
 
-void CConfigJson::OnWritePage() {
-    if (Requests() != nullptr) {
-        Requests()->WriteDeviceJson(form_.BuildImage());
+void CConfigJson::RefuseAddress() {
+    if (message_) {
+        message_(FromUtf8(DeviceJsonForm::kAddressRefusal), QStringLiteral("JSON设备"));
     }
+}
+
+void CConfigJson::OnWritePage() {
+    const std::optional<DeviceJsonForm::Image> image = form_.BuildImage();
+    if (!image) {
+        RefuseAddress();
+        return;
+    }
+    if (Requests() != nullptr) {
+        Requests()->WriteDeviceJson(*image);
+    }
+}
+
+bool CConfigJson::StoreShownEdits() {
+    if (!form_.StoreShownItem()) {
+        RefuseAddress();
+        return false;
+    }
+    return true;
 }
 
 void CConfigJson::OnReadPage() {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "pages/ConfigPage.h"
+#include "pages/PageMessage.h"
 #include "view/DeviceJsonForm.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace Ui {
 class ConfigJson;
@@ -34,11 +36,16 @@ public:
     // leaves its entry. Then shows the selected entry again.
     void LoadProfile(const CConfigProfile& profile) override;
 
+    // Where the page's message boxes go.
+    void SetMessage(PageMessage message) { message_ = std::move(message); }
+
     // Write button 1: sends the entry shown as the image address, mask, entry index. Stores
-    // nothing: the main window writes the entry to the device and into the record.
+    // nothing: the main window writes the entry to the device and into the record. An address
+    // that is no hex byte is refused with a message and nothing is sent.
     void OnWritePage();
-    // Stores the controls into the shown entry.
-    void StoreShownEdits() { form_.StoreShownItem(); }
+    // Stores the controls into the shown entry; false, with a message, while the address is
+    // refused.
+    bool StoreShownEdits();
     // Read button 1111: asks the main window to read the list.
     void OnReadPage();
 
@@ -50,9 +57,11 @@ protected:
 
 private:
     void OnIndexChosen(int index);
+    void RefuseAddress();
 
     std::unique_ptr<Ui::ConfigJson> ui_;
     DeviceJsonForm form_;
+    PageMessage message_;
 };
 
 } // namespace kelsun

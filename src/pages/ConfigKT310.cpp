@@ -8,6 +8,7 @@
 #include "pages/Kt310Sample.h"
 #include "pages/PageTemplate.h"
 #include "pages/TypedTextFilter.h"
+#include "pages/Utf8Text.h"
 #include "ui_ConfigKT310.h"
 #include "view/ListPageControls.h"
 #include "view/TextFields.h"
@@ -26,7 +27,6 @@ namespace {
 
 namespace C = Kt310Control;
 
-constexpr std::int32_t kMaxReportCount = 255;
 // An attribute value: the type byte, a zero byte, then the text.
 constexpr std::size_t kValueTextOffset = 2;
 constexpr std::size_t kValueTextSize = KT310OnlineTH::kAttributeValueSize - kValueTextOffset;
@@ -114,10 +114,11 @@ void CConfigKT310::SwitchAttribute() {
 void CConfigKT310::CheckReportCount() {
     const std::string text = Text(C::ReportCountEdit);
     const std::int32_t count = ReadDecimalText(text);
-    const bool tooLarge = count > kMaxReportCount || DecimalTextExceedsU16(text);
+    const bool tooLarge = count > Kt310Form::kMaxReportCount || DecimalTextExceedsU16(text);
     if (count < 0 || tooLarge) {
-        ShowMessage(QStringLiteral("正确范围大于0，小于等于255"), QStringLiteral("上报频次错误！"));
-        SetText(C::ReportCountEdit, tooLarge ? DecimalText(kMaxReportCount) : "0");
+        ShowMessage(FromUtf8(Kt310Form::kReportCountText),
+                    FromUtf8(Kt310Form::kReportCountCaption));
+        SetText(C::ReportCountEdit, tooLarge ? DecimalText(Kt310Form::kMaxReportCount) : "0");
         return;
     }
     RefreshSample();

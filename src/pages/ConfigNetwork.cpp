@@ -1,7 +1,6 @@
 #include "pages/ConfigNetwork.h"
 
 #include "common/HexText.h"
-#include "common/IpAddressText.h"
 #include "models/PageTable.h"
 #include "pages/GbkText.h"
 #include "pages/PageTemplate.h"
@@ -12,8 +11,6 @@
 namespace kelsun {
 
 namespace {
-
-constexpr int kIpEdit = 1044;
 
 bool IsIpAddressCharacter(QChar c) {
     return TypedTextFilter::IsDigit(c) || c == u'.';
@@ -89,14 +86,6 @@ void CConfigNetwork::ConvertContent(QLineEdit& edit, QCheckBox& box) {
 
 void CConfigNetwork::LoadProfile(const CConfigProfile& profile) {
     ApplyProfileKeys(*this, profile, ProfileSection::Network, kNetworkProfileBindings);
-}
-
-std::array<std::uint8_t, 4> CConfigNetwork::ServerAddress() const {
-    return IpAddressOctets(Text(kIpEdit));
-}
-
-std::array<std::uint8_t, 4> CConfigNetwork::IpAddressOctets(std::string_view text) {
-    return kelsun::IpAddressOctets(text);
 }
 
 } // namespace kelsun

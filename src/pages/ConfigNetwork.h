@@ -2,10 +2,7 @@
 
 #include "pages/ConfigPage.h"
 
-#include <array>
-#include <cstdint>
 #include <memory>
-#include <string_view>
 
 class QCheckBox;
 class QLineEdit;
@@ -35,12 +32,6 @@ public:
     // The Network section, key by key; a loaded packet content is taken as hex digits and ticks
     // its box.
     void LoadProfile(const CConfigProfile& profile) override;
-
-    // The server address of the IP field (1044) as four octets, first octet first, read as an IP
-    // address control reads its fields: a field's leading digits, above 255 taken as 255; an
-    // empty, missing or unreadable field is 0.
-    std::array<std::uint8_t, 4> ServerAddress() const;
-    static std::array<std::uint8_t, 4> IpAddressOctets(std::string_view text);
 
 private:
     void OnInitDialog();

@@ -54,6 +54,8 @@ CConfigPollCMD::CConfigPollCMD(QWidget* parent)
     new TypedTextFilter(*ui_->editRegisterCount, &TypedTextFilter::IsDigit);
     new TypedTextFilter(*ui_->editSendPeriod, &TypedTextFilter::IsDigit);
     new TypedTextFilter(*ui_->editTimingDelay, &TypedTextFilter::IsDigit);
+    new TypedTextFilter(*ui_->editDeviceAddress, &TypedTextFilter::IsHexDigit);
+    new TypedTextFilter(*ui_->editRegisterAddress, &TypedTextFilter::IsHexDigit);
     ui_->editDeviceAddress->installEventFilter(this);
     ui_->editCommand->installEventFilter(this);
 
@@ -113,12 +115,18 @@ void CConfigPollCMD::ShowCommandInBuilder(std::string_view commandText) {
     }
     std::array<std::uint8_t, kModbusRequestHeadSize> head{};
     std::copy_n(command.begin(), head.size(), head.begin());
-    const ModbusRequestFields fields = RequestFieldsOf(head);
+    FillBuilder(RequestFieldsOf(head));
+}
+
+void CConfigPollCMD::FillBuilder(const ModbusRequestFields& fields) {
+    // The builder shows the command's head; the command itself stays as it is (its function code
+    // may be none the builder offers, and it carries its own CRC).
+    showingStoredCommand_ = true;
     SetText(kAddressEdit, fields.address);
     SetComboIndex(kFunctionList, fields.functionIndex);
     SetText(kRegisterEdit, fields.registerAddress);
     SetText(kCountEdit, fields.registerCount);
-    RunRequestBuilder(); // setting a field to the text it had changes nothing
+    showingStoredCommand_ = false;
 }
 
 bool CConfigPollCMD::RefuseFault(PollCommandFault fault) {
@@ -180,11 +188,22 @@ void CConfigPollCMD::RemindJsonDevice() {
 }
 
 void CConfigPollCMD::RunRequestBuilder() {
+    if (showingStoredCommand_) {
+        return;
+    }
     ModbusRequestFields fields;
     fields.address = Text(kAddressEdit);
     fields.functionIndex = ComboIndex(kFunctionList);
     fields.registerAddress = Text(kRegisterEdit);
     fields.registerCount = Text(kCountEdit);
+    if (BuilderFieldsNotHex(fields)) {
+        if (message_) {
+            message_(
+                QStringLiteral("设备地址和寄存器地址只能输入十六进制数字0-9、A-F，请重新输入！"),
+                QStringLiteral("主动指令"));
+        }
+        return;
+    }
     if (const std::optional<std::string> command = BuildModbusCommand(fields)) {
         SetText(kCommandEdit, *command);
     }
@@ -198,11 +217,8 @@ void CConfigPollCMD::ParseCommandIntoBuilder() {
     if (!fields) {
         return;
     }
-    SetText(kAddressEdit, fields->address);
-    SetComboIndex(kFunctionList, fields->functionIndex);
-    SetText(kRegisterEdit, fields->registerAddress);
-    SetText(kCountEdit, fields->registerCount);
-    RunRequestBuilder(); // setting a field to the text it had changes nothing
+    FillBuilder(*fields);
+    RunRequestBuilder(); // a typed request takes its check bytes from the builder
 }
 
 void CConfigPollCMD::OnModbusCommandClicked(bool checked) {

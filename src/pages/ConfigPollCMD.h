@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/ConfigPage.h"
+#include "pages/ModbusRequestText.h"
 #include "pages/PageMessage.h"
 #include "view/PollCommandForm.h"
 
@@ -67,6 +68,7 @@ private:
     void OnCommandChosen(int index);
     // The builder's fields for a command; an empty builder for one shorter than a request.
     void ShowCommandInBuilder(std::string_view commandText);
+    void FillBuilder(const ModbusRequestFields& fields);
     void OnDownstreamChosen();
     void OnModbusCommandClicked(bool checked);
     // Report format chosen, or a command chosen: sample, caption, JSON device reminder, and the
@@ -88,6 +90,8 @@ private:
     // The controls as the shown command filled them: what differs now was changed on the page.
     PollCommandFields shownFields_;
     PageMessage message_;
+    // While a stored command's head fills the builder, which must not rebuild the command.
+    bool showingStoredCommand_ = false;
 };
 
 } // namespace kelsun

@@ -23,9 +23,14 @@ int FunctionIndexOf(std::uint8_t code) {
 
 } // namespace
 
+bool BuilderFieldsNotHex(const ModbusRequestFields& fields) {
+    return !IsHexText(fields.address) || !IsHexText(fields.registerAddress);
+}
+
 std::optional<std::string> BuildModbusCommand(const ModbusRequestFields& fields) {
     if (fields.functionIndex < 0 ||
-        static_cast<std::size_t>(fields.functionIndex) >= kFunctionCodes.size()) {
+        static_cast<std::size_t>(fields.functionIndex) >= kFunctionCodes.size() ||
+        fields.address.empty() || BuilderFieldsNotHex(fields)) {
         return std::nullopt;
     }
     const std::uint16_t count = DecimalTextToU16(fields.registerCount);
@@ -57,7 +62,8 @@ ModbusRequestFields RequestFieldsOf(const std::array<std::uint8_t, kModbusReques
 std::optional<ModbusRequestFields> ParseModbusCommand(std::string_view typed) {
     std::string text(typed);
     std::erase_if(text, IsAsciiBlank);
-    if (text.size() % 2 != 0 || text.size() < kMinParsedLength || text.size() > kMaxParsedLength) {
+    if (text.size() % 2 != 0 || text.size() < kMinParsedLength || text.size() > kMaxParsedLength ||
+        !IsHexText(text)) {
         return std::nullopt;
     }
     std::array<std::uint8_t, kMaxParsedLength / 2> bytes{};

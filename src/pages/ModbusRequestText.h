@@ -29,8 +29,14 @@ inline constexpr std::size_t kModbusRequestHeadSize = 6;
 // leading zeros; both keep the case in which they were typed), the count as a 16-bit value in
 // four upper-case digits, then the CRC-16 of those six bytes, low byte first.
 // ("1", 03, "0", "2") -> "010300000002C40B". Nothing without a function code: such a frame
-// would be five bytes with a CRC over a register byte, which no device could use.
+// would be five bytes with a CRC over a register byte, which no device could use. Nothing either
+// while the address is empty or the address or register holds a character that is no hex digit
+// (see BuilderFieldsNotHex).
 std::optional<std::string> BuildModbusCommand(const ModbusRequestFields& fields);
+
+// Whether the address or register field holds a character that is no hex digit, which would
+// otherwise go out as a made-up byte.
+bool BuilderFieldsNotHex(const ModbusRequestFields& fields);
 
 // The builder's fields for the first six bytes of a request: address as two hex digits, the
 // function code's list index (any code but 1..4 gives index 0), register as four hex digits and
@@ -38,7 +44,7 @@ std::optional<std::string> BuildModbusCommand(const ModbusRequestFields& fields)
 ModbusRequestFields RequestFieldsOf(const std::array<std::uint8_t, kModbusRequestHeadSize>& head);
 
 // A typed command read back into the builder: blanks between the bytes left out, only an even
-// number of 12 to 50 characters (6 to 25 bytes) is taken; other texts give nothing.
+// number of 12 to 50 hex digits (6 to 25 bytes) is taken; other texts give nothing.
 std::optional<ModbusRequestFields> ParseModbusCommand(std::string_view text);
 
 } // namespace kelsun

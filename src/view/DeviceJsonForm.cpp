@@ -36,10 +36,13 @@ void DeviceJsonForm::ShowItem(int index) {
     }
 }
 
-DeviceJson::Entry DeviceJsonForm::EntryFromControls() const {
-    DeviceJson::Entry entry{};
+std::optional<DeviceJson::Entry> DeviceJsonForm::EntryFromControls() const {
     // Read as the poll command page reads a command's device, so that it finds this entry.
-    entry[0] = HexAddressByte(controls_.Text(C::AddressEdit));
+    const std::optional<std::uint8_t> address = HexAddressByte(controls_.Text(C::AddressEdit));
+    if (!address) {
+        return std::nullopt;
+    }
+    DeviceJson::Entry entry{*address, 0};
     for (int n = 0; n < C::TemplateBoxCount; ++n) {
         if (controls_.Checked(C::FirstTemplateBox + n)) {
             entry[1] = static_cast<std::uint8_t>(entry[1] | (1U << n));
@@ -48,15 +51,24 @@ DeviceJson::Entry DeviceJsonForm::EntryFromControls() const {
     return entry;
 }
 
-void DeviceJsonForm::StoreShownItem() {
-    if (record_ != nullptr) {
-        record_->SetDeviceJson(shownIndex_, EntryFromControls());
+bool DeviceJsonForm::StoreShownItem() {
+    const std::optional<DeviceJson::Entry> entry = EntryFromControls();
+    if (!entry) {
+        return false;
     }
+    if (record_ != nullptr) {
+        record_->SetDeviceJson(shownIndex_, *entry);
+    }
+    return true;
 }
 
-DeviceJsonForm::Image DeviceJsonForm::BuildImage() const {
-    const DeviceJson::Entry entry = EntryFromControls();
-    return {entry[0], entry[1], static_cast<std::uint8_t>(controls_.ComboIndex(C::IndexList))};
+std::optional<DeviceJsonForm::Image> DeviceJsonForm::BuildImage() const {
+    const std::optional<DeviceJson::Entry> entry = EntryFromControls();
+    if (!entry) {
+        return std::nullopt;
+    }
+    return Image{(*entry)[0], (*entry)[1],
+                 static_cast<std::uint8_t>(controls_.ComboIndex(C::IndexList))};
 }
 
 } // namespace kelsun

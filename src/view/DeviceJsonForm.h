@@ -5,6 +5,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace kelsun {
 
@@ -26,10 +28,16 @@ public:
     DeviceConfig* Record() const { return record_; }
     // Fills the controls from entry `index` and selects it; nothing for an index outside the list.
     void ShowItem(int index);
-    DeviceJson::Entry EntryFromControls() const;
-    // The shown entry of the record takes what the controls hold.
-    void StoreShownItem();
-    Image BuildImage() const;
+    // Nothing while the address field holds no hex address.
+    std::optional<DeviceJson::Entry> EntryFromControls() const;
+    // The shown entry of the record takes what the controls hold; false (nothing stored) while
+    // the address is refused.
+    bool StoreShownItem();
+    std::optional<Image> BuildImage() const;
+
+    // Why the controls make no entry (UTF-8).
+    static constexpr std::string_view kAddressRefusal =
+        "设备地址(16进制)须为1到2位十六进制数字，请重新输入！";
 
     std::uint8_t ShownIndex() const { return shownIndex_; }
     void SetShownIndex(int index) { shownIndex_ = static_cast<std::uint8_t>(index); }

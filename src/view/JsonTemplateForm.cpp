@@ -93,7 +93,7 @@ bool JsonTemplateForm::StoreShownItem() {
         return true;
     }
     const TemplateBuild build = BuildImage();
-    if (build.refusedValue) {
+    if (build.Refused()) {
         return false;
     }
     const JSONTemplate::Entry stored = record_->GetJSONTemplate().GetEntry(shownIndex_);
@@ -105,6 +105,9 @@ bool JsonTemplateForm::StoreShownItem() {
 }
 
 std::string JsonTemplateForm::RefusalText(const TemplateBuild& build) {
+    if (build.registerRefused) {
+        return "寄存器地址只能输入十六进制数字0-9、A-F，请重新输入！";
+    }
     if (!build.refusedValue) {
         return {};
     }

@@ -27,7 +27,7 @@ public:
     void ShowDecimalPlacesFor(int dataType);
     TemplateBuild BuildImage() const;
     // Stores the controls into the shown template; false (nothing stored) when a value has no
-    // DecimalCode.
+    // DecimalCode or the register address is not hex.
     bool StoreShownItem();
 
     std::uint8_t ShownIndex() const { return shownIndex_; }

@@ -1,5 +1,6 @@
 #include "view/Kt310Form.h"
 
+#include "common/AsciiText.h"
 #include "common/DecimalText.h"
 #include "config/DeviceConfig.h"
 #include "view/ListPageControls.h"
@@ -57,6 +58,7 @@ constexpr std::uint8_t kImsiFlag = 0x02;
 constexpr std::size_t kValueTextOffset = 2;
 
 constexpr std::string_view kSensorCaption = "无线传感器设置！";
+constexpr std::string_view kThresholdCaption = "阈值上报";
 
 // A text in a zero-padded field of N bytes from `offset` on, cut to what fits.
 template <std::size_t N>
@@ -183,12 +185,17 @@ std::optional<Kt310Refusal> Kt310Form::StoreForWrite() {
     if (seconds < kMinCollectPeriod) {
         return Kt310Refusal{"上报周期最小值为120秒, 请重新设置！", std::string(kSensorCaption)};
     }
+    const std::optional<std::int32_t> reportCount = DecimalTextInRange(
+        TrimAsciiBlanks(controls_.Text(C::ReportCountEdit)), kMinReportCount, kMaxReportCount);
+    if (!reportCount) {
+        return Kt310Refusal{std::string(kReportCountText), std::string(kReportCountCaption)};
+    }
     if (record_ == nullptr) {
         return std::nullopt;
     }
     const KT310OnlineTH block = record_->GetKT310OnlineTH();
     record_->SetCollectPeriod(seconds);
-    record_->SetReportFrequency(DecimalTextToU8(controls_.Text(C::ReportCountEdit)));
+    record_->SetReportFrequency(static_cast<std::uint8_t>(*reportCount));
     const int format = controls_.ComboIndex(C::DataFormatList);
     // A stored format the list does not know is written back as it was.
     std::uint8_t flags = format >= 0 ? static_cast<std::uint8_t>(format & kDataFormatMask)
@@ -234,18 +241,33 @@ std::optional<Kt310Refusal> Kt310ThresholdForm::StoreForWrite() {
     if (record_ == nullptr) {
         return std::nullopt;
     }
-    std::array<std::uint8_t, kLimitFields.size()> limits{};
+    std::array<std::int32_t, kLimitFields.size()> values{};
     for (std::size_t i = 0; i < kLimitFields.size(); ++i) {
         const LimitField& field = kLimitFields[i];
+        const std::string text = controls_.Text(field.editId);
+        // An empty field would read as 0, a limit nobody set.
         const std::optional<std::int32_t> value =
-            DecimalTextInRange(controls_.Text(field.editId), field.min, field.max);
+            TrimAsciiBlanks(text).empty() ? std::nullopt
+                                          : DecimalTextInRange(text, field.min, field.max);
         if (!value) {
             return Kt310Refusal{std::string(field.label) + "应为" + DecimalText(field.min) + "到" +
                                     DecimalText(field.max) + "之间的整数，请重新设置！",
-                                "阈值上报"};
+                                std::string(kThresholdCaption)};
         }
-        limits[i] = static_cast<std::uint8_t>(*value); // two's complement for negative temperatures
+        values[i] = *value;
     }
+    // The fields pair up as lower then upper limit.
+    for (std::size_t i = 0; i < kLimitFields.size(); i += 2) {
+        if (values[i] > values[i + 1]) {
+            return Kt310Refusal{std::string(kLimitFields[i].label) + "不能大于" +
+                                    std::string(kLimitFields[i + 1].label) + "，请重新设置！",
+                                std::string(kThresholdCaption)};
+        }
+    }
+    std::array<std::uint8_t, kLimitFields.size()> limits{};
+    // Two's complement for negative temperatures.
+    std::transform(values.begin(), values.end(), limits.begin(),
+                   [](std::int32_t value) { return static_cast<std::uint8_t>(value); });
     const RegisterBytes onOff{
         0, static_cast<std::uint8_t>(controls_.Checked(Kt310ThresholdControl::SwitchBox) ? 1 : 0)};
     record_->SetThresholdSwitch(onOff);

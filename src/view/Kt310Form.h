@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kelsun {
 
@@ -23,6 +24,11 @@ struct Kt310Refusal {
 class Kt310Form {
 public:
     static constexpr std::uint16_t kMinCollectPeriod = 120;
+    // Readings per report: the sensor reports nothing with 0.
+    static constexpr std::int32_t kMinReportCount = 1;
+    static constexpr std::int32_t kMaxReportCount = 255;
+    static constexpr std::string_view kReportCountText = "正确范围大于0，小于等于255";
+    static constexpr std::string_view kReportCountCaption = "上报频次错误！";
 
     explicit Kt310Form(PageAccess& controls) : controls_(controls) {}
 
@@ -39,8 +45,8 @@ public:
     void SwitchAttribute();
     // Hex pass-through controls, JSON controls, and the attribute name and value by its type.
     void ApplyVisibility();
-    // The write's checks (collection period 120..65535 s); when they pass, every field goes into
-    // the record and nothing is returned.
+    // The write's checks (collection period 120..65535 s, report count 1..255); when they pass,
+    // every field goes into the record and nothing is returned.
     std::optional<Kt310Refusal> StoreForWrite();
     // The fields of the current attribute go into the record under it.
     void StoreCurrentAttribute();
@@ -61,7 +67,8 @@ public:
     void Attach(DeviceConfig& record);
     bool Attached() const { return record_ != nullptr; }
     void ShowRecord();
-    // Checks the four limits (temperatures -128..127, humidity 0..100); when all fit, the switch
+    // Checks the four limits (temperatures -128..127, humidity 0..100, none empty, no lower limit
+    // above its upper one); when all fit, the switch
     // and limits go into the record and nothing is returned. A refused write stores nothing.
     std::optional<Kt310Refusal> StoreForWrite();
 

@@ -115,10 +115,13 @@ int PollCommandForm::FindJsonDevice() const {
     if (record_ == nullptr) {
         return -1;
     }
-    const std::uint8_t address = HexAddressByte(controls_.Text(C::AddressEdit));
+    const std::optional<std::uint8_t> address = HexAddressByte(controls_.Text(C::AddressEdit));
+    if (!address) {
+        return -1;
+    }
     const DeviceJson devices = record_->GetDeviceJson();
     for (std::uint8_t i = 0; i < DeviceJson::kEntryCount; ++i) {
-        if (devices.GetAddress(i) == address) {
+        if (devices.GetAddress(i) == *address) {
             return i;
         }
     }

@@ -38,6 +38,10 @@ TemplateBuild BuildTemplateImage(const TemplateFields& fields, const JSONTemplat
     image[kKeyLengthOffset] = static_cast<std::uint8_t>(key.size());
     std::copy(key.begin(), key.end(), &image[JSONTemplate::kKeyOffset]);
 
+    if (!IsHexText(fields.registerAddress)) {
+        build.registerRefused = true;
+        return build;
+    }
     HexTextToBytes(LastCharacters(fields.registerAddress, 4), &image[kRegisterOffset]);
     image[kTypeOffset] = TypeByte(fields, stored[kTypeOffset]);
     image[kOrderOffset] =

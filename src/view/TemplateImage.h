@@ -35,13 +35,18 @@ struct TemplateBuild {
     // The first value that has no DecimalCode, and why; the image is meaningless while it is set.
     std::optional<TemplateValue> refusedValue;
     DecimalFault refusal = DecimalFault::None;
+    // The register address holds a character that is no hex digit; the image is meaningless.
+    bool registerRefused = false;
+
+    bool Refused() const { return registerRefused || refusedValue.has_value(); }
 };
 
 // BuildTemplateImage: key length and key (at most 10 bytes, never half a double-byte
 // character), the register address from the last four characters of its text (short texts
-// with leading zeros), 64 x decimal places + data type, the data order, A, B, TL and TH as
-// big-endian DecimalCodes, a zero byte and the template index. A list without a selection
-// keeps the bits that `stored` (the template as the record holds it) has for it.
+// with leading zeros; refused when a character is no hex digit), 64 x decimal places + data type,
+// the data order, A, B, TL and TH as big-endian DecimalCodes, a zero byte and the template index. A
+// list without a selection keeps the bits that `stored` (the template as the record holds it) has
+// for it.
 TemplateBuild BuildTemplateImage(const TemplateFields& fields, const JSONTemplate::Entry& stored);
 
 } // namespace kelsun

@@ -14,7 +14,10 @@ std::string LastCharacters(std::string_view text, std::size_t count) {
     return padded.substr(padded.size() - count);
 }
 
-std::uint8_t HexAddressByte(std::string_view text) {
+std::optional<std::uint8_t> HexAddressByte(std::string_view text) {
+    if (text.empty() || !IsHexText(text)) {
+        return std::nullopt;
+    }
     std::uint8_t address = 0;
     HexTextToBytes(LastCharacters(text, 2), &address);
     return address;

@@ -17,8 +17,9 @@ namespace kelsun {
 std::string LastCharacters(std::string_view text, std::size_t count);
 
 // The one-byte device address in a hex text: the last two characters, a shorter text read with
-// leading zeros ("5" is 0x05, "" 0x00, "1F3" 0xF3). Both pages that name a device read it so.
-std::uint8_t HexAddressByte(std::string_view text);
+// leading zeros ("5" is 0x05, "1F3" 0xF3). Both pages that name a device read it so. Nothing for
+// an empty text or one with a character that is no hex digit: no device has such an address.
+std::optional<std::uint8_t> HexAddressByte(std::string_view text);
 
 // A byte that starts a double-byte character of code page 936 and takes the byte after it along.
 constexpr bool IsGbkLeadByte(unsigned char byte) {

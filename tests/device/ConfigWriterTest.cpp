@@ -28,7 +28,7 @@ namespace {
 
 using Registers = std::vector<std::string>;
 
-constexpr std::string_view kWriteErrorBox = ": _T(写配置信息错误，请重新操作)";
+constexpr std::string_view kWriteErrorBox = ": 写配置信息错误，请重新操作";
 
 // "AA:RRRR": the slave address and the first register of a frame.
 std::string Describe(const Bytes& frame) {
@@ -315,6 +315,8 @@ struct FieldCase {
     Registers pageRows;
 };
 
+constexpr const char* kIpRefused = "服务器IP地址 须为以点分隔的四个 0～255 之间的整数，本页未写入";
+
 TEST(ConfigWriterTest, AFieldTheDeviceCannotHoldStopsItsPageBeforeTheFirstFrame) {
     const std::vector<FieldCase> cases{
         {kPageBasic, BasicControl::SlaveAddressEdit, "300",
@@ -333,6 +335,20 @@ TEST(ConfigWriterTest, AFieldTheDeviceCannotHoldStopsItsPageBeforeTheFirstFrame)
          "客户端ID 最长 58 字节，本页未写入", kMqtt},
         {kPageMqtt, MqttControl::SubscribeTopicEdit, std::string(99, 't'),
          "订阅主题 最长 98 字节，本页未写入", kMqtt},
+        // Read leniently these became 10.0.0.180, 10.0.0.0 and 255.1.1.1.
+        {kPageNetwork, NetworkControl::IpEdit, "10.0.0.1:80", kIpRefused, Network('1')},
+        {kPageNetwork, NetworkControl::IpEdit, "10.0.0", kIpRefused, Network('1')},
+        {kPageNetwork, NetworkControl::IpEdit, "300.1.1.1", kIpRefused, Network('1')},
+        // In hex form: an odd digit would erase the content, a non-hex one make up a byte.
+        {kPageNetwork, NetworkControl::RegistrationContentEdit, "A1B",
+         "网络注册包内容 须为偶数个十六进制数字，本页未写入", Network('1')},
+        {kPageNetwork, NetworkControl::RegistrationContentEdit, "A1G2",
+         "网络注册包内容 须为偶数个十六进制数字，本页未写入", Network('1')},
+        // Too long for its row: found before rows 3 to 6 of the page are written.
+        {kPageNetwork, NetworkControl::RegistrationContentEdit, std::string(60, 'A'),
+         "网络注册包内容 最长 28 字节，本页未写入", Network('1')},
+        {kPageNetwork, NetworkControl::HeartbeatContentEdit, std::string(29, 'p'),
+         "网络心跳包内容 最长 28 字节，本页未写入", Network('1')},
     };
     for (const FieldCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -345,7 +361,9 @@ TEST(ConfigWriterTest, AFieldTheDeviceCannotHoldStopsItsPageBeforeTheFirstFrame)
         EXPECT_FALSE(AnyWritten(written, c.pageRows)) << "nothing of the page is sent";
         EXPECT_TRUE(AnyWritten(written, kTransMode)) << "the other pages are still written";
         EXPECT_EQ(rig.view_.messages_, std::vector<std::string>{": " + c.message});
-        EXPECT_TRUE(rig.Logged(c.message));
+        EXPECT_TRUE(rig.Logged(std::string(TabCaptions.at(static_cast<std::size_t>(c.page))) +
+                               "：" + c.message))
+            << "the log names the page that was not written";
         EXPECT_FALSE(rig.EndsInOk());
     }
 }
@@ -357,13 +375,45 @@ TEST(ConfigWriterTest, FieldsAtTheEndsOfTheirRangesAreWritten) {
     rig.view_.Page(kPageNetwork).SetText(NetworkControl::HeartbeatPeriodEdit, "0");
     rig.view_.Page(kPageMqtt).SetText(MqttControl::PasswordEdit, std::string(58, 'p'));
     rig.view_.Page(kPageMqtt).SetText(MqttControl::PublishTopicEdit, std::string(98, 't'));
+    rig.view_.Page(kPageNetwork).SetText(NetworkControl::IpEdit, "255.0.0.255");
+    rig.view_.Page(kPageNetwork)
+        .SetText(NetworkControl::HeartbeatContentEdit, std::string(28, 'p'));
 
     WriteAll(rig.session_);
 
     EXPECT_TRUE(rig.WasWritten(WithCrc({0xFF, 0x06, 0x00, 0x04, 247, 0x00})));
     EXPECT_TRUE(rig.WasWritten(WithCrc({0xF7, 0x06, 0x10, 0x12, 0xFF, 0xFF})));
     EXPECT_EQ(rig.record_.GetPublish_Topic(), GbkText(std::string(98, 't')));
+    EXPECT_EQ(rig.record_.GetNetwork_IP(), (DeviceConfig::Bytes<4>{255, 0, 0, 255}));
+    EXPECT_EQ(rig.record_.GetHBPkgContent().Length(), 28);
     EXPECT_TRUE(rig.EndsInOk());
+}
+
+TEST(ConfigWriterTest, DeviceIdRegistrationKeepsTheStoredContentUnlessItWasChanged) {
+    // The read shows the device ID (12345678, as the Basic page writes it) in the content field.
+    const struct {
+        const char* shown;
+        bool hexForm;
+        bool written;
+    } cases[] = {{"12345678", true, false}, {"A1B2", true, true}, {"12345678", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        Rig rig;
+        PageAccess& network = rig.view_.Page(kPageNetwork);
+        network.SetComboIndex(NetworkControl::RegistrationSettingList, 1);
+        network.SetText(NetworkControl::RegistrationContentEdit, c.shown);
+        network.SetChecked(NetworkControl::RegistrationHexBox, c.hexForm);
+        const std::array<std::uint8_t, 3> stored{2, 0xC3, 0xD4};
+        rig.record_.SetNetRegPkgContent(stored);
+        const CountedBytes before = rig.record_.GetNetRegPkgContent();
+
+        WriteAll(rig.session_);
+
+        EXPECT_EQ(AnyWritten(rig.Written(), {"01:1015"}), c.written);
+        EXPECT_EQ(rig.record_.GetNetRegPkgContent() == before, !c.written);
+        EXPECT_TRUE(rig.WasWritten(WithCrc({0x01, 0x06, 0x10, 0x14, 0x01, 0x00})));
+        EXPECT_TRUE(rig.EndsInOk());
+    }
 }
 
 TEST(ConfigWriterTest, ADeviceIdOfOtherThanEightHexDigitsIsNotWrittenAndSaysSo) {
@@ -443,9 +493,11 @@ TEST(ConfigWriterTest, APageThatRefusesItsFieldsIsNoSuccessAndTheNextPageIsStill
     const Registers written = rig.Written();
     EXPECT_FALSE(AnyWritten(written, kKt310Format));
     EXPECT_TRUE(AnyWritten(written, kKt310Thresholds));
-    EXPECT_EQ(rig.session_.report.steps,
-              (std::vector<FailedStep>{
-                  {.action = FailedAction::Refusal, .pageIndex = kPageKt310, .shown = true}}));
+    EXPECT_EQ(rig.session_.report.steps, (std::vector<FailedStep>{{.action = FailedAction::Refusal,
+                                                                   .pageIndex = kPageKt310,
+                                                                   .reason = "数据格式：本页未写入",
+                                                                   .shown = true}}));
+    EXPECT_TRUE(rig.Logged("数据格式：本页未写入")) << "the log names the page not written";
     EXPECT_FALSE(rig.EndsInOk());
 }
 

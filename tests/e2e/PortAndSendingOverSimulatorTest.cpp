@@ -100,6 +100,26 @@ TEST_F(PortAndSendingOverSimulatorTest, AManualSendGoesOutAsEightBytesAndItsRepl
         << after[1].toStdString();
 }
 
+// Read leniently, an odd last digit was dropped and a non-hex character went out as a made-up
+// digit: such a command is refused in the log and nothing reaches the line.
+TEST_F(PortAndSendingOverSimulatorTest, ACommandThatIsNoWholeHexBytesIsRefusedInTheLog) {
+    ASSERT_NE(dialog, nullptr);
+    Click(kOpenButton);
+    ASSERT_TRUE(dialog->PortOpen());
+    simulator->ClearReceivedFrames();
+
+    SetCommand(QStringLiteral("01 03 00 00 00 0A C5 C"));
+    Click(kSendButton);
+    SetCommand(QStringLiteral("01 03 00 00 00 0A C5 CG"));
+    Click(kSendButton);
+
+    EXPECT_TRUE(simulator->ReceivedFrames().empty());
+    EXPECT_TRUE(LogText().contains(
+        QStringLiteral("发送内容的十六进制数字个数为奇数：每个字节两位，未发送")));
+    EXPECT_TRUE(
+        LogText().contains(QStringLiteral("发送内容只能输入十六进制数字0-9、A-F和空格，未发送")));
+}
+
 TEST_F(PortAndSendingOverSimulatorTest, TimedSendingRunsAbove100MillisecondsOnly) {
     ASSERT_NE(dialog, nullptr);
     Click(kOpenButton);

@@ -22,6 +22,7 @@ protected:
         const std::uint8_t entry3[] = {0x21, 0x80};
         record.SetDeviceJson(3, entry3);
         page.SetRequests(&requests);
+        page.SetMessage(messages.Sink());
         page.AttachRecord(record);
     }
 
@@ -29,6 +30,7 @@ protected:
 
     DeviceConfig record;
     test::RecordingRequests requests;
+    test::RecordedMessages messages;
     CConfigJson page;
 };
 
@@ -55,7 +57,7 @@ TEST_F(ConfigJsonTest, OneDigitIsThatAddress) {
     const struct {
         const char* text;
         std::uint8_t address;
-    } cases[] = {{"5", 0x05}, {"", 0x00}, {"a", 0x0A}, {"1A", 0x1A}};
+    } cases[] = {{"5", 0x05}, {"a", 0x0A}, {"1A", 0x1A}};
     for (const auto& c : cases) {
         page.SetText(kAddress, c.text);
         requests = {};
@@ -64,6 +66,23 @@ TEST_F(ConfigJsonTest, OneDigitIsThatAddress) {
         EXPECT_EQ(requests.images[0][0], c.address) << c.text;
         test::LeaveField(page, kAddress);
         EXPECT_EQ(Entry(0)[0], c.address) << c.text;
+    }
+}
+
+// Read leniently an empty address was 0x00 and "G1" 0x01 (a non-hex character counting 32).
+TEST_F(ConfigJsonTest, AnAddressThatIsNoHexByteIsRefusedAndNothingSentOrStored) {
+    for (const char* text : {"", "G1", "1 "}) {
+        page.SetText(kAddress, text);
+        requests = {};
+        messages.shown.clear();
+        page.OnWritePage();
+        EXPECT_TRUE(requests.calls.empty()) << text;
+        EXPECT_FALSE(page.StoreShownEdits()) << text;
+        test::Choose(page, kIndexList, 3);
+        EXPECT_EQ(page.ShownIndex(), 0) << "stays on the entry until it is fixed";
+        ASSERT_EQ(messages.shown.size(), 3U) << text;
+        EXPECT_EQ(messages.shown[0].second, QStringLiteral("JSON设备"));
+        EXPECT_EQ(Entry(0), (DeviceJson::Entry{0, 0})) << text;
     }
 }
 

@@ -189,8 +189,18 @@ TEST_F(ConfigKT310Test, ReportCountIsCheckedAsItIsTyped) {
     EXPECT_EQ(messages.shown, (std::vector{error, error}));
     page.SetText(kCount, "0");
     EXPECT_EQ(messages.shown.size(), 2U);
+    // What the message says is what the write keeps to: neither 0 nor an empty count is written.
+    const DeviceConfig before = record;
+    for (const char* count : {"0", ""}) {
+        page.SetText(kCount, count);
+        page.OnWritePage();
+        EXPECT_EQ(record, before) << count;
+        EXPECT_EQ(messages.shown.back(), error) << count;
+    }
+    EXPECT_TRUE(requests.calls.empty());
+    page.SetText(kCount, "1");
     page.OnWritePage();
-    EXPECT_EQ(Block().GetReportFrequency(), 0);
+    EXPECT_EQ(Block().GetReportFrequency(), 1);
 }
 
 TEST_F(ConfigKT310Test, CollectionPeriodOutOfRangeRefusesTheWrite) {

@@ -225,6 +225,38 @@ TEST_F(ConfigPollCMDTest, ModbusBoxEnablesTheBuilderAndReadsTheCommandIntoIt) {
     EXPECT_FALSE(Enabled(kAddress));
 }
 
+// A stored command the builder could not make (a write, function 06, with its own check bytes)
+// is shown and written back as stored, the builder only showing its head. Its templates are
+// those of JSON device 01.
+TEST_F(ConfigPollCMDTest, ShowingACommandWithTheBoxTickedKeepsItAsStored) {
+    const std::string entryHex = "003C0305710508"
+                                 "0106000A00FF1234" +
+                                 std::string(26, '0');
+    record.SetPollCommand(1, test::Bytes(entryHex));
+    TickModbusBox();
+    test::Choose(page, kIndexList, 1);
+
+    EXPECT_EQ(page.Text(kCommand), "0106000A00FF1234");
+    EXPECT_EQ(page.Text(kAddress), "01");
+    EXPECT_EQ(page.Text(kRegister), "000A");
+    test::Click(page, 1);
+    ASSERT_EQ(requests.images.size(), 1U);
+    EXPECT_EQ(requests.images[0], test::Bytes(entryHex + "01"));
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(ConfigPollCMDTest, ABuilderFieldThatIsNotHexBuildsNothingAndSaysSo) {
+    TickModbusBox();
+    for (const int field : {kAddress, kRegister}) {
+        messages.shown.clear();
+        page.SetText(field, "1G");
+        EXPECT_EQ(page.Text(kCommand), "010300000002C40B") << field;
+        ASSERT_EQ(messages.shown.size(), 1U) << field;
+        EXPECT_EQ(messages.shown[0].second, QStringLiteral("主动指令"));
+        page.SetText(field, "1");
+    }
+}
+
 TEST_F(ConfigPollCMDTest, BuilderWritesTheRequestOnEveryChange) {
     TickModbusBox();
     page.SetText(kAddress, "1F3");

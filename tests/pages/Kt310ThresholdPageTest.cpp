@@ -59,8 +59,11 @@ TEST_F(Kt310ThresholdPageTest, WriteStoresEachLimitInItsByteThenAsks) {
         const char* humidity;
         std::uint8_t temperatureByte;
         std::uint8_t humidityByte;
-    } cases[] = {{"-5", "50", 0xFB, 50}, {"127", "100", 0x7F, 100}, {"-128", "0", 0x80, 0},
-                 {"", "", 0, 0},         {"+20", "12abc", 20, 12},  {"0", "99", 0, 99}};
+    } cases[] = {{"-5", "50", 0xFB, 50},
+                 {"127", "100", 0x7F, 100},
+                 {"-128", "0", 0x80, 0},
+                 {"+20", "12abc", 20, 12},
+                 {"0", "99", 0, 99}};
     for (const auto& c : cases) {
         page.SetChecked(kSwitchBox, true);
         page.SetText(kTemperatureLower, c.temperature);
@@ -79,7 +82,7 @@ TEST_F(Kt310ThresholdPageTest, WriteStoresEachLimitInItsByteThenAsks) {
     EXPECT_TRUE(messages.shown.empty());
 }
 
-TEST_F(Kt310ThresholdPageTest, ALimitOutsideItsByteIsRefusedAndNothingStored) {
+TEST_F(Kt310ThresholdPageTest, ALimitOutsideItsByteOrAboveItsUpperLimitIsRefusedAndNothingStored) {
     const struct {
         int field;
         const char* typed;
@@ -92,7 +95,12 @@ TEST_F(Kt310ThresholdPageTest, ALimitOutsideItsByteIsRefusedAndNothingStored) {
                  {kTemperatureUpper, "99999999999", "温度阈值上限(度)"},
                  {kHumidityLower, "101", "湿度阈值下限(%)"},
                  {kHumidityUpper, "-1", "湿度阈值上限(%)"},
-                 {kHumidityUpper, "-", "湿度阈值上限(%)"}};
+                 {kHumidityUpper, "-", "湿度阈值上限(%)"},
+                 // An empty field read as 0; a lower limit above the upper one was written.
+                 {kTemperatureLower, "", "温度阈值下限(度)"},
+                 {kHumidityUpper, " ", "湿度阈值上限(%)"},
+                 {kTemperatureLower, "31", "温度阈值下限(度)不能大于温度阈值上限(度)"},
+                 {kHumidityUpper, "19", "湿度阈值下限(%)不能大于湿度阈值上限(%)"}};
     record.SetTemperatureLimits(Register{0xF6, 30});
     record.SetHumidityLimits(Register{20, 90});
     page.AttachRecord(record);

@@ -150,23 +150,5 @@ TEST_F(NetworkPageTest, BoxTickedByCodeFiltersWithoutConverting) {
     EXPECT_EQ(page.Text(kHeartbeatEdit), "hi1");
 }
 
-TEST_F(NetworkPageTest, ServerAddressReadsFourOctets) {
-    using Octets = std::array<std::uint8_t, 4>;
-    const std::pair<const char*, Octets> cases[] = {
-        {"192.168.1.20", {192, 168, 1, 20}},
-        {"300.1", {255, 1, 0, 0}},
-        {"", {0, 0, 0, 0}},
-        {"a.b.c.d", {0, 0, 0, 0}},
-        {"1.2.3.4.5", {1, 2, 3, 4}},
-        {"10..7", {10, 0, 7, 0}},
-        {"08.0009.99999999999.1", {8, 9, 255, 1}},
-    };
-    for (const auto& [text, octets] : cases) {
-        EXPECT_EQ(CConfigNetwork::IpAddressOctets(text), octets) << text;
-    }
-    QTest::keyClicks(&Edit(1044), QStringLiteral("10.0.0.1:80"));
-    EXPECT_EQ(page.ServerAddress(), (Octets{10, 0, 0, 180}));
-}
-
 } // namespace
 } // namespace kelsun

@@ -34,12 +34,20 @@ INSTANTIATE_TEST_SUITE_P(
     Fields, BuilderTest,
     testing::Values(BuilderCase{{"1F3", 2, "0", "2"}, "F30300000002"},  // last two address digits
                     BuilderCase{{"1a", 3, "ff", "10"}, "1a0400ff000A"}, // typed case is kept
-                    BuilderCase{{"", 0, "12345", "0"}, "000123450000"}, // last four register digits
+                    BuilderCase{{"00", 0, "12345", "0"},
+                                "000123450000"}, // last four register digits
                     BuilderCase{{"05", 1, "0010", "65537"}, "050200100001"})); // count wraps
 
-TEST(BuildModbusCommand, NothingWithoutAFunctionCode) {
+// Nor with an address or register that is no hex: read leniently, an empty address was the
+// broadcast 00 and a non-hex character a made-up digit.
+TEST(BuildModbusCommand, NothingWithoutAFunctionCodeOrWithAFieldThatIsNotHex) {
     EXPECT_FALSE(BuildModbusCommand({"1", -1, "0", "2"}));
     EXPECT_FALSE(BuildModbusCommand({"1", 4, "0", "2"}));
+    EXPECT_FALSE(BuildModbusCommand({"", 2, "0", "2"}));
+    EXPECT_FALSE(BuildModbusCommand({"G1", 2, "0", "2"}));
+    EXPECT_FALSE(BuildModbusCommand({"1", 2, "0x10", "2"}));
+    EXPECT_TRUE(BuilderFieldsNotHex({"1", 2, "1 0", "2"}));
+    EXPECT_FALSE(BuilderFieldsNotHex({"aF", 2, "", "2"}));
 }
 
 TEST(ParseModbusCommand, TakesTheFirstSixBytesOfAnEvenTextOf12To50Digits) {
@@ -50,6 +58,7 @@ TEST(ParseModbusCommand, TakesTheFirstSixBytesOfAnEvenTextOf12To50Digits) {
     EXPECT_EQ(ParseModbusCommand("010300000002" + std::string(38, '0')), expected);
     EXPECT_FALSE(ParseModbusCommand("0103000000"));
     EXPECT_FALSE(ParseModbusCommand("0103000000020"));
+    EXPECT_FALSE(ParseModbusCommand("01030000000G"));
     EXPECT_FALSE(ParseModbusCommand("010300000002" + std::string(40, '0')));
 }
 

@@ -174,7 +174,6 @@ TEST_F(StartupProfileTest, EveryKeyReachesItsControl) {
 
     EXPECT_EQ(network.ComboIndex(NetworkControl::ProtocolList), 2);
     EXPECT_EQ(network.Text(NetworkControl::IpEdit), "192.168.1.20");
-    EXPECT_EQ(network.ServerAddress(), (std::array<std::uint8_t, 4>{192, 168, 1, 20}));
     EXPECT_EQ(network.Text(NetworkControl::PortEdit), "8080");
     EXPECT_EQ(network.ComboIndex(NetworkControl::RegistrationSettingList), 1);
     EXPECT_TRUE(network.Checked(NetworkControl::RegistrationHexBox));

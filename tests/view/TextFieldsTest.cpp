@@ -43,11 +43,13 @@ TEST(TextFields, FieldTextEndsAtTheFirstZeroOrTheField) {
     EXPECT_EQ(FieldText("abcdefghij"), "abcdefghij");
 }
 
-TEST(TextFields, HexAddressByteReadsOneDigitAsThatDigit) {
+TEST(TextFields, HexAddressByteReadsOneDigitAsThatDigitAndRefusesWhatIsNoAddress) {
     const struct {
         const char* text;
-        std::uint8_t address;
-    } cases[] = {{"5", 0x05}, {"", 0x00}, {"1A", 0x1A}, {"a", 0x0A}, {"05", 0x05}, {"1F3", 0xF3}};
+        std::optional<std::uint8_t> address;
+    } cases[] = {{"5", 0x05},         {"1A", 0x1A},         {"a", 0x0A},
+                 {"05", 0x05},        {"1F3", 0xF3},        {"", std::nullopt},
+                 {"G", std::nullopt}, {"1 ", std::nullopt}, {"0x", std::nullopt}};
     for (const auto& c : cases) {
         EXPECT_EQ(HexAddressByte(c.text), c.address) << c.text;
     }
@@ -170,6 +172,18 @@ TEST_F(TemplateImageTest, AValueWithoutCodeIsNamedWithTheReason) {
     }
     fields.values = {"8191", "-8.191", "0.001", ""};
     EXPECT_FALSE(BuildTemplateImage(fields, stored).refusedValue);
+}
+
+TEST_F(TemplateImageTest, ARegisterAddressWithANonHexCharacterIsRefused) {
+    for (const char* text : {"1G", "10 ", "0x10", "-1"}) {
+        fields.registerAddress = text;
+        const TemplateBuild build = BuildTemplateImage(fields, stored);
+        EXPECT_TRUE(build.registerRefused) << text;
+        EXPECT_TRUE(build.Refused()) << text;
+    }
+    fields.registerAddress = "aB09";
+    EXPECT_EQ(Image()[11], 0xAB);
+    EXPECT_EQ(Image()[12], 0x09);
 }
 
 } // namespace
