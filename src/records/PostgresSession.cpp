@@ -19,8 +19,8 @@ std::string Trimmed(const char* message) {
 // "database kelsun on /run/postgresql:5432": what the messages name.
 std::string Describe(const PGconn* connection) {
     const auto part = [](const char* text) { return std::string(text ? text : ""); };
-    return "PostgreSQL database " + part(PQdb(connection)) + " on " + part(PQhost(connection)) + ":" +
-           part(PQport(connection));
+    return "PostgreSQL database " + part(PQdb(connection)) + " on " + part(PQhost(connection)) +
+           ":" + part(PQport(connection));
 }
 
 class Result {
@@ -52,36 +52,42 @@ RecordResult<std::unique_ptr<SqlSession>> PostgresSession::Open(const std::strin
     }
     std::unique_ptr<PostgresSession> session(new PostgresSession(raw, Describe(raw)));
     if (PQstatus(raw) != CONNECTION_OK) {
-        return {{}, "record database " + session->Where() + ": cannot connect (" + Trimmed(PQerrorMessage(raw)) + ")"};
+        return {{},
+                "record database " + session->Where() + ": cannot connect (" +
+                    Trimmed(PQerrorMessage(raw)) + ")"};
     }
     // "relation already exists, skipping" and the like are no concern of the caller's output.
-    PQsetNoticeProcessor(raw, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        raw, [](void*, const char*) {}, nullptr);
     return {std::move(session), {}};
 }
 
-RecordResult<std::vector<RecordRow>> PostgresSession::Run(const std::string& sql,
-                                                          const std::vector<std::optional<std::string>>& params) {
+RecordResult<std::vector<RecordRow>>
+PostgresSession::Run(const std::string& sql,
+                     const std::vector<std::optional<std::string>>& params) {
     std::vector<const char*> values;
     values.reserve(params.size());
     for (const auto& param : params) {
         values.push_back(param ? param->c_str() : nullptr);
     }
-    const Result result(PQexecParams(connection_, sql.c_str(), static_cast<int>(values.size()), nullptr,
-                                     values.data(), nullptr, nullptr, 0));
+    const Result result(PQexecParams(connection_, sql.c_str(), static_cast<int>(values.size()),
+                                     nullptr, values.data(), nullptr, nullptr, 0));
     const auto status = PQresultStatus(result.Get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-        const auto message = Trimmed(result.Get() ? PQresultErrorMessage(result.Get()) : PQerrorMessage(connection_));
+        const auto message = Trimmed(result.Get() ? PQresultErrorMessage(result.Get())
+                                                  : PQerrorMessage(connection_));
         return {{}, message.empty() ? std::string("the connection was lost") : message};
     }
     std::vector<RecordRow> rows;
     for (int row = 0; row < PQntuples(result.Get()); ++row) {
         RecordRow fields;
         for (int column = 0; column < PQnfields(result.Get()); ++column) {
-            fields.push_back(PQgetisnull(result.Get(), row, column)
-                                 ? std::nullopt
-                                 : std::optional<std::string>(std::in_place, PQgetvalue(result.Get(), row, column),
-                                                              static_cast<std::size_t>(
-                                                                  PQgetlength(result.Get(), row, column))));
+            fields.push_back(
+                PQgetisnull(result.Get(), row, column)
+                    ? std::nullopt
+                    : std::optional<std::string>(
+                          std::in_place, PQgetvalue(result.Get(), row, column),
+                          static_cast<std::size_t>(PQgetlength(result.Get(), row, column))));
         }
         rows.push_back(std::move(fields));
     }

@@ -20,8 +20,8 @@ public:
     PostgresSession(const PostgresSession&) = delete;
     PostgresSession& operator=(const PostgresSession&) = delete;
 
-    RecordResult<std::vector<RecordRow>> Run(const std::string& sql,
-                                             const std::vector<std::optional<std::string>>& params) override;
+    RecordResult<std::vector<RecordRow>>
+    Run(const std::string& sql, const std::vector<std::optional<std::string>>& params) override;
     std::string BeginWriteSql() const override { return "BEGIN"; }
     std::string IdColumnSql() const override { return "BIGSERIAL PRIMARY KEY"; }
     // A transaction-scoped advisory lock: CREATE TABLE IF NOT EXISTS of two sessions at once can

@@ -20,7 +20,8 @@ RecordResult<std::unique_ptr<RecordStore>> OpenRecordStore(const std::string& wh
     if (where.empty()) {
         return {{}, "no record database given: name a file or a postgresql:// connection"};
     }
-    auto session = IsPostgresConnection(where) ? PostgresSession::Open(where) : SqliteSession::Open(where);
+    auto session =
+        IsPostgresConnection(where) ? PostgresSession::Open(where) : SqliteSession::Open(where);
     if (!session.Ok()) {
         return {{}, session.error};
     }

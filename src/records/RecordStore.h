@@ -31,8 +31,7 @@ const char* AttemptResultName(AttemptResult result);
 
 // A failed call says what failed and where (the database's file or server); value is then left
 // default.
-template <typename T>
-struct RecordResult {
+template <typename T> struct RecordResult {
     T value{};
     std::string error;
 
@@ -51,7 +50,7 @@ struct AttemptStart {
     std::string serialNumber;
     std::string iccid;
     std::string configFileName;
-    std::string configFileContents;  // stored as its SHA-256, not itself
+    std::string configFileContents; // stored as its SHA-256, not itself
     // The per-device values written, as profile key and value; never the MQTT password.
     std::vector<std::pair<std::string, std::string>> deviceValues;
 };
@@ -66,8 +65,8 @@ public:
     virtual RecordResult<std::int64_t> BeginAttempt(const AttemptStart& start) = 0;
     // Completes a row still in "writing" with passed, failed or interrupted.
     virtual RecordResult<RecordDone> CompleteAttempt(std::int64_t id, AttemptResult result,
-                                               const std::string& failureReason,
-                                               std::chrono::milliseconds duration) = 0;
+                                                     const std::string& failureReason,
+                                                     std::chrono::milliseconds duration) = 0;
     // Whether a row of that IMEI passed (an empty IMEI never has).
     virtual RecordResult<bool> HasPassed(const std::string& imei) = 0;
     // The counter's next value: start the first time the counter is taken, then one more each
@@ -84,7 +83,7 @@ public:
 // "postgresql://..." or "postgres://..." opens that PostgreSQL database; anything else is the path
 // of a SQLite file, made when missing. The schema is made when missing. The clock stamps the
 // times started and finished.
-RecordResult<std::unique_ptr<RecordStore>> OpenRecordStore(const std::string& where,
-                                                           Clock clock = std::chrono::system_clock::now);
+RecordResult<std::unique_ptr<RecordStore>>
+OpenRecordStore(const std::string& where, Clock clock = std::chrono::system_clock::now);
 
 } // namespace kelsun

@@ -43,7 +43,8 @@ RecordResult<std::vector<RecordRow>> SqlRecordStore::InWriteTransaction(
     return result;
 }
 
-RecordResult<std::vector<RecordRow>> SqlRecordStore::WriteOne(const std::string& sql, const Params& params) {
+RecordResult<std::vector<RecordRow>> SqlRecordStore::WriteOne(const std::string& sql,
+                                                              const Params& params) {
     return InWriteTransaction([&] { return session_->Run(sql, params); });
 }
 
@@ -58,8 +59,8 @@ RecordResult<RecordDone> SqlRecordStore::PrepareSchema() {
             " failure_reason TEXT NOT NULL, duration_ms BIGINT)",
         "CREATE INDEX IF NOT EXISTS attempts_by_imei ON attempts (imei, result)",
         "CREATE TABLE IF NOT EXISTS counters (name TEXT PRIMARY KEY, next_value BIGINT NOT NULL)",
-        "CREATE TABLE IF NOT EXISTS claimed_rows (table_name TEXT NOT NULL, row_key TEXT NOT NULL,"
-        " device TEXT NOT NULL, PRIMARY KEY (table_name, row_key))",
+        std::string("CREATE TABLE IF NOT EXISTS claimed_rows (table_name TEXT NOT NULL,") +
+            " row_key TEXT NOT NULL, device TEXT NOT NULL, PRIMARY KEY (table_name, row_key))",
     };
     auto made = InWriteTransaction([&]() -> RecordResult<std::vector<RecordRow>> {
         if (const auto lock = session_->SchemaLockSql(); !lock.empty()) {
@@ -74,8 +75,9 @@ RecordResult<RecordDone> SqlRecordStore::PrepareSchema() {
         }
         auto version = session_->Run("SELECT CAST(MAX(version) AS TEXT) FROM schema_version", {});
         if (version.Ok() && FirstValue(version.value).empty()) {
-            return session_->Run("INSERT INTO schema_version (version) VALUES (CAST($1 AS INTEGER))",
-                                 {std::to_string(kSchemaVersion)});
+            return session_->Run(
+                "INSERT INTO schema_version (version) VALUES (CAST($1 AS INTEGER))",
+                {std::to_string(kSchemaVersion)});
         }
         return version;
     });
@@ -85,8 +87,9 @@ RecordResult<RecordDone> SqlRecordStore::PrepareSchema() {
     const auto found = FirstValue(made.value);
     if (!found.empty() && std::stoll(found) > kSchemaVersion) {
         return {{},
-                Failure("cannot use the tables",
-                        "schema version " + found + " is newer than this program's " + std::to_string(kSchemaVersion))};
+                Failure("cannot use the tables", "schema version " + found +
+                                                     " is newer than this program's " +
+                                                     std::to_string(kSchemaVersion))};
     }
     return {};
 }
@@ -99,9 +102,11 @@ RecordResult<std::int64_t> SqlRecordStore::BeginAttempt(const AttemptStart& star
     const auto inserted = WriteOne(
         "INSERT INTO attempts (started, station, port, model, firmware, imei, serial_number, iccid,"
         " config_file, config_sha256, device_values, result, failure_reason)"
-        " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, '') RETURNING CAST(id AS TEXT)",
-        {RecordTimeText(clock_()), start.station, start.port, start.model, start.firmware, start.imei,
-         start.serialNumber, start.iccid, start.configFileName, Sha256Hex(start.configFileContents), values.value,
+        " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, '') RETURNING CAST(id AS "
+        "TEXT)",
+        {RecordTimeText(clock_()), start.station, start.port, start.model, start.firmware,
+         start.imei, start.serialNumber, start.iccid, start.configFileName,
+         Sha256Hex(start.configFileContents), values.value,
          Text(AttemptResultName(AttemptResult::Writing))});
     if (!inserted.Ok()) {
         return {{}, Failure("cannot record the attempt of " + start.station, inserted.error)};
@@ -115,17 +120,20 @@ RecordResult<RecordDone> SqlRecordStore::CompleteAttempt(std::int64_t id, Attemp
     if (result == AttemptResult::Writing) {
         return {{}, "attempt " + std::to_string(id) + " cannot be completed as still writing"};
     }
-    const auto updated = WriteOne("UPDATE attempts SET result = $1, failure_reason = $2, finished = $3,"
-                                  " duration_ms = CAST($4 AS BIGINT)"
-                                  " WHERE id = CAST($5 AS BIGINT) AND result = $6 RETURNING CAST(id AS TEXT)",
-                                  {Text(AttemptResultName(result)), failureReason, RecordTimeText(clock_()),
-                                   std::to_string(duration.count()), std::to_string(id),
-                                   Text(AttemptResultName(AttemptResult::Writing))});
+    const auto updated =
+        WriteOne("UPDATE attempts SET result = $1, failure_reason = $2, finished = $3,"
+                 " duration_ms = CAST($4 AS BIGINT)"
+                 " WHERE id = CAST($5 AS BIGINT) AND result = $6 RETURNING CAST(id AS TEXT)",
+                 {Text(AttemptResultName(result)), failureReason, RecordTimeText(clock_()),
+                  std::to_string(duration.count()), std::to_string(id),
+                  Text(AttemptResultName(AttemptResult::Writing))});
     if (!updated.Ok()) {
         return {{}, Failure("cannot complete attempt " + std::to_string(id), updated.error)};
     }
     if (updated.value.empty()) {
-        return {{}, Failure("cannot complete attempt " + std::to_string(id), "no such attempt is being written")};
+        return {{},
+                Failure("cannot complete attempt " + std::to_string(id),
+                        "no such attempt is being written")};
     }
     return {};
 }
@@ -134,21 +142,24 @@ RecordResult<bool> SqlRecordStore::HasPassed(const std::string& imei) {
     if (imei.empty()) {
         return {false, {}};
     }
-    const auto found = session_->Run("SELECT CAST(COUNT(*) AS TEXT) FROM attempts WHERE imei = $1 AND result = $2",
-                                     {imei, Text(AttemptResultName(AttemptResult::Passed))});
+    const auto found =
+        session_->Run("SELECT CAST(COUNT(*) AS TEXT) FROM attempts WHERE imei = $1 AND result = $2",
+                      {imei, Text(AttemptResultName(AttemptResult::Passed))});
     if (!found.Ok()) {
         return {{}, Failure("cannot look up IMEI " + imei, found.error)};
     }
     return {FirstValue(found.value) != "0", {}};
 }
 
-RecordResult<std::int64_t> SqlRecordStore::TakeCounter(const std::string& name, std::int64_t start) {
+RecordResult<std::int64_t> SqlRecordStore::TakeCounter(const std::string& name,
+                                                       std::int64_t start) {
     // One upsert under the write lock: the first taker inserts start + 1 and gets start, every
     // later one increments what the last left.
-    const auto taken = WriteOne("INSERT INTO counters (name, next_value) VALUES ($1, CAST($2 AS BIGINT) + 1)"
-                                " ON CONFLICT (name) DO UPDATE SET next_value = counters.next_value + 1"
-                                " RETURNING CAST(next_value - 1 AS TEXT)",
-                                {name, std::to_string(start)});
+    const auto taken =
+        WriteOne("INSERT INTO counters (name, next_value) VALUES ($1, CAST($2 AS BIGINT) + 1)"
+                 " ON CONFLICT (name) DO UPDATE SET next_value = counters.next_value + 1"
+                 " RETURNING CAST(next_value - 1 AS TEXT)",
+                 {name, std::to_string(start)});
     if (!taken.Ok()) {
         return {{}, Failure("cannot take counter " + name, taken.error)};
     }
@@ -158,14 +169,16 @@ RecordResult<std::int64_t> SqlRecordStore::TakeCounter(const std::string& name, 
 RecordResult<bool> SqlRecordStore::ClaimRow(const std::string& table, const std::string& key,
                                             const std::string& device) {
     if (device.empty()) {
-        return {{}, "row " + key + " of " + table + " cannot be claimed for a device without a name"};
+        return {{},
+                "row " + key + " of " + table + " cannot be claimed for a device without a name"};
     }
     // The update leaves the holder as it is; it is there so that RETURNING names the holder
     // whether this claim inserted the row or found it.
-    const auto holder = WriteOne("INSERT INTO claimed_rows (table_name, row_key, device) VALUES ($1, $2, $3)"
-                                 " ON CONFLICT (table_name, row_key) DO UPDATE SET device = claimed_rows.device"
-                                 " RETURNING device",
-                                 {table, key, device});
+    const auto holder =
+        WriteOne("INSERT INTO claimed_rows (table_name, row_key, device) VALUES ($1, $2, $3)"
+                 " ON CONFLICT (table_name, row_key) DO UPDATE SET device = claimed_rows.device"
+                 " RETURNING device",
+                 {table, key, device});
     if (!holder.Ok()) {
         return {{}, Failure("cannot claim row " + key + " of " + table, holder.error)};
     }

@@ -18,11 +18,13 @@ public:
     RecordResult<RecordDone> PrepareSchema();
 
     RecordResult<std::int64_t> BeginAttempt(const AttemptStart& start) override;
-    RecordResult<RecordDone> CompleteAttempt(std::int64_t id, AttemptResult result, const std::string& failureReason,
+    RecordResult<RecordDone> CompleteAttempt(std::int64_t id, AttemptResult result,
+                                             const std::string& failureReason,
                                              std::chrono::milliseconds duration) override;
     RecordResult<bool> HasPassed(const std::string& imei) override;
     RecordResult<std::int64_t> TakeCounter(const std::string& name, std::int64_t start) override;
-    RecordResult<bool> ClaimRow(const std::string& table, const std::string& key, const std::string& device) override;
+    RecordResult<bool> ClaimRow(const std::string& table, const std::string& key,
+                                const std::string& device) override;
     RecordResult<RecordDone> ExportCsv(std::ostream& out) override;
 
 private:
@@ -30,8 +32,8 @@ private:
 
     // Runs one statement in a write transaction and returns its rows.
     RecordResult<std::vector<RecordRow>> WriteOne(const std::string& sql, const Params& params);
-    RecordResult<std::vector<RecordRow>> InWriteTransaction(
-        const std::function<RecordResult<std::vector<RecordRow>>()>& work);
+    RecordResult<std::vector<RecordRow>>
+    InWriteTransaction(const std::function<RecordResult<std::vector<RecordRow>>()>& work);
     std::string Failure(const std::string& what, const std::string& why) const;
 
     std::unique_ptr<SqlSession> session_;

@@ -15,8 +15,8 @@ class SqlSession {
 public:
     virtual ~SqlSession() = default;
 
-    virtual RecordResult<std::vector<RecordRow>> Run(const std::string& sql,
-                                                     const std::vector<std::optional<std::string>>& params) = 0;
+    virtual RecordResult<std::vector<RecordRow>>
+    Run(const std::string& sql, const std::vector<std::optional<std::string>>& params) = 0;
     // Starts a transaction that holds the database's write lock from its first statement.
     virtual std::string BeginWriteSql() const = 0;
     // The attempts table's id column: a 64-bit key the database numbers itself.

@@ -34,7 +34,8 @@ SqliteSession::~SqliteSession() {
 
 RecordResult<std::unique_ptr<SqlSession>> SqliteSession::Open(const std::string& path) {
     sqlite3* db = nullptr;
-    const int opened = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int opened =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     // The session owns the handle from here on, even a failed one, which must be closed too.
     std::unique_ptr<SqliteSession> session(new SqliteSession(db, path));
     if (opened != SQLITE_OK) {
@@ -50,10 +51,11 @@ RecordResult<std::unique_ptr<SqlSession>> SqliteSession::Open(const std::string&
     return {std::move(session), {}};
 }
 
-RecordResult<std::vector<RecordRow>> SqliteSession::Run(const std::string& sql,
-                                                        const std::vector<std::optional<std::string>>& params) {
+RecordResult<std::vector<RecordRow>>
+SqliteSession::Run(const std::string& sql, const std::vector<std::optional<std::string>>& params) {
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr) !=
+        SQLITE_OK) {
         return {{}, sqlite3_errmsg(db_)};
     }
     const Statement statement(raw);
@@ -63,9 +65,10 @@ RecordResult<std::vector<RecordRow>> SqliteSession::Run(const std::string& sql,
         if (index == 0) {
             continue;
         }
-        const int bound = params[i] ? sqlite3_bind_text(raw, index, params[i]->data(),
-                                                        static_cast<int>(params[i]->size()), SQLITE_TRANSIENT)
-                                    : sqlite3_bind_null(raw, index);
+        const int bound =
+            params[i] ? sqlite3_bind_text(raw, index, params[i]->data(),
+                                          static_cast<int>(params[i]->size()), SQLITE_TRANSIENT)
+                      : sqlite3_bind_null(raw, index);
         if (bound != SQLITE_OK) {
             return {{}, sqlite3_errmsg(db_)};
         }
@@ -82,8 +85,9 @@ RecordResult<std::vector<RecordRow>> SqliteSession::Run(const std::string& sql,
         RecordRow row;
         for (int column = 0; column < sqlite3_column_count(raw); ++column) {
             const auto* text = sqlite3_column_text(raw, column);
-            row.push_back(text ? std::optional<std::string>(std::in_place, reinterpret_cast<const char*>(text),
-                                                            static_cast<std::size_t>(sqlite3_column_bytes(raw, column)))
+            row.push_back(text ? std::optional<std::string>(
+                                     std::in_place, reinterpret_cast<const char*>(text),
+                                     static_cast<std::size_t>(sqlite3_column_bytes(raw, column)))
                                : std::nullopt);
         }
         rows.push_back(std::move(row));

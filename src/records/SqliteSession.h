@@ -19,8 +19,8 @@ public:
     SqliteSession(const SqliteSession&) = delete;
     SqliteSession& operator=(const SqliteSession&) = delete;
 
-    RecordResult<std::vector<RecordRow>> Run(const std::string& sql,
-                                             const std::vector<std::optional<std::string>>& params) override;
+    RecordResult<std::vector<RecordRow>>
+    Run(const std::string& sql, const std::vector<std::optional<std::string>>& params) override;
     std::string BeginWriteSql() const override { return "BEGIN IMMEDIATE"; }
     std::string IdColumnSql() const override { return "INTEGER PRIMARY KEY AUTOINCREMENT"; }
     std::string SchemaLockSql() const override { return {}; }

@@ -54,8 +54,9 @@ TEST_P(RecordRaceTest, TwoProcessesNeverTakeTheSameValue) {
                                    ::testing::TempDir() + "race-b-" + std::to_string(getpid())};
     FILE* racers[2] = {};
     for (int i = 0; i < 2; ++i) {
-        const auto command = std::string("'") + KELSUN_RECORDS_RACE_HELPER + "' '" + where + "' device-" +
-                             std::to_string(i) + " " + std::to_string(kRows) + " '" + outputs[i] + "'";
+        const auto command = std::string("'") + KELSUN_RECORDS_RACE_HELPER + "' '" + where +
+                             "' device-" + std::to_string(i) + " " + std::to_string(kRows) + " " +
+                             std::to_string(i * kRows / 2) + " '" + outputs[i] + "'";
         racers[i] = popen(command.c_str(), "w");
         ASSERT_NE(racers[i], nullptr);
     }
@@ -84,12 +85,14 @@ TEST_P(RecordRaceTest, TwoProcessesNeverTakeTheSameValue) {
     rows.insert(b.rows.begin(), b.rows.end());
     EXPECT_EQ(a.rows.size() + b.rows.size(), rows.size()) << "a row went to both";
     EXPECT_EQ(rows.size(), static_cast<std::size_t>(kRows)) << "a row went to neither";
-    // Both raced: each won some of the rows.
+    // Both raced: each started at a row of its own (the first half's and the second half's
+    // first), so each won some, and then ran into the rows the other had won or was claiming.
     EXPECT_FALSE(a.rows.empty());
     EXPECT_FALSE(b.rows.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(BackEnds, RecordRaceTest, ::testing::Values(BackEnd::Sqlite, BackEnd::Postgres),
+INSTANTIATE_TEST_SUITE_P(BackEnds, RecordRaceTest,
+                         ::testing::Values(BackEnd::Sqlite, BackEnd::Postgres),
                          [](const auto& info) { return test::BackEndName(info.param); });
 
 } // namespace

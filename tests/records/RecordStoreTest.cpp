@@ -18,9 +18,8 @@ using test::BackEnd;
 
 // Each reading of the clock is one second after the last, from 2026-12-14 08:00:00 UTC.
 Clock SteppingClock() {
-    auto next = std::make_shared<std::chrono::system_clock::time_point>(std::chrono::sys_days{
-                                                                            std::chrono::year{2026} / 12 / 14} +
-                                                                        8h);
+    auto next = std::make_shared<std::chrono::system_clock::time_point>(
+        std::chrono::sys_days{std::chrono::year{2026} / 12 / 14} + 8h);
     return [next] {
         const auto now = *next;
         *next += 1s;
@@ -43,8 +42,9 @@ AttemptStart SampleAttempt(const std::string& imei) {
     return start;
 }
 
-const std::string kHeader = "id,started,finished,station,port,model,firmware,imei,serial_number,iccid,"
-                            "config_file,config_sha256,device_values,result,failure_reason,duration_ms\r\n";
+const std::string kHeader =
+    "id,started,finished,station,port,model,firmware,imei,serial_number,iccid,"
+    "config_file,config_sha256,device_values,result,failure_reason,duration_ms\r\n";
 // SHA-256 of "abc".
 const std::string kAbcSha256 = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
 
@@ -86,16 +86,20 @@ protected:
 
 TEST_P(RecordStoreTest, AttemptIsWrittenBeforeAndCompletedAfter) {
     const auto id = Begin(SampleAttempt("860000000000001"));
-    EXPECT_EQ(Exported(*store_), kHeader + "1,2026-12-14T08:00:00.000Z,,station 1,/dev/ttyUSB0,KT310-B,V2.03,"
-                                           "860000000000001,SN0001,89860012345678901234,line.ini," +
-                                     kAbcSha256 + ",\"Device_ID=D-0001\nClient_ID=client-0001\n\",interrupted,,\r\n");
+    EXPECT_EQ(Exported(*store_),
+              kHeader +
+                  "1,2026-12-14T08:00:00.000Z,,station 1,/dev/ttyUSB0,KT310-B,V2.03,"
+                  "860000000000001,SN0001,89860012345678901234,line.ini," +
+                  kAbcSha256 + ",\"Device_ID=D-0001\nClient_ID=client-0001\n\",interrupted,,\r\n");
 
     const auto completed = store_->CompleteAttempt(id, AttemptResult::Passed, "", 1234ms);
     ASSERT_TRUE(completed.Ok()) << completed.error;
-    EXPECT_EQ(Exported(*store_), kHeader + "1,2026-12-14T08:00:00.000Z,2026-12-14T08:00:01.000Z,station 1,"
-                                           "/dev/ttyUSB0,KT310-B,V2.03,860000000000001,SN0001,"
-                                           "89860012345678901234,line.ini," +
-                                     kAbcSha256 + ",\"Device_ID=D-0001\nClient_ID=client-0001\n\",passed,,1234\r\n");
+    EXPECT_EQ(Exported(*store_),
+              kHeader +
+                  "1,2026-12-14T08:00:00.000Z,2026-12-14T08:00:01.000Z,station 1,"
+                  "/dev/ttyUSB0,KT310-B,V2.03,860000000000001,SN0001,"
+                  "89860012345678901234,line.ini," +
+                  kAbcSha256 + ",\"Device_ID=D-0001\nClient_ID=client-0001\n\",passed,,1234\r\n");
 }
 
 TEST_P(RecordStoreTest, CompletionIsRefusedUnlessTheRowIsBeingWritten) {
@@ -105,7 +109,8 @@ TEST_P(RecordStoreTest, CompletionIsRefusedUnlessTheRowIsBeingWritten) {
 
     const auto again = store_->CompleteAttempt(id, AttemptResult::Passed, "", 2ms);
     EXPECT_FALSE(again.Ok());
-    EXPECT_NE(again.error.find("no such attempt is being written"), std::string::npos) << again.error;
+    EXPECT_NE(again.error.find("no such attempt is being written"), std::string::npos)
+        << again.error;
     EXPECT_FALSE(store_->CompleteAttempt(id + 100, AttemptResult::Passed, "", 2ms).Ok());
     EXPECT_NE(Exported(*store_).find(",failed,no answer,1\r\n"), std::string::npos);
 }
@@ -121,7 +126,8 @@ TEST_P(RecordStoreTest, RowLeftWritingReadsInterruptedAfterReopenAndALateComplet
     EXPECT_NE(csv.find("860000000000001,SN0001"), std::string::npos);
     EXPECT_EQ(csv.find("writing"), std::string::npos) << csv;
     std::size_t interrupted = 0;
-    for (auto at = csv.find(",interrupted,"); at != std::string::npos; at = csv.find(",interrupted,", at + 1)) {
+    for (auto at = csv.find(",interrupted,"); at != std::string::npos;
+         at = csv.find(",interrupted,", at + 1)) {
         ++interrupted;
     }
     EXPECT_EQ(interrupted, 2U) << csv;
@@ -142,8 +148,11 @@ TEST_P(RecordStoreTest, HasPassedOnlyForAPassedRowOfThatImei) {
     const struct {
         const char* imei;
         bool passed;
-    } cases[] = {{"860000000000001", false}, {"860000000000002", false}, {"860000000000003", true},
-                 {"86000000000000", false},  {"", false}};
+    } cases[] = {{"860000000000001", false},
+                 {"860000000000002", false},
+                 {"860000000000003", true},
+                 {"86000000000000", false},
+                 {"", false}};
     for (const auto& c : cases) {
         const auto found = store_->HasPassed(c.imei);
         ASSERT_TRUE(found.Ok()) << found.error;
@@ -157,14 +166,19 @@ TEST_P(RecordStoreTest, ExportQuotesFieldsThatNeedIt) {
     start.configFileName = "a \"quoted\" name.ini";
     start.deviceValues = {{"Publish_Topic", "温度/1"}};
     const auto id = Begin(start);
-    ASSERT_TRUE(store_->CompleteAttempt(id, AttemptResult::Failed, "页面 MQTT, 字段 \"Client_ID\"\r\n未写入", 7ms).Ok());
+    ASSERT_TRUE(store_
+                    ->CompleteAttempt(id, AttemptResult::Failed,
+                                      "页面 MQTT, 字段 \"Client_ID\"\r\n未写入", 7ms)
+                    .Ok());
 
-    EXPECT_EQ(Exported(*store_), kHeader + "1,2026-12-14T08:00:00.000Z,2026-12-14T08:00:01.000Z,\"站 1, 左\","
-                                           "/dev/ttyUSB0,KT310-B,V2.03,860000000000001,SN0001,"
-                                           "89860012345678901234,\"a \"\"quoted\"\" name.ini\"," +
-                                     kAbcSha256 +
-                                     ",\"Publish_Topic=温度/1\n\",failed,"
-                                     "\"页面 MQTT, 字段 \"\"Client_ID\"\"\r\n未写入\",7\r\n");
+    EXPECT_EQ(Exported(*store_),
+              kHeader +
+                  "1,2026-12-14T08:00:00.000Z,2026-12-14T08:00:01.000Z,\"站 1, 左\","
+                  "/dev/ttyUSB0,KT310-B,V2.03,860000000000001,SN0001,"
+                  "89860012345678901234,\"a \"\"quoted\"\" name.ini\"," +
+                  kAbcSha256 +
+                  ",\"Publish_Topic=温度/1\n\",failed,"
+                  "\"页面 MQTT, 字段 \"\"Client_ID\"\"\r\n未写入\",7\r\n");
 }
 
 TEST_P(RecordStoreTest, DeviceValuesThatCannotBeRecordedAreRefusedAndNothingIsWritten) {
@@ -172,8 +186,10 @@ TEST_P(RecordStoreTest, DeviceValuesThatCannotBeRecordedAreRefusedAndNothingIsWr
         const char* key;
         const char* value;
         const char* says;
-    } cases[] = {{"Password", "secret", "MQTT password"}, {"password", "secret", "MQTT password"},
-                 {"PASSWORD", "", "MQTT password"},      {"A=B", "x", "cannot be recorded"},
+    } cases[] = {{"Password", "secret", "MQTT password"},
+                 {"password", "secret", "MQTT password"},
+                 {"PASSWORD", "", "MQTT password"},
+                 {"A=B", "x", "cannot be recorded"},
                  {"Device_ID", "two\nlines", "cannot be recorded"}};
     for (const auto& c : cases) {
         auto start = SampleAttempt("860000000000001");
@@ -201,20 +217,23 @@ TEST_P(RecordStoreTest, RowIsClaimedForOneDeviceOnly) {
         const char* key;
         const char* device;
         bool claimed;
-    } steps[] = {{"devices.csv", "A01", "860000000000001", true},
-                 {"devices.csv", "A01", "860000000000001", true}, // the same device again, after a failure
-                 {"devices.csv", "A01", "860000000000002", false},
-                 {"devices.csv", "A02", "860000000000002", true},
-                 {"other.csv", "A01", "860000000000002", true}};
+    } steps[] = {
+        {"devices.csv", "A01", "860000000000001", true},
+        {"devices.csv", "A01", "860000000000001", true}, // the same device again, after a failure
+        {"devices.csv", "A01", "860000000000002", false},
+        {"devices.csv", "A02", "860000000000002", true},
+        {"other.csv", "A01", "860000000000002", true}};
     for (const auto& step : steps) {
         const auto claimed = store_->ClaimRow(step.table, step.key, step.device);
         ASSERT_TRUE(claimed.Ok()) << claimed.error;
-        EXPECT_EQ(claimed.value, step.claimed) << step.table << " " << step.key << " " << step.device;
+        EXPECT_EQ(claimed.value, step.claimed)
+            << step.table << " " << step.key << " " << step.device;
     }
     EXPECT_FALSE(store_->ClaimRow("devices.csv", "A03", "").Ok());
 }
 
-INSTANTIATE_TEST_SUITE_P(BackEnds, RecordStoreTest, ::testing::Values(BackEnd::Sqlite, BackEnd::Postgres),
+INSTANTIATE_TEST_SUITE_P(BackEnds, RecordStoreTest,
+                         ::testing::Values(BackEnd::Sqlite, BackEnd::Postgres),
                          [](const auto& info) { return test::BackEndName(info.param); });
 
 // What cannot be opened says what and where, and never shows a password.
@@ -226,8 +245,10 @@ TEST(RecordStoreOpenTest, FailuresSayWhatAndWhere) {
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open((folder + "/newer.sqlite").c_str(), &db), SQLITE_OK);
-        sqlite3_exec(db, "CREATE TABLE schema_version (version INTEGER NOT NULL);"
-                         "INSERT INTO schema_version VALUES (99)", nullptr, nullptr, nullptr);
+        sqlite3_exec(db,
+                     "CREATE TABLE schema_version (version INTEGER NOT NULL);"
+                     "INSERT INTO schema_version VALUES (99)",
+                     nullptr, nullptr, nullptr);
         sqlite3_close(db);
     }
     const struct {
