@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 
+#include <memory>
 #include <utility>
 
 namespace kelsun {
@@ -23,17 +24,8 @@ std::string Describe(const PGconn* connection) {
            ":" + part(PQport(connection));
 }
 
-class Result {
-public:
-    explicit Result(PGresult* result) : result_(result) {}
-    ~Result() { PQclear(result_); }
-    Result(const Result&) = delete;
-    Result& operator=(const Result&) = delete;
-
-    PGresult* Get() const { return result_; }
-
-private:
-    PGresult* result_;
+struct ResultDeleter {
+    void operator()(PGresult* result) const { PQclear(result); }
 };
 
 } // namespace
@@ -70,24 +62,25 @@ PostgresSession::Run(const std::string& sql,
     for (const auto& param : params) {
         values.push_back(param ? param->c_str() : nullptr);
     }
-    const Result result(PQexecParams(connection_, sql.c_str(), static_cast<int>(values.size()),
-                                     nullptr, values.data(), nullptr, nullptr, 0));
-    const auto status = PQresultStatus(result.Get());
+    const std::unique_ptr<PGresult, ResultDeleter> result(
+        PQexecParams(connection_, sql.c_str(), static_cast<int>(values.size()), nullptr,
+                     values.data(), nullptr, nullptr, 0));
+    const auto status = PQresultStatus(result.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-        const auto message = Trimmed(result.Get() ? PQresultErrorMessage(result.Get())
+        const auto message = Trimmed(result.get() ? PQresultErrorMessage(result.get())
                                                   : PQerrorMessage(connection_));
         return {{}, message.empty() ? std::string("the connection was lost") : message};
     }
     std::vector<RecordRow> rows;
-    for (int row = 0; row < PQntuples(result.Get()); ++row) {
+    for (int row = 0; row < PQntuples(result.get()); ++row) {
         RecordRow fields;
-        for (int column = 0; column < PQnfields(result.Get()); ++column) {
+        for (int column = 0; column < PQnfields(result.get()); ++column) {
             fields.push_back(
-                PQgetisnull(result.Get(), row, column)
+                PQgetisnull(result.get(), row, column)
                     ? std::nullopt
                     : std::optional<std::string>(
-                          std::in_place, PQgetvalue(result.Get(), row, column),
-                          static_cast<std::size_t>(PQgetlength(result.Get(), row, column))));
+                          std::in_place, PQgetvalue(result.get(), row, column),
+                          static_cast<std::size_t>(PQgetlength(result.get(), row, column))));
         }
         rows.push_back(std::move(fields));
     }

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <memory>
 #include <utility>
 
 namespace kelsun {
@@ -11,17 +12,8 @@ namespace {
 // Long enough for every other station's transaction (each a few statements) to finish first.
 constexpr int kBusyTimeoutMs = 30000;
 
-class Statement {
-public:
-    explicit Statement(sqlite3_stmt* statement) : statement_(statement) {}
-    ~Statement() { sqlite3_finalize(statement_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    sqlite3_stmt* Get() const { return statement_; }
-
-private:
-    sqlite3_stmt* statement_;
+struct StatementDeleter {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 };
 
 } // namespace
@@ -58,7 +50,7 @@ SqliteSession::Run(const std::string& sql, const std::vector<std::optional<std::
         SQLITE_OK) {
         return {{}, sqlite3_errmsg(db_)};
     }
-    const Statement statement(raw);
+    const std::unique_ptr<sqlite3_stmt, StatementDeleter> statement(raw);
     for (std::size_t i = 0; i < params.size(); ++i) {
         const auto name = "$" + std::to_string(i + 1);
         const int index = sqlite3_bind_parameter_index(raw, name.c_str());
