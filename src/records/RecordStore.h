@@ -18,6 +18,9 @@
 // give each station thread a store of its own (OpenRecordStore again with the same place). Stores
 // of several threads, processes or PCs on one database never hand out the same value twice.
 //
+// A call that fails (the disk full, the server gone) changes nothing and says so; after a lost
+// server connection every call fails until the store is opened again.
+//
 // A row still in "writing" (its station crashed, lost power or lost its line before completing
 // it) reads as "interrupted" wherever rows are read, without being changed: a completion that
 // comes late still lands, and a row being written by a live station elsewhere is never

@@ -1,5 +1,6 @@
 #include "records/SqlRecordStore.h"
 
+#include <charconv>
 #include <ostream>
 #include <utility>
 
@@ -11,6 +12,17 @@ constexpr int kSchemaVersion = 1;
 
 std::string FirstValue(const std::vector<RecordRow>& rows) {
     return rows.empty() || rows.front().empty() ? std::string{} : rows.front().front().value_or("");
+}
+
+// The first value as a whole number; nullopt when there is none or it is not one.
+std::optional<std::int64_t> FirstNumber(const std::vector<RecordRow>& rows) {
+    const auto text = FirstValue(rows);
+    std::int64_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return number;
 }
 
 std::optional<std::string> Text(const std::string& text) {
@@ -84,10 +96,10 @@ RecordResult<RecordDone> SqlRecordStore::PrepareSchema() {
     if (!made.Ok()) {
         return {{}, Failure("cannot prepare the tables", made.error)};
     }
-    const auto found = FirstValue(made.value);
-    if (!found.empty() && std::stoll(found) > kSchemaVersion) {
+    const auto found = FirstNumber(made.value);
+    if (found && *found > kSchemaVersion) {
         return {{},
-                Failure("cannot use the tables", "schema version " + found +
+                Failure("cannot use the tables", "schema version " + std::to_string(*found) +
                                                      " is newer than this program's " +
                                                      std::to_string(kSchemaVersion))};
     }
@@ -111,7 +123,11 @@ RecordResult<std::int64_t> SqlRecordStore::BeginAttempt(const AttemptStart& star
     if (!inserted.Ok()) {
         return {{}, Failure("cannot record the attempt of " + start.station, inserted.error)};
     }
-    return {std::stoll(FirstValue(inserted.value)), {}};
+    const auto id = FirstNumber(inserted.value);
+    if (!id) {
+        return {{}, Failure("cannot record the attempt of " + start.station, "no id came back")};
+    }
+    return {*id, {}};
 }
 
 RecordResult<RecordDone> SqlRecordStore::CompleteAttempt(std::int64_t id, AttemptResult result,
@@ -163,7 +179,11 @@ RecordResult<std::int64_t> SqlRecordStore::TakeCounter(const std::string& name,
     if (!taken.Ok()) {
         return {{}, Failure("cannot take counter " + name, taken.error)};
     }
-    return {std::stoll(FirstValue(taken.value)), {}};
+    const auto value = FirstNumber(taken.value);
+    if (!value) {
+        return {{}, Failure("cannot take counter " + name, "no value came back")};
+    }
+    return {*value, {}};
 }
 
 RecordResult<bool> SqlRecordStore::ClaimRow(const std::string& table, const std::string& key,
