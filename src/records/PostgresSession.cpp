@@ -9,6 +9,8 @@ namespace kelsun {
 
 namespace {
 
+constexpr const char* kConnectTimeoutSeconds = "10";
+
 std::string Trimmed(const char* message) {
     std::string text = message ? message : "";
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) {
@@ -38,7 +40,11 @@ PostgresSession::~PostgresSession() {
 }
 
 RecordResult<std::unique_ptr<SqlSession>> PostgresSession::Open(const std::string& connection) {
-    PGconn* raw = PQconnectdb(connection.c_str());
+    // An unreachable server fails within the timeout instead of the system's minutes of TCP
+    // retries; a connect_timeout in the connection string comes later and wins.
+    const char* const keywords[] = {"connect_timeout", "dbname", nullptr};
+    const char* const values[] = {kConnectTimeoutSeconds, connection.c_str(), nullptr};
+    PGconn* raw = PQconnectdbParams(keywords, values, 1);
     if (raw == nullptr) {
         return {{}, "record database (PostgreSQL): cannot connect (out of memory)"};
     }
