@@ -204,8 +204,8 @@ std::string InterruptedSummary(const CliOptions& options, const nlohmann::json& 
     switch (options.command) {
     case CliCommand::Write:
         if (result.contains("written")) {
-            return "written: " + list("written") + "; not written (or only in part): " +
-                   list("notWritten");
+            return "written: " + list("written") +
+                   "; not written (or only in part): " + list("notWritten");
         }
         return "nothing was written to the device";
     case CliCommand::Read:

@@ -120,14 +120,15 @@ std::string LinkTarget(const std::string& path) {
 }
 
 std::string PathProblem(const CliOptions& options) {
-    const bool readsFile = options.command == CliCommand::Write || options.command == CliCommand::Diff;
+    const bool readsFile =
+        options.command == CliCommand::Write || options.command == CliCommand::Diff;
     if (readsFile) {
         if (std::string problem = InputProblem(options.file); !problem.empty()) {
             return problem;
         }
     }
-    const std::array<const std::string*, 3> outputs{
-        readsFile ? nullptr : &options.file, &options.logPath, &options.csvPath};
+    const std::array<const std::string*, 3> outputs{readsFile ? nullptr : &options.file,
+                                                    &options.logPath, &options.csvPath};
     for (const std::string* output : outputs) {
         if (output != nullptr && !output->empty()) {
             if (std::string problem = OutputProblem(*output); !problem.empty()) {

@@ -28,7 +28,7 @@ enum class FileMode : std::uint8_t {
 enum class Existing : std::uint8_t { Replace, Refuse };
 
 struct SaveResult {
-    std::string error; // empty on success, otherwise why not (the system's text)
+    std::string error;      // empty on success, otherwise why not (the system's text)
     bool nameTaken = false; // refused because a file of that name exists (Existing::Refuse)
 };
 

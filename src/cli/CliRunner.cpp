@@ -28,8 +28,8 @@ CliRunner::CliRunner(const CliOptions& options, CliEnvironment& environment)
     : options_(options), environment_(environment),
       port_(environment.makePort ? environment.makePort() : MakeSystemSerialPort()),
       log_(environment.clock), channel_(*port_, log_, waiter_),
-      progress_(environment.err, environment.progress),
-      operation_{channel_.Link(), log_, waiter_, progress_, environment.stop},
+      progress_(environment.err, environment.progress), operation_{channel_.Link(), log_, waiter_,
+                                                                   progress_, environment.stop},
       pages_(NewPages()) {}
 
 std::unique_ptr<HeadlessDevice> CliRunner::NewPages() {
@@ -111,6 +111,7 @@ ExitCode CliRunner::Outcome(HeadlessDevice& pages) {
 ExitCode CliRunner::Finish(ExitCode code, bool saveLog) {
     if (Interrupted() && code != ExitCode::Success) {
         code = ExitCode::Interrupted;
+        log_.LogStatus("操作已中断");
         Fail("interrupted: " + InterruptedSummary(options_, result_));
     }
     if (saveLog) {

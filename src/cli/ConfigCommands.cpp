@@ -104,9 +104,9 @@ void NoteWrittenPages(CliRunner& runner, const HeadlessDevice& pages) {
     nlohmann::json notWritten = nlohmann::json::array();
     for (std::size_t step = 0; step < plan.size(); ++step) {
         const int page = plan[step];
-        const bool failed = std::any_of(
-            pages.session.report.steps.begin(), pages.session.report.steps.end(),
-            [page](const FailedStep& failure) { return failure.pageIndex == page; });
+        const bool failed =
+            std::any_of(pages.session.report.steps.begin(), pages.session.report.steps.end(),
+                        [page](const FailedStep& failure) { return failure.pageIndex == page; });
         const bool done = step + 1 < reached || (step + 1 == reached && !runner.Interrupted());
         (done && !failed ? written : notWritten)
             .push_back(TabCaptions.at(static_cast<std::size_t>(page)));
@@ -124,9 +124,9 @@ ExitCode Verify(CliRunner& runner, const ProfileValues& written) {
     if (const ExitCode code = runner.ReadAll(*readBack); code != ExitCode::Success) {
         return code;
     }
-    return ShowDifferences(runner, CompareConfigs(written,
-                                                  Snapshot(*readBack, PasswordInFile::Included),
-                                                  readBack->deviceType));
+    return ShowDifferences(runner,
+                           CompareConfigs(written, Snapshot(*readBack, PasswordInFile::Included),
+                                          readBack->deviceType));
 }
 
 // The device read into the runner's pages, and the file checked against the device it found.
@@ -204,8 +204,8 @@ ExitCode RunDiff(CliRunner& runner) {
     // Loaded over what the device holds, so a key the file lacks is no difference, as it would
     // change nothing when written.
     LoadProfileIntoPages(*file, pages.view, pages.record, pages.deviceType);
-    return ShowDifferences(
-        runner, CompareConfigs(Snapshot(pages, PasswordInFile::Included), device, pages.deviceType));
+    return ShowDifferences(runner, CompareConfigs(Snapshot(pages, PasswordInFile::Included), device,
+                                                  pages.deviceType));
 }
 
 } // namespace kelsun

@@ -43,7 +43,6 @@ constexpr std::array<CodeWriter, 6> kCodeWriters{{
 
 constexpr std::string_view kAllWritten = "OK";
 
-
 void WritePageOf(DeviceSession& session, int pageIndex) {
     const auto direct =
         std::find_if(kDirectWriters.begin(), kDirectWriters.end(),

@@ -64,8 +64,8 @@ void RunRvEncryption(const ToolInputs& inputs, const RvKeyLoad& rv, ToolOutcome&
     // The parameters as the bytes the keystream used, not as typed ("4E9" uses 0x4E), so the
     // frame shown is the frame the device must decrypt.
     const std::array<std::uint8_t, 2> parameters{counter.p1, counter.p2};
-    outcome.result = ResultText{
-        GroupHexPairs(devIdText + BytesToHexText(parameters) + BytesToHexText(cipher))};
+    outcome.result =
+        ResultText{GroupHexPairs(devIdText + BytesToHexText(parameters) + BytesToHexText(cipher))};
 }
 
 } // namespace kelsun

@@ -155,9 +155,9 @@ TEST(CliHelp, EachCommandsHelpNamesExactlyTheOptionsItAccepts) {
         {CliCommand::Watch, "--port p"},
     };
     const std::map<std::string, std::string> values{
-        {"--baud", "9600"}, {"--parity", "odd"},  {"--data-bits", "8"}, {"--stop-bits", "2"},
-        {"--period", "5"},  {"--count", "3"},     {"--port", "q"},      {"-o", "g"},
-        {"--output", "g"},  {"--backup", "dir"},  {"--log", "l"},       {"--csv", "c"},
+        {"--baud", "9600"}, {"--parity", "odd"}, {"--data-bits", "8"}, {"--stop-bits", "2"},
+        {"--period", "5"},  {"--count", "3"},    {"--port", "q"},      {"-o", "g"},
+        {"--output", "g"},  {"--backup", "dir"}, {"--log", "l"},       {"--csv", "c"},
     };
     for (const auto& c : commands) {
         const std::string help = CommandUsage(c.command);
@@ -169,13 +169,15 @@ TEST(CliHelp, EachCommandsHelpNamesExactlyTheOptionsItAccepts) {
             const std::string value = values.count(option) != 0 ? " " + values.at(option) : "";
             std::vector<std::string> words;
             std::string error;
-            const bool accepted = ParseCliArguments(
-                Split(std::string(CommandName(c.command)) + " " + c.needs + " " + option + value,
-                      words),
-                error).has_value();
+            const bool accepted = ParseCliArguments(Split(std::string(CommandName(c.command)) +
+                                                              " " + c.needs + " " + option + value,
+                                                          words),
+                                                    error)
+                                      .has_value();
             const bool listed = std::find(named.begin(), named.end(), option) != named.end();
-            EXPECT_EQ(accepted, listed) << CommandName(c.command) << " " << option << ": " << error
-                                        << "\n" << help;
+            EXPECT_EQ(accepted, listed)
+                << CommandName(c.command) << " " << option << ": " << error << "\n"
+                << help;
         }
     }
 }
@@ -187,16 +189,15 @@ TEST(CliHelp, CommandHelpIsThatCommandsAndGlobalHelpListsEveryCommand) {
     ASSERT_TRUE(write);
     EXPECT_TRUE(write->help && write->commandHelp);
     EXPECT_EQ(write->command, CliCommand::Write);
-    EXPECT_EQ(CommandUsage(CliCommand::Write).rfind("usage: kelsun-cli write --port P FILE", 0),
-              0U)
+    EXPECT_EQ(CommandUsage(CliCommand::Write).rfind("usage: kelsun-cli write --port P FILE", 0), 0U)
         << CommandUsage(CliCommand::Write);
 
     words.clear();
     const auto global = ParseCliArguments(Split("--help", words), error);
     ASSERT_TRUE(global);
     EXPECT_FALSE(global->commandHelp);
-    for (const char* name : {"ports", "identify", "read", "write", "diff", "reset", "restart",
-                             "watch"}) {
+    for (const char* name :
+         {"ports", "identify", "read", "write", "diff", "reset", "restart", "watch"}) {
         EXPECT_NE(CliUsage().find(std::string("kelsun-cli ") + name + " "), std::string::npos)
             << name;
     }

@@ -20,8 +20,8 @@
 #include <csignal>
 
 #include <cstdlib>
-#include <fcntl.h>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -225,12 +225,12 @@ TEST_F(CliOverSimulator, WriteKeepsWhatTheFileLacksAndBacksUpTheDeviceFirst) {
     // A second backup in the same second gets a name of its own rather than overwriting the
     // first or failing the write.
     ASSERT_EQ(Run("write --port PORT DIR/plain.ini --backup DIR/backups"), 0) << err_.str();
-    EXPECT_EQ(ValueOf(ReadFile(Path("backups/SNkt3200000000001-20240506-070809.ini")),
-                      "HBPkgPeriod"),
-              "60");
-    EXPECT_EQ(ValueOf(ReadFile(Path("backups/SNkt3200000000001-20240506-070809-2.ini")),
-                      "HBPkgPeriod"),
-              "90");
+    EXPECT_EQ(
+        ValueOf(ReadFile(Path("backups/SNkt3200000000001-20240506-070809.ini")), "HBPkgPeriod"),
+        "60");
+    EXPECT_EQ(
+        ValueOf(ReadFile(Path("backups/SNkt3200000000001-20240506-070809-2.ini")), "HBPkgPeriod"),
+        "90");
 }
 
 TEST_F(CliOverSimulator, VerifyCatchesADeviceThatIgnoresARegister) {
@@ -301,9 +301,8 @@ TEST_F(CliOverSimulator, AFileFromAnotherModelIsWarnedAboutInReadableText) {
               WithValue(ReadFile(Path("device.ini")), "Model", "\xCD\xF8\xB9\xD8"));
 
     EXPECT_EQ(Run("diff --port PORT DIR/other.ini"), 0) << err_.str();
-    EXPECT_NE(
-        err_.str().find(": 配置文件保存自 网关，当前设备为 KT320，请确认后再写入设备\n"),
-        std::string::npos)
+    EXPECT_NE(err_.str().find(": 配置文件保存自 网关，当前设备为 KT320，请确认后再写入设备\n"),
+              std::string::npos)
         << err_.str();
 }
 
@@ -333,9 +332,9 @@ TEST_F(CliOverSimulator, FailedStepsGoIntoTheJsonWithTheReplysFault) {
         EXPECT_EQ(failure.value("fault", ""), c.faultName ? c.faultName : "") << c.error;
         EXPECT_EQ(failure.value("exceptionCode", 0), c.exceptionCode) << c.error;
         EXPECT_EQ(failure["message"].get<std::string>().find("no device answered on "), 0U);
-        EXPECT_NE(err_.str().find("kelsun-cli: " + Port() + ": " +
-                                  failure["message"].get<std::string>()),
-                  std::string::npos)
+        EXPECT_NE(
+            err_.str().find("kelsun-cli: " + Port() + ": " + failure["message"].get<std::string>()),
+            std::string::npos)
             << "stderr says the same, naming the port";
     }
 
@@ -530,8 +529,8 @@ TEST_F(CliOverSimulator, JsonIsOneResultObjectForEveryCommandAndEveryError) {
     Run("identify --port PORT --json");
     const nlohmann::json identity = nlohmann::json::parse(out_.str())["identity"];
     EXPECT_EQ(identity["slaveAddress"], 1);
-    EXPECT_TRUE(std::regex_match(identity["deviceId"].get<std::string>(),
-                                 std::regex("[0-9A-F]{8}")))
+    EXPECT_TRUE(
+        std::regex_match(identity["deviceId"].get<std::string>(), std::regex("[0-9A-F]{8}")))
         << identity;
     Run("identify --port PORT");
     EXPECT_NE(out_.str().find("slaveAddress\t1\n"), std::string::npos) << out_.str();
@@ -632,8 +631,8 @@ TEST_F(CliOverSimulator, EightParallelBackupsAllSucceedWithNamesOfTheirOwn) {
         EXPECT_NE(errs[i].str().find(devices[i]->PortPath()), std::string::npos);
     }
     EXPECT_EQ(backups.size(), kDevices);
-    EXPECT_EQ(static_cast<std::size_t>(std::distance(fs::directory_iterator(Path("backups")),
-                                                     fs::directory_iterator())),
+    EXPECT_EQ(static_cast<std::size_t>(
+                  std::distance(fs::directory_iterator(Path("backups")), fs::directory_iterator())),
               kDevices);
     EXPECT_TRUE(backups.count(Path("backups/SNkt3200000000001-20240506-070809-8.ini").string()));
 }
