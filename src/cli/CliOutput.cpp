@@ -176,7 +176,7 @@ nlohmann::json ResultBase(ExitCode code) {
 } // namespace
 
 void PrintResult(std::ostream& out, const CliOptions& options, ExitCode code,
-                 const std::vector<ShownFailure>& failures, nlohmann::json details) {
+                 const std::vector<ShownFailure>& failures, const nlohmann::json& details) {
     nlohmann::json object = ResultBase(code);
     object["command"] = CommandName(options.command);
     if (options.command != CliCommand::Ports) {

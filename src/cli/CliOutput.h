@@ -61,7 +61,7 @@ nlohmann::json DifferencesJson(const std::vector<ConfigDifference>& differences)
 // failures (the typed failed steps), errors (every failure line), backup, duration, and what
 // `details` adds (the command's own keys, the identity's).
 void PrintResult(std::ostream& out, const CliOptions& options, ExitCode code,
-                 const std::vector<ShownFailure>& failures, nlohmann::json details);
+                 const std::vector<ShownFailure>& failures, const nlohmann::json& details);
 // The result object of a command line that was refused before anything ran.
 void PrintUsageError(std::ostream& out, std::string_view error);
 // What an interrupted run left undone, from the command and its result so far.

@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // A configuration file is text; a NUL among its first bytes makes it something else.
-constexpr std::size_t kSniffBytes = 64 * 1024;
+constexpr std::size_t kSniffBytes = std::size_t{64} * 1024;
 // As many links as a path may pass through before it counts as a loop (Linux's limit).
 constexpr int kMaxLinks = 40;
 

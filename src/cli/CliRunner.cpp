@@ -122,7 +122,7 @@ ExitCode CliRunner::Finish(ExitCode code, bool saveLog) {
     if (options_.json) {
         const std::chrono::duration<double> duration = std::chrono::steady_clock::now() - started_;
         result_["duration"] = duration.count();
-        PrintResult(Out(), options_, code, failures_, std::move(result_));
+        PrintResult(Out(), options_, code, failures_, result_);
     }
     return code;
 }

@@ -27,7 +27,7 @@ ExitCode RunPorts(const CliOptions& options, CliEnvironment& environment) {
         if (!ports) {
             details["errors"] = {error};
         }
-        PrintResult(environment.out, options, code, {}, std::move(details));
+        PrintResult(environment.out, options, code, {}, details);
     } else if (ports) {
         PrintPorts(environment.out, *ports);
     }
