@@ -110,7 +110,10 @@ InterruptWatch::InterruptWatch() : state_(std::make_unique<State>()) {
 
 InterruptWatch::~InterruptWatch() {
     state_->closing.store(true);
-    pthread_kill(state_->taker.native_handle(), SIGTERM);
+    // Blocked everywhere and taken only by the taker's sigwait(): this wakes it to see `closing`,
+    // it ends nothing.
+    pthread_kill(state_->taker.native_handle(), // NOLINT(bugprone-bad-signal-to-kill-thread)
+                 SIGTERM);
     state_->taker.join();
     pthread_sigmask(SIG_SETMASK, &state_->previousMask, nullptr);
 }
