@@ -4,6 +4,7 @@
 #include "cli/CliPlatform.h"
 #include "device/ConfigReader.h"
 #include "device/Identification.h"
+#include "protocol/RegisterRows.h"
 #include "serial/SerialPort.h"
 #include "serial/SystemSerial.h"
 
@@ -61,10 +62,21 @@ ExitCode CliRunner::OpenPort() {
 }
 
 ExitCode CliRunner::Identify(HeadlessDevice& pages) {
-    if (ConnectDevice(pages.session) && ReadIdentification(pages.session)) {
+    if (ConnectDevice(pages.session) && ReadIdentification(pages.session) && ReadDeviceId(pages)) {
         NoteIdentity(pages);
     }
     return Outcome(pages);
+}
+
+bool CliRunner::ReadDeviceId(HeadlessDevice& pages) {
+    // Identification leaves it to the Basic page's read; a run's result names the device by it.
+    const LinkResult id = pages.session.ReadBroadcast(BroadcastRow::DeviceId);
+    if (!id.Ok()) {
+        pages.session.ReportFailure(FailedAction::Read, -1, BroadcastRow::DeviceId, id);
+        return false;
+    }
+    pages.record.SetDevice_ID(id.data);
+    return true;
 }
 
 void CliRunner::NoteIdentity(const HeadlessDevice& pages) {

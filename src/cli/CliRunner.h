@@ -116,6 +116,9 @@ public:
 
 private:
     std::ostream& Err() { return environment_.err; }
+    // The Device_ID into the pages' record; false, with the failed step reported, when the
+    // device did not give it.
+    bool ReadDeviceId(HeadlessDevice& pages);
     ExitCode SaveLog();
 
     const CliOptions& options_;

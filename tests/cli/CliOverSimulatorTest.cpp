@@ -529,9 +529,8 @@ TEST_F(CliOverSimulator, JsonIsOneResultObjectForEveryCommandAndEveryError) {
     Run("identify --port PORT --json");
     const nlohmann::json identity = nlohmann::json::parse(out_.str())["identity"];
     EXPECT_EQ(identity["slaveAddress"], 1);
-    EXPECT_TRUE(
-        std::regex_match(identity["deviceId"].get<std::string>(), std::regex("[0-9A-F]{8}")))
-        << identity;
+    EXPECT_EQ(identity["deviceId"], ValueOf(ReadFile(Path("device.ini")), "Device_ID"))
+        << "the device's own, as a read of its Basic page finds it";
     Run("identify --port PORT");
     EXPECT_NE(out_.str().find("slaveAddress\t1\n"), std::string::npos) << out_.str();
     EXPECT_NE(out_.str().find("deviceId\t" + identity["deviceId"].get<std::string>() + "\n"),
