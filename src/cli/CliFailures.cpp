@@ -1,14 +1,12 @@
 #include "cli/CliFailures.h"
 
 #include "cli/CliOptions.h"
-#include "cli/CliOutput.h"
 #include "models/PageTable.h"
 #include "protocol/RegisterRows.h"
 
 #include <nlohmann/json.hpp>
 
 #include <array>
-#include <ostream>
 
 namespace kelsun {
 
@@ -79,12 +77,12 @@ std::string FailureMessage(const FailedStep& step, const CliOptions& options) {
     return {};
 }
 
-void PrintFailures(std::ostream& out, const std::vector<ShownFailure>& failures) {
+nlohmann::json FailuresJson(const std::vector<ShownFailure>& failures) {
     nlohmann::json list = nlohmann::json::array();
     for (const ShownFailure& failure : failures) {
         list.push_back(FailureObject(failure));
     }
-    PrintJson(out, {{"failures", list}});
+    return list;
 }
 
 } // namespace kelsun

@@ -2,7 +2,8 @@
 
 #include "device/FailureReport.h"
 
-#include <iosfwd>
+#include <nlohmann/json_fwd.hpp>
+
 #include <string>
 #include <vector>
 
@@ -22,8 +23,8 @@ struct ShownFailure {
 // step and a refusal the page explained itself.
 std::string FailureMessage(const FailedStep& step, const CliOptions& options);
 
-// {"failures": [...]} with one object per step: action, page (caption, or null), row, error,
-// fault (an invalid reply) or exceptionCode (a refusal by the device), and message.
-void PrintFailures(std::ostream& out, const std::vector<ShownFailure>& failures);
+// One object per step: action, page (caption, or null), row, error, fault (an invalid reply) or
+// exceptionCode (a refusal by the device), and message.
+nlohmann::json FailuresJson(const std::vector<ShownFailure>& failures);
 
 } // namespace kelsun

@@ -7,7 +7,7 @@
 
 #include <array>
 #include <cstdio>
-#include <ostream>
+#include <string>
 
 namespace kelsun {
 
@@ -28,11 +28,11 @@ std::optional<CConfigProfile> LoadConfigFile(CliRunner& runner, const std::strin
     case ProfileLoad::Loaded:
         return profile;
     case ProfileLoad::Missing:
-        runner.Err() << "kelsun-cli: cannot read the configuration file " << path << "\n";
+        runner.Fail("cannot read the configuration file " + path);
         return std::nullopt;
     case ProfileLoad::TooLarge:
-        runner.Err() << "kelsun-cli: " << path << " is larger than "
-                     << CConfigProfile::kMaxFileBytes << " bytes: no configuration file\n";
+        runner.Fail(path + " is larger than " + std::to_string(CConfigProfile::kMaxFileBytes) +
+                    " bytes: no configuration file");
         return std::nullopt;
     }
     return std::nullopt;
@@ -58,16 +58,22 @@ std::string SavedAtText(const std::tm& time) {
     return Formatted("%Y-%m-%d %H:%M:%S", time);
 }
 
-ExitCode SavePages(CliRunner& runner, HeadlessDevice& pages, const std::string& path,
-                   PasswordInFile password, bool mustBeNew) {
+std::string PagesFileText(CliRunner& runner, HeadlessDevice& pages, PasswordInFile password) {
     ProfileValues values = Snapshot(pages, password);
     AddDeviceSection(values, pages.view.Panel(), SavedAtText(LocalTime(runner.Now())));
-    const std::string error =
-        SaveFile(path, values.Text(),
-                 password == PasswordInFile::Included ? FileMode::OwnerOnly : FileMode::Shared,
-                 mustBeNew ? Existing::Refuse : Existing::Replace);
-    if (!error.empty()) {
-        runner.Err() << "kelsun-cli: cannot write " << path << ": " << error << "\n";
+    return values.Text();
+}
+
+FileMode FileModeFor(PasswordInFile password) {
+    return password == PasswordInFile::Included ? FileMode::OwnerOnly : FileMode::Shared;
+}
+
+ExitCode SavePages(CliRunner& runner, HeadlessDevice& pages, const std::string& path,
+                   PasswordInFile password) {
+    const SaveResult saved = SaveFile(path, PagesFileText(runner, pages, password),
+                                      FileModeFor(password), Existing::Replace);
+    if (!saved.error.empty()) {
+        runner.Fail("cannot write " + path + ": " + saved.error);
         return ExitCode::BadFile;
     }
     return ExitCode::Success;

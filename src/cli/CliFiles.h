@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/CliPlatform.h"
 #include "cli/ExitCode.h"
 #include "config/ConfigProfile.h"
 #include "config/ProfileValues.h"
@@ -30,9 +31,14 @@ ProfileValues Snapshot(HeadlessDevice& pages, PasswordInFile password);
 // "yyyy-MM-dd hh:mm:ss", the time a file was saved at.
 std::string SavedAtText(const std::tm& time);
 
-// Saves what the pages hold, with the [Device] section, as the file at `path` (owner-only when
-// it holds the password); BadFile, with the reason on stderr, when it cannot be written.
+// What the pages hold, with the [Device] section, as the text of a configuration file.
+std::string PagesFileText(CliRunner& runner, HeadlessDevice& pages, PasswordInFile password);
+// Owner-only for a file that holds the password.
+FileMode FileModeFor(PasswordInFile password);
+
+// Saves what the pages hold as the file at `path`, replacing one that is there; BadFile, with the
+// reason on stderr, when it cannot be written.
 ExitCode SavePages(CliRunner& runner, HeadlessDevice& pages, const std::string& path,
-                   PasswordInFile password, bool mustBeNew);
+                   PasswordInFile password);
 
 } // namespace kelsun

@@ -35,46 +35,145 @@ struct CommandRules {
     CliCommand command;
     unsigned takes;
     unsigned needs;
+    std::string_view summary;
 };
 
 constexpr unsigned kOnDevice = kPort | kLine | kJson | kLog;
 constexpr std::array<CommandRules, 8> kCommands{{
-    {"ports", CliCommand::Ports, kJson, 0},
-    {"identify", CliCommand::Identify, kOnDevice, kPort},
-    {"read", CliCommand::Read, kOnDevice | kOutput | kPassword, kPort | kOutput},
+    {"ports", CliCommand::Ports, kJson, 0, "list the serial ports"},
+    {"identify", CliCommand::Identify, kOnDevice, kPort,
+     "identify the device and show its identity, slave address and Device_ID"},
+    {"read", CliCommand::Read, kOnDevice | kOutput | kPassword, kPort | kOutput,
+     "save the device's configuration to FILE"},
     {"write", CliCommand::Write, kOnDevice | kFileArgument | kVerify | kBackup | kPassword,
-     kPort | kFileArgument},
-    {"diff", CliCommand::Diff, kOnDevice | kFileArgument, kPort | kFileArgument},
-    {"reset", CliCommand::Reset, kOnDevice | kYes, kPort | kYes},
-    {"restart", CliCommand::Restart, kOnDevice | kYes, kPort | kYes},
-    {"watch", CliCommand::Watch, kPort | kLine | kLog | kPeriod | kCount | kCsv, kPort},
+     kPort | kFileArgument, "write FILE to the device; keys FILE lacks keep what the device holds"},
+    {"diff", CliCommand::Diff, kOnDevice | kFileArgument, kPort | kFileArgument,
+     "list where FILE differs from the device"},
+    {"reset", CliCommand::Reset, kOnDevice | kYes, kPort | kYes,
+     "restore the device's factory settings"},
+    {"restart", CliCommand::Restart, kOnDevice | kYes, kPort | kYes, "restart the device"},
+    {"watch", CliCommand::Watch, kOnDevice | kPeriod | kCount | kCsv, kPort,
+     "read signal strength (and temperature and humidity where the model has them) every S "
+     "seconds, one line per sample"},
 }};
 
 struct OptionRule {
     std::string_view name;
     unsigned bit;
     bool hasValue;
+    // How the usage shows the value, and what the option does (empty: described with another
+    // spelling of the same option).
+    std::string_view value;
+    std::string_view help;
 };
 
-constexpr std::array<OptionRule, 17> kOptions{{
-    {"--port", kPort, true},
-    {"--baud", kLine, true},
-    {"--parity", kLine, true},
-    {"--data-bits", kLine, true},
-    {"--stop-bits", kLine, true},
-    {"-o", kOutput, true},
-    {"--output", kOutput, true},
-    {"--verify", kVerify, false},
-    {"--backup", kBackup, true},
-    {"--include-password", kPassword, false},
-    {"--json", kJson, false},
-    {"--yes", kYes, false},
-    {"--log", kLog, true},
-    {"--period", kPeriod, true},
-    {"--count", kCount, true},
-    {"--csv", kCsv, true},
-    {"--help", 0, false},
+constexpr std::array<OptionRule, 18> kOptions{{
+    {"--port", kPort, true, "P", "the serial port (/dev/ttyUSB0, COM5)"},
+    {"--baud", kLine, true, "N", "110 ... 2000000 (default 9600)"},
+    {"--parity", kLine, true, "none|odd|even|mark|space", "(default none)"},
+    {"--data-bits", kLine, true, "5|6|7|8", "(default 8)"},
+    {"--stop-bits", kLine, true, "1|1.5|2", "(default 1)"},
+    {"-o", kOutput, true, "FILE", "the file read saves to (--output FILE as well)"},
+    {"--output", kOutput, true, "FILE", ""},
+    {"--verify", kVerify, false, "", "after writing, read the device back and compare"},
+    {"--backup", kBackup, true, "DIR",
+     "before writing, save what the device holds to DIR/<serial number>-<yyyyMMdd-hhmmss>.ini "
+     "(-2, -3 ... added when that name is taken)"},
+    {"--include-password", kPassword, false, "",
+     "put the MQTT password into saved files (owner-only)"},
+    {"--json", kJson, false, "", "print one result object on stdout, errors included"},
+    {"--yes", kYes, false, "", "confirm a reset or restart"},
+    {"--log", kLog, true, "FILE", "write the traffic log to FILE, whatever the outcome"},
+    {"--period", kPeriod, true, "S", "seconds between samples, 1 ... 60 (default 2)"},
+    {"--count", kCount, true, "N", "stop after N samples (default: until interrupted)"},
+    {"--csv", kCsv, true, "FILE", "also write the samples to FILE as CSV, with a header"},
+    {"--help", 0, false, "", "this text (-h as well); COMMAND --help: that command's"},
+    {"--version", 0, false, "", "the program's version"},
 }};
+
+constexpr std::string_view kExitStatusHelp =
+    "exit status: 0 success; 1 differences found (diff, write --verify); 2 usage error;\n"
+    "3 port error (cannot open, lost); 4 no device; 5 the device did not answer or refused\n"
+    "(or a page refused a value of the file); 6 bad file (missing, not a regular file, empty,\n"
+    "binary, too large, unreadable, cannot be written); 7 interrupted (SIGINT, SIGTERM)\n";
+
+// `text` in lines of at most kHelpWidth characters, the first after `first`, the others after
+// `indent` blanks; a word longer than a line stands alone.
+constexpr std::size_t kHelpWidth = 100;
+std::string Wrapped(std::string first, std::string_view text, std::size_t indent) {
+    std::string wrapped;
+    std::string line = std::move(first);
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        const std::string_view word = text.substr(at, end - at);
+        if (line.size() + word.size() > kHelpWidth && line.size() > indent &&
+            line.find_first_not_of(' ') < line.size()) {
+            line.erase(line.find_last_not_of(' ') + 1);
+            wrapped += line + "\n";
+            line.assign(indent, ' ');
+        }
+        line += word;
+        line += ' ';
+        at = end + 1;
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
+    return wrapped + line + "\n";
+}
+
+constexpr std::string_view kUnbroken = "\x01";
+
+// The options a command takes in its usage line: the needed ones first and plain, the others in
+// brackets; the line settings as one group.
+std::string UsageLine(const CommandRules& command, std::string_view first) {
+    std::string line = "kelsun-cli " + std::string(command.name);
+    for (const bool needed : {true, false}) {
+        for (const OptionRule& option : kOptions) {
+            if ((command.takes & option.bit) == 0 || option.bit == kLine || option.help.empty() ||
+                ((command.needs & option.bit) != 0) != needed) {
+                continue;
+            }
+            // Kept on one line of the help: the blank inside is no place to wrap.
+            std::string word(option.name);
+            if (option.hasValue) {
+                word += std::string(kUnbroken) + std::string(option.value);
+            }
+            line += needed ? " " + word : " [" + word + "]";
+            if (option.bit == kPort && (command.takes & kFileArgument) != 0) {
+                line += " FILE";
+            }
+        }
+    }
+    if ((command.takes & kLine) != 0) {
+        line += " [line" + std::string(kUnbroken) + "options]";
+    }
+    std::string wrapped = Wrapped(std::string(first), line, first.size() + 4);
+    std::replace(wrapped.begin(), wrapped.end(), kUnbroken.front(), ' ');
+    return wrapped;
+}
+
+std::string OptionHelp(const OptionRule& option) {
+    std::string line = "  " + std::string(option.name);
+    if (option.hasValue) {
+        line += " " + std::string(option.value);
+    }
+    constexpr std::size_t kColumn = 28;
+    line.resize(std::max<std::size_t>(line.size() + 2, kColumn), ' ');
+    return Wrapped(line, option.help, kColumn);
+}
+
+// The help of the options a command takes (`takes` with every bit: all of them); -h and
+// --version are every command's.
+std::string OptionsHelp(unsigned takes) {
+    std::string text;
+    for (const OptionRule& option : kOptions) {
+        const bool anyCommand = option.bit == 0;
+        if (!option.help.empty() && (anyCommand || (takes & option.bit) != 0)) {
+            text += OptionHelp(option);
+        }
+    }
+    return text;
+}
 
 std::string Lower(std::string_view text) {
     std::string lower(text);
@@ -227,7 +326,56 @@ std::string Missing(const CommandRules& command, unsigned missing) {
                                                  : "interrupts the device");
 }
 
+const CommandRules* FindCommand(std::string_view name) {
+    const auto found = std::find_if(kCommands.begin(), kCommands.end(),
+                                    [name](const CommandRules& c) { return c.name == name; });
+    return found == kCommands.end() ? nullptr : &*found;
+}
+
+const OptionRule* FindOption(std::string_view name) {
+    const auto found = std::find_if(kOptions.begin(), kOptions.end(),
+                                    [name](const OptionRule& r) { return r.name == name; });
+    return found == kOptions.end() ? nullptr : &*found;
+}
+
+// The command a help request names: the first word that is no option nor an option's value.
+const CommandRules* HelpCommand(std::span<const std::string_view> arguments) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        if (argument.size() > 1 && argument.front() == '-') {
+            const OptionRule* rule = FindOption(argument);
+            i += rule != nullptr && rule->hasValue ? 1 : 0;
+        } else {
+            return FindCommand(argument);
+        }
+    }
+    return nullptr;
+}
+
+const CommandRules& RulesOf(CliCommand command) {
+    return *std::find_if(kCommands.begin(), kCommands.end(),
+                         [command](const CommandRules& c) { return c.command == command; });
+}
+
 } // namespace
+
+std::string CliUsage() {
+    std::string text = "usage: kelsun-cli COMMAND [options]\n\ncommands:\n";
+    for (const CommandRules& command : kCommands) {
+        text += UsageLine(command, "  ") + Wrapped("      ", command.summary, 6);
+    }
+    return text + "\noptions:\n" + OptionsHelp(~0U) + "\n" + std::string(kExitStatusHelp);
+}
+
+std::string_view CommandName(CliCommand command) {
+    return RulesOf(command).name;
+}
+
+std::string CommandUsage(CliCommand command) {
+    const CommandRules* rules = &RulesOf(command);
+    return UsageLine(*rules, "usage: ") + "\n" + Wrapped("", rules->summary, 0) + "\noptions:\n" +
+           OptionsHelp(rules->takes) + "\n" + std::string(kExitStatusHelp);
+}
 
 std::optional<CliOptions> ParseCliArguments(std::span<const std::string_view> arguments,
                                             std::string& error) {
@@ -236,6 +384,10 @@ std::optional<CliOptions> ParseCliArguments(std::span<const std::string_view> ar
     if (const InfoOption info = FindInfoOption(arguments); info != InfoOption::None) {
         options.help = info == InfoOption::Help;
         options.version = info == InfoOption::Version;
+        if (const CommandRules* command = HelpCommand(arguments); command != nullptr) {
+            options.command = command->command;
+            options.commandHelp = options.help;
+        }
         return options;
     }
     const CommandRules* command = nullptr;
@@ -246,9 +398,9 @@ std::optional<CliOptions> ParseCliArguments(std::span<const std::string_view> ar
         if (argument.size() > 1 && argument.front() == '-') {
             const std::size_t equals = argument.find('=');
             const std::string_view name = argument.substr(0, equals);
-            const auto rule = std::find_if(kOptions.begin(), kOptions.end(),
-                                           [name](const OptionRule& r) { return r.name == name; });
-            if (rule == kOptions.end() || (!rule->hasValue && equals != std::string_view::npos)) {
+            const OptionRule* rule = FindOption(name);
+            if (rule == nullptr || rule->bit == 0 ||
+                (!rule->hasValue && equals != std::string_view::npos)) {
                 error = "unknown option " + std::string(argument);
                 return std::nullopt;
             }
@@ -266,18 +418,19 @@ std::optional<CliOptions> ParseCliArguments(std::span<const std::string_view> ar
                 return std::nullopt;
             }
             given |= rule->bit;
-            givenRules.push_back(&*rule);
+            givenRules.push_back(rule);
         } else if (command == nullptr) {
-            const auto found =
-                std::find_if(kCommands.begin(), kCommands.end(),
-                             [argument](const CommandRules& c) { return c.name == argument; });
-            if (found == kCommands.end()) {
+            command = FindCommand(argument);
+            if (command == nullptr) {
                 error = "unknown command " + std::string(argument);
                 return std::nullopt;
             }
-            command = &*found;
-            options.command = found->command;
+            options.command = command->command;
         } else if ((command->takes & kFileArgument) != 0 && (given & kFileArgument) == 0) {
+            if (argument.empty()) {
+                error = std::string(command->name) + ": the configuration FILE is empty";
+                return std::nullopt;
+            }
             options.file = argument;
             given |= kFileArgument;
         } else {

@@ -1,6 +1,11 @@
 #include "cli/CliOutput.h"
 
+#include "cli/CliFailures.h"
+#include "cli/CliOptions.h"
 #include "cli/CliPlatform.h"
+#include "cli/ExitCode.h"
+#include "common/HexText.h"
+#include "config/DeviceConfig.h"
 #include "device/DeviceSession.h"
 #include "models/ModelTable.h"
 #include "view/MainWindowControls.h"
@@ -8,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <ostream>
 
@@ -41,7 +47,21 @@ std::string_view ModelName(DeviceType deviceType) {
     return ModelOf(deviceType).name;
 }
 
-IdentityReport IdentityFromPanel(std::string port, DeviceType deviceType, const PageAccess& panel) {
+std::string SerialNumberOf(const DeviceConfig& record) {
+    const auto bytes = record.GetDevice_SN();
+    std::string text(bytes.begin(), std::find(bytes.begin(), bytes.end(), 0));
+    const std::size_t last = text.find_last_not_of(' ');
+    text.erase(last == std::string::npos ? 0 : last + 1);
+    text.erase(0, text.find_first_not_of(' '));
+    return Cp936ToUtf8(GbkText(text));
+}
+
+std::string DeviceIdOf(const DeviceConfig& record) {
+    return BytesToHexText(record.GetDevice_ID());
+}
+
+IdentityReport IdentityFromPanel(std::string port, const DeviceConfig& record,
+                                 DeviceType deviceType, const PageAccess& panel) {
     return {std::move(port),
             deviceType,
             Text(panel, MainControl::StatusText),
@@ -52,25 +72,31 @@ IdentityReport IdentityFromPanel(std::string port, DeviceType deviceType, const 
             Text(panel, MainControl::IccidEdit),
             Text(panel, MainControl::SignalEdit),
             Text(panel, MainControl::TemperatureEdit),
-            Text(panel, MainControl::HumidityEdit)};
+            Text(panel, MainControl::HumidityEdit),
+            record.GetModbus_Slave_Address(),
+            DeviceIdOf(record)};
 }
 
-void PrintPorts(std::ostream& out, const std::vector<PortEntry>& ports, bool json) {
-    if (json) {
-        nlohmann::json list = nlohmann::json::array();
-        for (const PortEntry& port : ports) {
-            list.push_back({{"name", port.name}, {"path", port.path}});
-        }
-        PrintJson(out, list);
-        return;
-    }
+void PrintPorts(std::ostream& out, const std::vector<PortEntry>& ports) {
     for (const PortEntry& port : ports) {
         out << port.path << "\t" << port.name << "\n";
     }
 }
 
-void PrintIdentity(std::ostream& out, const IdentityReport& identity, bool json) {
-    const std::array<std::pair<std::string_view, const std::string*>, 10> fields{{
+nlohmann::json PortsJson(const std::vector<PortEntry>& ports) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const PortEntry& port : ports) {
+        list.push_back({{"name", port.name}, {"path", port.path}});
+    }
+    return list;
+}
+
+namespace {
+
+// The identity's texts, in the order identify prints them.
+std::array<std::pair<std::string_view, const std::string*>, 10>
+IdentityFields(const IdentityReport& identity) {
+    return {{
         {"product", &identity.product},
         {"firmware", &identity.firmware},
         {"imei", &identity.imei},
@@ -82,36 +108,44 @@ void PrintIdentity(std::ostream& out, const IdentityReport& identity, bool json)
         {"humidity", &identity.humidity},
         {"port", &identity.port},
     }};
-    if (json) {
-        nlohmann::json object = {{"model", ModelName(identity.deviceType)},
-                                 {"deviceType", ProductCodeOf(identity.deviceType)}};
-        for (const auto& [name, value] : fields) {
-            object[std::string(name)] = *value;
-        }
-        PrintJson(out, object);
-        return;
+}
+
+} // namespace
+
+nlohmann::json IdentityJson(const IdentityReport& identity) {
+    nlohmann::json object = {{"model", ModelName(identity.deviceType)},
+                             {"deviceType", ProductCodeOf(identity.deviceType)},
+                             {"slaveAddress", identity.slaveAddress},
+                             {"deviceId", identity.deviceId}};
+    for (const auto& [name, value] : IdentityFields(identity)) {
+        object[std::string(name)] = *value;
     }
+    return object;
+}
+
+void PrintIdentity(std::ostream& out, const IdentityReport& identity) {
     out << "model\t" << ModelName(identity.deviceType) << "\n";
-    for (const auto& [name, value] : fields) {
+    out << "slaveAddress\t" << identity.slaveAddress << "\n";
+    out << "deviceId\t" << identity.deviceId << "\n";
+    for (const auto& [name, value] : IdentityFields(identity)) {
         if (!value->empty()) {
             out << name << "\t" << *value << "\n";
         }
     }
 }
 
-void PrintDifferences(std::ostream& out, const std::vector<ConfigDifference>& differences,
-                      bool json) {
-    if (json) {
-        nlohmann::json rows = nlohmann::json::array();
-        for (const ConfigDifference& difference : differences) {
-            rows.push_back({{"page", difference.page},
-                            {"key", difference.field},
-                            {"file", Shown(difference, difference.onScreen)},
-                            {"device", Shown(difference, difference.inDevice)}});
-        }
-        PrintJson(out, {{"differences", rows}});
-        return;
+nlohmann::json DifferencesJson(const std::vector<ConfigDifference>& differences) {
+    nlohmann::json rows = nlohmann::json::array();
+    for (const ConfigDifference& difference : differences) {
+        rows.push_back({{"page", difference.page},
+                        {"key", difference.field},
+                        {"file", Shown(difference, difference.onScreen)},
+                        {"device", Shown(difference, difference.inDevice)}});
     }
+    return rows;
+}
+
+void PrintDifferences(std::ostream& out, const std::vector<ConfigDifference>& differences) {
     if (differences.empty()) {
         out << "no differences\n";
         return;
@@ -122,6 +156,71 @@ void PrintDifferences(std::ostream& out, const std::vector<ConfigDifference>& di
             << Shown(difference, difference.onScreen) << "\t"
             << Shown(difference, difference.inDevice) << "\n";
     }
+}
+
+namespace {
+
+nlohmann::json ResultBase(ExitCode code) {
+    return {{"command", nullptr},
+            {"port", nullptr},
+            {"model", nullptr},
+            {"serialNumber", nullptr},
+            {"result", ResultName(code)},
+            {"exitStatus", ToInt(code)},
+            {"failures", nlohmann::json::array()},
+            {"errors", nlohmann::json::array()},
+            {"backup", nullptr},
+            {"duration", 0.0}};
+}
+
+} // namespace
+
+void PrintResult(std::ostream& out, const CliOptions& options, ExitCode code,
+                 const std::vector<ShownFailure>& failures, const nlohmann::json& details) {
+    nlohmann::json object = ResultBase(code);
+    object["command"] = CommandName(options.command);
+    if (options.command != CliCommand::Ports) {
+        object["port"] = options.line.csPort;
+    }
+    object["failures"] = FailuresJson(failures);
+    object.update(details);
+    PrintJson(out, object);
+}
+
+void PrintUsageError(std::ostream& out, std::string_view error) {
+    nlohmann::json object = ResultBase(ExitCode::Usage);
+    object["errors"].push_back(error);
+    PrintJson(out, object);
+}
+
+std::string InterruptedSummary(const CliOptions& options, const nlohmann::json& result) {
+    const auto list = [&result](const char* key) {
+        std::string text;
+        for (const auto& page : result.value(key, nlohmann::json::array())) {
+            text += (text.empty() ? "" : ", ") + page.get<std::string>();
+        }
+        return text.empty() ? std::string("none") : text;
+    };
+    switch (options.command) {
+    case CliCommand::Write:
+        if (result.contains("written")) {
+            return "written: " + list("written") +
+                   "; not written (or only in part): " + list("notWritten");
+        }
+        return "nothing was written to the device";
+    case CliCommand::Read:
+        return options.file + " was not saved";
+    case CliCommand::Reset:
+    case CliCommand::Restart:
+        return "the device may not have come back yet";
+    case CliCommand::Watch:
+        return "sampling stopped";
+    case CliCommand::Ports:
+    case CliCommand::Identify:
+    case CliCommand::Diff:
+        break;
+    }
+    return "nothing was written to the device";
 }
 
 } // namespace kelsun

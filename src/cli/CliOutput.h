@@ -13,7 +13,12 @@
 
 namespace kelsun {
 
+class DeviceConfig;
 class PageAccess;
+struct CliOptions;
+struct ShownFailure;
+enum class CliCommand : std::uint8_t;
+enum class ExitCode : int;
 
 // What identify shows: the device type and the information panel, texts in UTF-8.
 struct IdentityReport {
@@ -28,19 +33,38 @@ struct IdentityReport {
     std::string signal;
     std::string temperature;
     std::string humidity;
+    int slaveAddress = 0;
+    std::string deviceId; // the Device_ID's four bytes as hex
 };
 
-IdentityReport IdentityFromPanel(std::string port, DeviceType deviceType, const PageAccess& panel);
+IdentityReport IdentityFromPanel(std::string port, const DeviceConfig& record,
+                                 DeviceType deviceType, const PageAccess& panel);
+// The serial number identification read (UTF-8, up to its first NUL, blanks trimmed).
+std::string SerialNumberOf(const DeviceConfig& record);
+// The Device_ID as eight hex digits.
+std::string DeviceIdOf(const DeviceConfig& record);
 // "KT320", "KT310-B", "KT310-C", "RV", "RW"; empty for a code the family does not have.
 std::string_view ModelName(DeviceType deviceType);
 
 // Values from a device or a file may hold anything; the output stays valid UTF-8 JSON.
 void PrintJson(std::ostream& out, const nlohmann::json& value);
-void PrintPorts(std::ostream& out, const std::vector<PortEntry>& ports, bool json);
-void PrintIdentity(std::ostream& out, const IdentityReport& identity, bool json);
+void PrintPorts(std::ostream& out, const std::vector<PortEntry>& ports);
+nlohmann::json PortsJson(const std::vector<PortEntry>& ports);
+void PrintIdentity(std::ostream& out, const IdentityReport& identity);
+nlohmann::json IdentityJson(const IdentityReport& identity);
 // One row per difference (page, key, file, device), or "no differences"; the MQTT
 // password's values are shown as asterisks, never in the clear.
-void PrintDifferences(std::ostream& out, const std::vector<ConfigDifference>& differences,
-                      bool json);
+void PrintDifferences(std::ostream& out, const std::vector<ConfigDifference>& differences);
+nlohmann::json DifferencesJson(const std::vector<ConfigDifference>& differences);
+
+// --json's one result object of a run: command, port, model, serialNumber, result, exitStatus,
+// failures (the typed failed steps), errors (every failure line), backup, duration, and what
+// `details` adds (the command's own keys, the identity's).
+void PrintResult(std::ostream& out, const CliOptions& options, ExitCode code,
+                 const std::vector<ShownFailure>& failures, const nlohmann::json& details);
+// The result object of a command line that was refused before anything ran.
+void PrintUsageError(std::ostream& out, std::string_view error);
+// What an interrupted run left undone, from the command and its result so far.
+std::string InterruptedSummary(const CliOptions& options, const nlohmann::json& result);
 
 } // namespace kelsun

@@ -1,7 +1,10 @@
 #include "cli/CliCommands.h"
+#include "cli/CliOutput.h"
+#include "cli/CliPaths.h"
 #include "cli/CliRunner.h"
 #include "common/Version.h"
 
+#include <algorithm>
 #include <ostream>
 
 namespace kelsun {
@@ -11,6 +14,9 @@ int RunCliArguments(std::span<const std::string_view> arguments, CliEnvironment&
     const std::optional<CliOptions> options = ParseCliArguments(arguments, error);
     if (!options) {
         environment.err << "kelsun-cli: " << error << "\nTry 'kelsun-cli --help'.\n";
+        if (std::find(arguments.begin(), arguments.end(), "--json") != arguments.end()) {
+            PrintUsageError(environment.out, error);
+        }
         return ToInt(ExitCode::Usage);
     }
     return RunCli(*options, environment);
@@ -18,7 +24,7 @@ int RunCliArguments(std::span<const std::string_view> arguments, CliEnvironment&
 
 int RunCli(const CliOptions& options, CliEnvironment& environment) {
     if (options.help) {
-        environment.out << kCliUsage;
+        environment.out << (options.commandHelp ? CommandUsage(options.command) : CliUsage());
         return ToInt(ExitCode::Success);
     }
     if (options.version) {
@@ -29,6 +35,12 @@ int RunCli(const CliOptions& options, CliEnvironment& environment) {
         return ToInt(RunPorts(options, environment));
     }
     CliRunner runner(options, environment);
+    // Every path is checked before the first frame, so that a run is not refused after the
+    // device work for a file it could have been refused for at once.
+    if (const std::string problem = PathProblem(options); !problem.empty()) {
+        runner.Fail(problem);
+        return ToInt(runner.Finish(ExitCode::BadFile, false));
+    }
     ExitCode code = ExitCode::Success;
     switch (options.command) {
     case CliCommand::Identify:
@@ -53,9 +65,7 @@ int RunCli(const CliOptions& options, CliEnvironment& environment) {
     case CliCommand::Ports:
         break;
     }
-    runner.PrintFailuresJson();
-    const ExitCode logged = runner.SaveLog();
-    return ToInt(code == ExitCode::Success ? logged : code);
+    return ToInt(runner.Finish(code, true));
 }
 
 } // namespace kelsun

@@ -1,12 +1,15 @@
 #include "cli/CliRunner.h"
 
+#include "cli/CliOutput.h"
 #include "cli/CliPlatform.h"
 #include "device/ConfigReader.h"
 #include "device/Identification.h"
+#include "protocol/RegisterRows.h"
 #include "serial/SerialPort.h"
 #include "serial/SystemSerial.h"
 
 #include <ostream>
+#include <string>
 
 namespace kelsun {
 
@@ -16,6 +19,7 @@ HeadlessDevice::HeadlessDevice(Operation& operation)
 }
 
 void StreamProgress::Report(int step, int steps, std::string_view label) {
+    lastStep_ = step;
     if (enabled_) {
         stream_ << "[" << step << "/" << steps << "] " << label << "\n" << std::flush;
     }
@@ -25,14 +29,14 @@ CliRunner::CliRunner(const CliOptions& options, CliEnvironment& environment)
     : options_(options), environment_(environment),
       port_(environment.makePort ? environment.makePort() : MakeSystemSerialPort()),
       log_(environment.clock), channel_(*port_, log_, waiter_),
-      progress_(environment.err, environment.progress),
-      operation_{channel_.Link(), log_, waiter_, progress_, {}}, pages_(NewPages()) {}
+      progress_(environment.err, environment.progress), operation_{channel_.Link(), log_, waiter_,
+                                                                   progress_, environment.stop},
+      pages_(NewPages()) {}
 
 std::unique_ptr<HeadlessDevice> CliRunner::NewPages() {
     auto pages = std::make_unique<HeadlessDevice>(operation_);
     pages->view.SetMessageSink([this](std::string_view text, std::string_view caption) {
-        Err() << "kelsun-cli: " << (caption.empty() ? "" : std::string(caption) + ": ") << text
-              << "\n";
+        Fail((caption.empty() ? std::string() : std::string(caption) + ": ") + std::string(text));
     });
     return pages;
 }
@@ -42,25 +46,53 @@ ExitCode CliRunner::OpenPort() {
     if (status.Ok()) {
         return ExitCode::Success;
     }
-    Err() << "kelsun-cli: cannot open " << options_.line.csPort << ": " << status.Message();
-    if (const std::string system = status.SystemErrorText(); !system.empty()) {
-        Err() << " (" << system << ")";
+    // The system's own text ("No such file or directory"), not its error number.
+    std::string message = "cannot open the port: " + status.SystemErrorText();
+    if (const std::string call = status.Message(); status.Step() != SerialStep::Open) {
+        message += " (" + call + ")";
     }
     if (const std::string holder = status.HolderText(); !holder.empty()) {
-        Err() << " " << holder;
+        message += " " + holder;
     }
-    Err() << "\n";
+    Fail(message);
     if (const std::string advice = status.AdviceText(); !advice.empty()) {
-        Err() << "kelsun-cli: " << advice << "\n";
+        Note(advice);
     }
     return ExitCode::PortError;
 }
 
 ExitCode CliRunner::Identify(HeadlessDevice& pages) {
-    if (ConnectDevice(pages.session)) {
-        ReadIdentification(pages.session);
+    if (ConnectDevice(pages.session) && ReadIdentification(pages.session) && ReadDeviceId(pages)) {
+        NoteIdentity(pages);
     }
     return Outcome(pages);
+}
+
+bool CliRunner::ReadDeviceId(HeadlessDevice& pages) {
+    // Identification leaves it to the Basic page's read; a run's result names the device by it.
+    const LinkResult id = pages.session.ReadBroadcast(BroadcastRow::DeviceId);
+    if (!id.Ok()) {
+        pages.session.ReportFailure(FailedAction::Read, -1, BroadcastRow::DeviceId, id);
+        return false;
+    }
+    pages.record.SetDevice_ID(id.data);
+    return true;
+}
+
+void CliRunner::NoteIdentity(const HeadlessDevice& pages) {
+    result_["model"] = ModelName(pages.deviceType);
+    result_["serialNumber"] = SerialNumberOf(pages.record);
+    result_["slaveAddress"] = pages.record.GetModbus_Slave_Address();
+    result_["deviceId"] = DeviceIdOf(pages.record);
+}
+
+void CliRunner::Fail(std::string_view message) {
+    Note(message);
+    result_["errors"].push_back(message);
+}
+
+void CliRunner::Note(std::string_view message) {
+    Err() << "kelsun-cli: " << options_.line.csPort << ": " << message << "\n";
 }
 
 ExitCode CliRunner::ReadAll(HeadlessDevice& pages) {
@@ -74,12 +106,12 @@ ExitCode CliRunner::Outcome(HeadlessDevice& pages) {
         const FailedStep& step = report.steps[pages.shownFailures];
         std::string message = FailureMessage(step, options_);
         if (!message.empty()) {
-            Err() << "kelsun-cli: " << message << "\n";
+            Note(message);
         }
         failures_.push_back({step, std::move(message)});
     }
     if (report.lineLost) {
-        Err() << "kelsun-cli: the port " << options_.line.csPort << " was lost\n";
+        Fail("the port was lost");
         return ExitCode::PortError;
     }
     if (report.Has(FailedAction::NoDevice)) {
@@ -88,22 +120,35 @@ ExitCode CliRunner::Outcome(HeadlessDevice& pages) {
     return report.Failed() ? ExitCode::DeviceFailed : ExitCode::Success;
 }
 
-void CliRunner::PrintFailuresJson() {
-    if (options_.json && !failures_.empty()) {
-        PrintFailures(Out(), failures_);
+ExitCode CliRunner::Finish(ExitCode code, bool saveLog) {
+    if (Interrupted() && code != ExitCode::Success) {
+        code = ExitCode::Interrupted;
+        log_.LogStatus("操作已中断");
+        Fail("interrupted: " + InterruptedSummary(options_, result_));
     }
+    if (saveLog) {
+        if (const ExitCode logged = SaveLog(); code == ExitCode::Success) {
+            code = logged;
+        }
+    }
+    if (options_.json) {
+        const std::chrono::duration<double> duration = std::chrono::steady_clock::now() - started_;
+        result_["duration"] = duration.count();
+        PrintResult(Out(), options_, code, failures_, result_);
+    }
+    return code;
 }
 
 ExitCode CliRunner::SaveLog() {
     if (options_.logPath.empty()) {
         return ExitCode::Success;
     }
-    const std::string error =
+    const SaveResult saved =
         SaveFile(options_.logPath, log_.Text(), FileMode::Shared, Existing::Replace);
-    if (error.empty()) {
+    if (saved.error.empty()) {
         return ExitCode::Success;
     }
-    Err() << "kelsun-cli: cannot write the log " << options_.logPath << ": " << error << "\n";
+    Fail("cannot write the log " + options_.logPath + ": " + saved.error);
     return ExitCode::BadFile;
 }
 

@@ -9,8 +9,11 @@
 #include "device/ConfigCompare.h"
 #include "device/ConfigWriter.h"
 #include "models/ModelTable.h"
-#include "view/MainWindowControls.h"
+#include "models/PageTable.h"
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <system_error>
@@ -43,27 +46,73 @@ ExitCode ReadDevice(CliRunner& runner, HeadlessDevice& pages) {
 // from another model.
 ExitCode CheckFileFor(CliRunner& runner, const CConfigProfile& file, HeadlessDevice& pages) {
     if (!HoldsSettingsFor(file, pages.deviceType)) {
-        runner.Err() << "kelsun-cli: " << runner.Options().file << " holds no setting for a "
-                     << ModelName(pages.deviceType) << "\n";
+        runner.Fail(runner.Options().file + " holds no setting for a " +
+                    std::string(ModelName(pages.deviceType)));
         return ExitCode::BadFile;
     }
     if (const auto mismatch = FindModelMismatch(file, pages.view.Panel())) {
-        runner.Err() << "kelsun-cli: " << ModelMismatchWarning(*mismatch, Cp936ToUtf8) << "\n";
+        runner.Note(ModelMismatchWarning(*mismatch, Cp936ToUtf8));
     }
     return ExitCode::Success;
 }
 
-// Saves what the device holds into the backup folder before anything is written.
+// Saves what the device holds into the backup folder before anything is written, under a name
+// of its own: a name another run took meanwhile (devices saved in the same second) gets the next
+// counter, created exclusively, so that no backup replaces another and none fails for the clash.
 ExitCode Backup(CliRunner& runner, HeadlessDevice& pages) {
-    const std::string serial = pages.view.Panel().Text(MainControl::SerialNumberEdit);
-    const std::filesystem::path path = std::filesystem::path(runner.Options().backupDir) /
-                                       BackupFileName(serial, LocalTime(runner.Now()));
-    const ExitCode code =
-        SavePages(runner, pages, path.string(), PasswordOption(runner.Options()), true);
-    if (code == ExitCode::Success) {
-        runner.Err() << "kelsun-cli: saved what the device held to " << path.string() << "\n";
+    constexpr int kMostAttempts = 1000;
+    const PasswordInFile password = PasswordOption(runner.Options());
+    const std::string text = PagesFileText(runner, pages, password);
+    const std::string serial = SerialNumberOf(pages.record);
+    const std::tm time = LocalTime(runner.Now());
+    for (int attempt = 1; attempt <= kMostAttempts; ++attempt) {
+        const std::string path = (std::filesystem::path(runner.Options().backupDir) /
+                                  BackupFileName(serial, time, attempt))
+                                     .string();
+        const SaveResult saved = SaveFile(path, text, FileModeFor(password), Existing::Refuse);
+        if (saved.error.empty()) {
+            runner.Note("saved what the device held to " + path);
+            runner.Result()["backup"] = path;
+            return ExitCode::Success;
+        }
+        if (!saved.nameTaken) {
+            runner.Fail("cannot write the backup " + path + ": " + saved.error);
+            return ExitCode::BadFile;
+        }
     }
-    return code;
+    runner.Fail("cannot write a backup into " + runner.Options().backupDir +
+                ": every name for this device and second is taken");
+    return ExitCode::BadFile;
+}
+
+// The differences as the output shows them: rows on stdout, or the result's "differences".
+ExitCode ShowDifferences(CliRunner& runner, const std::vector<ConfigDifference>& differences) {
+    if (runner.Options().json) {
+        runner.Result()["differences"] = DifferencesJson(differences);
+    } else {
+        PrintDifferences(runner.Out(), differences);
+    }
+    return differences.empty() ? ExitCode::Success : ExitCode::Differences;
+}
+
+// Which pages of the write plan a write that ended early wrote, and which it did not (or only in
+// part): those before the page it was on when it ended, unless one of their steps failed.
+void NoteWrittenPages(CliRunner& runner, const HeadlessDevice& pages) {
+    const std::vector<int> plan = PagesToWrite(pages.session);
+    const std::size_t reached = static_cast<std::size_t>(runner.LastProgressStep());
+    nlohmann::json written = nlohmann::json::array();
+    nlohmann::json notWritten = nlohmann::json::array();
+    for (std::size_t step = 0; step < plan.size(); ++step) {
+        const int page = plan[step];
+        const bool failed =
+            std::any_of(pages.session.report.steps.begin(), pages.session.report.steps.end(),
+                        [page](const FailedStep& failure) { return failure.pageIndex == page; });
+        const bool done = step + 1 < reached || (step + 1 == reached && !runner.Interrupted());
+        (done && !failed ? written : notWritten)
+            .push_back(TabCaptions.at(static_cast<std::size_t>(page)));
+    }
+    runner.Result()["written"] = written;
+    runner.Result()["notWritten"] = notWritten;
 }
 
 // Reads the device back into fresh pages and compares it with what was written.
@@ -75,10 +124,9 @@ ExitCode Verify(CliRunner& runner, const ProfileValues& written) {
     if (const ExitCode code = runner.ReadAll(*readBack); code != ExitCode::Success) {
         return code;
     }
-    const std::vector<ConfigDifference> differences = CompareConfigs(
-        written, Snapshot(*readBack, PasswordInFile::Included), readBack->deviceType);
-    PrintDifferences(runner.Out(), differences, runner.Options().json);
-    return differences.empty() ? ExitCode::Success : ExitCode::Differences;
+    return ShowDifferences(runner,
+                           CompareConfigs(written, Snapshot(*readBack, PasswordInFile::Included),
+                                          readBack->deviceType));
 }
 
 // The device read into the runner's pages, and the file checked against the device it found.
@@ -99,11 +147,11 @@ ExitCode RunRead(CliRunner& runner) {
     }
     const CliOptions& options = runner.Options();
     if (!options.includePassword && HasMqtt(pages.deviceType)) {
-        runner.Err() << "kelsun-cli: the MQTT password is left out of " << options.file
-                     << "; --include-password puts it in (the file is then readable by its "
-                        "owner only)\n";
+        runner.Note("the MQTT password is left out of " + options.file +
+                    "; --include-password puts it in (the file is then readable by its owner "
+                    "only)");
     }
-    return SavePages(runner, pages, options.file, PasswordOption(options), false);
+    return SavePages(runner, pages, options.file, PasswordOption(options));
 }
 
 ExitCode RunWrite(CliRunner& runner) {
@@ -116,8 +164,8 @@ ExitCode RunWrite(CliRunner& runner) {
         std::error_code error;
         std::filesystem::create_directories(options.backupDir, error);
         if (error) {
-            runner.Err() << "kelsun-cli: cannot make the backup folder " << options.backupDir
-                         << ": " << error.message() << "\n";
+            runner.Fail("cannot make the backup folder " + options.backupDir + ": " +
+                        error.message());
             return ExitCode::BadFile;
         }
     }
@@ -133,8 +181,12 @@ ExitCode RunWrite(CliRunner& runner) {
     LoadProfileIntoPages(*file, pages.view, pages.record, pages.deviceType);
     const ProfileValues written = Snapshot(pages, PasswordInFile::Included);
     WriteAll(pages.session);
-    if (const ExitCode code = runner.Outcome(pages); code != ExitCode::Success) {
-        return code;
+    const ExitCode outcome = runner.Outcome(pages);
+    if (outcome != ExitCode::Success || options.json) {
+        NoteWrittenPages(runner, pages);
+    }
+    if (outcome != ExitCode::Success) {
+        return outcome;
     }
     return options.verify ? Verify(runner, written) : ExitCode::Success;
 }
@@ -152,10 +204,8 @@ ExitCode RunDiff(CliRunner& runner) {
     // Loaded over what the device holds, so a key the file lacks is no difference, as it would
     // change nothing when written.
     LoadProfileIntoPages(*file, pages.view, pages.record, pages.deviceType);
-    const std::vector<ConfigDifference> differences =
-        CompareConfigs(Snapshot(pages, PasswordInFile::Included), device, pages.deviceType);
-    PrintDifferences(runner.Out(), differences, runner.Options().json);
-    return differences.empty() ? ExitCode::Success : ExitCode::Differences;
+    return ShowDifferences(runner, CompareConfigs(Snapshot(pages, PasswordInFile::Included), device,
+                                                  pages.deviceType));
 }
 
 } // namespace kelsun

@@ -8,6 +8,8 @@
 #include "protocol/RegisterRows.h"
 #include "serial/SystemSerial.h"
 
+#include <nlohmann/json.hpp>
+
 #include <ostream>
 
 namespace kelsun {
@@ -15,12 +17,21 @@ namespace kelsun {
 ExitCode RunPorts(const CliOptions& options, CliEnvironment& environment) {
     const std::optional<std::vector<PortEntry>> ports =
         MakeSystemPortEnumerator()->EnumeratePorts();
+    const ExitCode code = ports ? ExitCode::Success : ExitCode::PortError;
+    const char* const error = "the system cannot list its serial ports";
     if (!ports) {
-        environment.err << "kelsun-cli: the system cannot list its serial ports\n";
-        return ExitCode::PortError;
+        environment.err << "kelsun-cli: " << error << "\n";
     }
-    PrintPorts(environment.out, *ports, options.json);
-    return ExitCode::Success;
+    if (options.json) {
+        nlohmann::json details = {{"ports", PortsJson(ports.value_or(std::vector<PortEntry>{}))}};
+        if (!ports) {
+            details["errors"] = {error};
+        }
+        PrintResult(environment.out, options, code, {}, details);
+    } else if (ports) {
+        PrintPorts(environment.out, *ports);
+    }
+    return code;
 }
 
 ExitCode RunIdentify(CliRunner& runner) {
@@ -31,10 +42,13 @@ ExitCode RunIdentify(CliRunner& runner) {
     if (const ExitCode code = runner.Identify(pages); code != ExitCode::Success) {
         return code;
     }
-    PrintIdentity(
-        runner.Out(),
-        IdentityFromPanel(runner.Options().line.csPort, pages.deviceType, pages.view.Panel()),
-        runner.Options().json);
+    const IdentityReport identity = IdentityFromPanel(runner.Options().line.csPort, pages.record,
+                                                      pages.deviceType, pages.view.Panel());
+    if (runner.Options().json) {
+        runner.Result()["identity"] = IdentityJson(identity);
+    } else {
+        PrintIdentity(runner.Out(), identity);
+    }
     return ExitCode::Success;
 }
 

@@ -2,12 +2,18 @@
 
 #include "cli/CliPlatform.h"
 
+#include "cli/CliPaths.h"
+
 #include <array>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <iconv.h>
+#include <pthread.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace kelsun {
@@ -20,14 +26,15 @@ bool StderrIsTerminal() {
     return isatty(STDERR_FILENO) == 1;
 }
 
-std::string SaveFile(const std::string& path, std::string_view bytes, FileMode mode,
-                     Existing existing) {
+SaveResult SaveFile(const std::string& destination, std::string_view bytes, FileMode mode,
+                    Existing existing) {
+    const std::string path = LinkTarget(destination);
     // Written beside the destination and then moved over it, so that a failed write (a full
     // disk) leaves an earlier file whole.
     std::string temporary = path + ".XXXXXX";
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
-        return std::strerror(errno);
+        return {std::strerror(errno)};
     }
     std::string error;
     if (mode == FileMode::Shared) {
@@ -53,16 +60,66 @@ std::string SaveFile(const std::string& path, std::string_view bytes, FileMode m
     if (close(fd) != 0 && error.empty()) {
         error = std::strerror(errno);
     }
+    bool taken = false;
     if (error.empty()) {
         // link() refuses an existing destination, rename() replaces it in one step.
         const int moved = existing == Existing::Refuse ? link(temporary.c_str(), path.c_str())
                                                        : rename(temporary.c_str(), path.c_str());
         if (moved != 0) {
+            taken = errno == EEXIST;
             error = std::strerror(errno);
         }
     }
     unlink(temporary.c_str()); // after link() the destination holds the file; after rename() gone
-    return error;
+    return {error, taken};
+}
+
+std::string WriteAccessProblem(const std::string& path) {
+    return access(path.c_str(), W_OK) == 0 ? std::string() : std::strerror(errno);
+}
+
+std::string ReadAccessProblem(const std::string& path) {
+    return access(path.c_str(), R_OK) == 0 ? std::string() : std::strerror(errno);
+}
+
+struct InterruptWatch::State {
+    std::stop_source stop;
+    sigset_t signals{};
+    sigset_t previousMask{};
+    std::atomic<bool> closing{false};
+    std::thread taker;
+};
+
+InterruptWatch::InterruptWatch() : state_(std::make_unique<State>()) {
+    State& state = *state_;
+    sigemptyset(&state.signals);
+    sigaddset(&state.signals, SIGINT);
+    sigaddset(&state.signals, SIGTERM);
+    // Blocked here, and so in every thread started from now on: only sigwait() takes them.
+    pthread_sigmask(SIG_BLOCK, &state.signals, &state.previousMask);
+    state.taker = std::thread([&state] {
+        for (;;) {
+            int signal = 0;
+            if (sigwait(&state.signals, &signal) != 0 || state.closing.load()) {
+                return;
+            }
+            state.stop.request_stop();
+        }
+    });
+}
+
+InterruptWatch::~InterruptWatch() {
+    state_->closing.store(true);
+    // Blocked everywhere and taken only by the taker's sigwait(): this wakes it to see `closing`,
+    // it ends nothing.
+    pthread_kill(state_->taker.native_handle(), // NOLINT(bugprone-bad-signal-to-kill-thread)
+                 SIGTERM);
+    state_->taker.join();
+    pthread_sigmask(SIG_SETMASK, &state_->previousMask, nullptr);
+}
+
+std::stop_token InterruptWatch::Token() const {
+    return state_->stop.get_token();
 }
 
 std::string Cp936ToUtf8(const GbkText& text) {

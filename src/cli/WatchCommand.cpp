@@ -9,6 +9,8 @@
 #include "link/DeviceLink.h"
 #include "link/Waiter.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <fstream>
 #include <ostream>
@@ -44,6 +46,19 @@ private:
     std::uint8_t product_;
 };
 
+// A sample as --json lists it; a value the device did not answer is null.
+nlohmann::json SampleJson(const std::string& time, const ReadingSample& sample, bool withReadings) {
+    const auto value = [](const auto& reading) {
+        return reading ? nlohmann::json(*reading) : nlohmann::json(nullptr);
+    };
+    nlohmann::json object = {{"time", time}, {"signal", value(sample.signal)}};
+    if (withReadings) {
+        object["temperature"] = value(sample.temperature);
+        object["humidity"] = value(sample.humidity);
+    }
+    return object;
+}
+
 } // namespace
 
 ExitCode RunWatch(CliRunner& runner) {
@@ -52,7 +67,7 @@ ExitCode RunWatch(CliRunner& runner) {
     if (!options.csvPath.empty()) {
         csv.open(options.csvPath, std::ios::binary | std::ios::trunc);
         if (!csv) {
-            runner.Err() << "kelsun-cli: cannot write " << options.csvPath << "\n";
+            runner.Fail("cannot write " + options.csvPath);
             return ExitCode::BadFile;
         }
     }
@@ -74,12 +89,17 @@ ExitCode RunWatch(CliRunner& runner) {
     LoopTimer timer;
     long long taken = 0;
     bool lost = false;
+    nlohmann::json& samples = runner.Result()["samples"] = nlohmann::json::array();
     ReadingsSampler sampler(line, timer, [&runner] { return runner.Now(); },
                             {[&](const ReadingSample& sample) {
                                  ++taken;
-                                 const std::string row = SampleCsvRow(
-                                     SavedAtText(LocalTime(sample.time)), sample, withReadings);
-                                 runner.Out() << row << std::flush;
+                                 const std::string time = SavedAtText(LocalTime(sample.time));
+                                 const std::string row = SampleCsvRow(time, sample, withReadings);
+                                 if (options.json) {
+                                     samples.push_back(SampleJson(time, sample, withReadings));
+                                 } else {
+                                     runner.Out() << row << std::flush;
+                                 }
                                  if (csv.is_open()) {
                                      csv << row << std::flush;
                                  }
@@ -95,18 +115,20 @@ ExitCode RunWatch(CliRunner& runner) {
         // A reading that took longer than the period is not made up for by a burst.
         due = std::max(due + timer.Period(), waiter.Now());
         const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(due - waiter.Now());
-        waiter.Pause(std::max(wait, std::chrono::milliseconds(0)), operation.stop);
+        if (!waiter.Pause(std::max(wait, std::chrono::milliseconds(0)), operation.stop)) {
+            break; // interrupted: no sample after the stop
+        }
         sampler.OnTick();
     }
     if (csv.is_open() && !csv) {
-        runner.Err() << "kelsun-cli: cannot write " << options.csvPath << "\n";
+        runner.Fail("cannot write " + options.csvPath);
         return ExitCode::BadFile;
     }
     if (lost) {
-        runner.Err() << "kelsun-cli: the port " << options.line.csPort << " was lost\n";
+        runner.Fail("the port was lost");
         return ExitCode::PortError;
     }
-    return ExitCode::Success;
+    return runner.Interrupted() ? ExitCode::Interrupted : ExitCode::Success;
 }
 
 } // namespace kelsun

@@ -2,13 +2,17 @@
 
 #include "cli/CliPlatform.h"
 
+#include "cli/CliPaths.h"
 #include "serial/ComPortName.h"
 #include "serial/SystemErrorTexts.h"
 #include "serial/Win32Text.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <io.h>
 #include <windows.h>
 
@@ -66,23 +70,73 @@ bool StderrIsTerminal() {
 // leaves the old file (or none) rather than a cut-off one. Windows has no mode bits: a file
 // that holds a password takes the access list its folder gives new files, which in the
 // user's own folders lets only that user (and the system's administrators) read it.
-std::string SaveFile(const std::string& path, std::string_view bytes, FileMode /*mode*/,
-                     Existing existing) {
-    const std::wstring destination = win32::WideFromUtf8(path);
+SaveResult SaveFile(const std::string& path, std::string_view bytes, FileMode /*mode*/,
+                    Existing existing) {
+    const std::wstring destination = win32::WideFromUtf8(LinkTarget(path));
     std::array<wchar_t, MAX_PATH> temporary{};
     if (::GetTempFileNameW(FolderOf(destination).c_str(), L"ksn", 0, temporary.data()) == 0) {
-        return LastErrorText();
+        return {LastErrorText()};
     }
     std::string error = WriteWhole(temporary.data(), bytes);
     const DWORD flags =
         MOVEFILE_WRITE_THROUGH | (existing == Existing::Replace ? MOVEFILE_REPLACE_EXISTING : 0U);
+    bool taken = false;
     if (error.empty() && ::MoveFileExW(temporary.data(), destination.c_str(), flags) == 0) {
-        error = LastErrorText();
+        const DWORD code = ::GetLastError();
+        taken = code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS;
+        error = SystemErrorDescription(static_cast<int>(code));
     }
     if (!error.empty()) {
         ::DeleteFileW(temporary.data());
     }
-    return error;
+    return {error, taken};
+}
+
+std::string WriteAccessProblem(const std::string& path) {
+    constexpr int kWrite = 2;
+    return _waccess(win32::WideFromUtf8(path).c_str(), kWrite) == 0 ? std::string()
+                                                                    : std::strerror(errno);
+}
+
+std::string ReadAccessProblem(const std::string& path) {
+    constexpr int kRead = 4;
+    return _waccess(win32::WideFromUtf8(path).c_str(), kRead) == 0 ? std::string()
+                                                                   : std::strerror(errno);
+}
+
+struct InterruptWatch::State {
+    std::stop_source stop;
+};
+
+namespace {
+
+// The console calls its handler on a thread of its own, so it may request the stop itself.
+std::atomic<InterruptWatch::State*> interruptState{nullptr};
+
+BOOL WINAPI OnConsoleControl(DWORD event) {
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) {
+        return FALSE;
+    }
+    if (InterruptWatch::State* state = interruptState.load(); state != nullptr) {
+        state->stop.request_stop();
+    }
+    return TRUE;
+}
+
+} // namespace
+
+InterruptWatch::InterruptWatch() : state_(std::make_unique<State>()) {
+    interruptState.store(state_.get());
+    ::SetConsoleCtrlHandler(OnConsoleControl, TRUE);
+}
+
+InterruptWatch::~InterruptWatch() {
+    ::SetConsoleCtrlHandler(OnConsoleControl, FALSE);
+    interruptState.store(nullptr);
+}
+
+std::stop_token InterruptWatch::Token() const {
+    return state_->stop.get_token();
 }
 
 std::string Cp936ToUtf8(const GbkText& text) {

@@ -4,7 +4,7 @@
 
 namespace kelsun {
 
-std::string BackupFileName(std::string_view serialNumber, const std::tm& localTime) {
+std::string BackupFileName(std::string_view serialNumber, const std::tm& localTime, int attempt) {
     std::string name;
     for (const char c : serialNumber) {
         const bool plain = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
@@ -17,7 +17,11 @@ std::string BackupFileName(std::string_view serialNumber, const std::tm& localTi
     std::array<char, 20> stamp{};
     const std::size_t length =
         std::strftime(stamp.data(), stamp.size(), "-%Y%m%d-%H%M%S", &localTime);
-    return name.append(stamp.data(), length).append(".ini");
+    name.append(stamp.data(), length);
+    if (attempt > 1) {
+        name += "-" + std::to_string(attempt);
+    }
+    return name.append(".ini");
 }
 
 } // namespace kelsun

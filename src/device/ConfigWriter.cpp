@@ -44,17 +44,6 @@ constexpr std::array<CodeWriter, 6> kCodeWriters{{
 
 constexpr std::string_view kAllWritten = "OK";
 
-std::vector<int> PagesToWrite(const DeviceSession& session) {
-    std::vector<int> pages;
-    for (const PlannedPage& planned : ModelOf(session.deviceType).writes) {
-        if (PageTakesPart(planned, session.view.HasTab(planned.page),
-                          session.record.GetFirmware())) {
-            pages.push_back(planned.page);
-        }
-    }
-    return pages;
-}
-
 void WritePageOf(DeviceSession& session, int pageIndex) {
     const auto direct =
         std::find_if(kDirectWriters.begin(), kDirectWriters.end(),
@@ -67,6 +56,17 @@ void WritePageOf(DeviceSession& session, int pageIndex) {
 }
 
 } // namespace
+
+std::vector<int> PagesToWrite(const DeviceSession& session) {
+    std::vector<int> pages;
+    for (const PlannedPage& planned : ModelOf(session.deviceType).writes) {
+        if (PageTakesPart(planned, session.view.HasTab(planned.page),
+                          session.record.GetFirmware())) {
+            pages.push_back(planned.page);
+        }
+    }
+    return pages;
+}
 
 void WriteAll(DeviceSession& session) {
     Operation& operation = session.operation;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace kelsun {
 
@@ -17,6 +18,8 @@ struct DeviceSession;
 // Every page the device type and the tab set show, inside configuration mode; "OK" only when
 // every step succeeded.
 void WriteAll(DeviceSession& session);
+// The pages WriteAll writes, in its order (page indexes).
+std::vector<int> PagesToWrite(const DeviceSession& session);
 
 // A page's own write request (no configuration mode). Codes without a page write nothing.
 void WritePage(DeviceSession& session, PageWriteCode code);

@@ -61,8 +61,11 @@ void RunRvEncryption(const ToolInputs& inputs, const RvKeyLoad& rv, ToolOutcome&
     data.push_back(checksum);
     outcome.check = ShortLowerHex(checksum);
     const std::vector<std::uint8_t> cipher = RvConfigCipher(*rv.settings).Apply(counter, data);
+    // The parameters as the bytes the keystream used, not as typed ("4E9" uses 0x4E), so the
+    // frame shown is the frame the device must decrypt.
+    const std::array<std::uint8_t, 2> parameters{counter.p1, counter.p2};
     outcome.result =
-        ResultText{GroupHexPairs(devIdText + p1Text + p2Text + BytesToHexText(cipher))};
+        ResultText{GroupHexPairs(devIdText + BytesToHexText(parameters) + BytesToHexText(cipher))};
 }
 
 } // namespace kelsun

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <map>
 #include <sstream>
 #include <vector>
 
@@ -52,6 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"read --port p -o f --verify", "read does not take --verify"},
         Refused{"write --port p", "write needs a configuration FILE"},
         Refused{"write --port p a.ini b.ini", "unexpected argument b.ini"},
+        Refused{"read --port p -o=", "-o needs a value"},
         Refused{"diff --port p f --backup d", "diff does not take --backup"},
         Refused{"reset --port p", "reset needs --yes: it erases every setting of the device"},
         Refused{"restart --port p", "restart needs --yes: it interrupts the device"},
@@ -104,6 +108,100 @@ TEST(CliArguments, DefaultsAreTheWindowsAndHelpOrVersionWinOverAnyMistake) {
     ASSERT_TRUE(version);
     EXPECT_TRUE(version->version);
     EXPECT_FALSE(version->help);
+}
+
+TEST(CliArguments, AnEmptyFileArgumentIsRefusedLikeAnEmptyOutput) {
+    for (const std::vector<std::string_view>& arguments :
+         {std::vector<std::string_view>{"write", "--port", "p", ""},
+          std::vector<std::string_view>{"diff", "", "--port", "p"}}) {
+        std::string error;
+        EXPECT_FALSE(ParseCliArguments(arguments, error));
+        EXPECT_EQ(error, std::string(arguments[0]) + ": the configuration FILE is empty");
+    }
+}
+
+// The options a help text names ("--baud", "-o") before its exit statuses, in order.
+std::vector<std::string> OptionsNamed(const std::string& help) {
+    std::vector<std::string> names;
+    std::istringstream words(help.substr(0, help.find("\nexit status:")));
+    for (std::string word; words >> word;) {
+        word.erase(0, word.find_first_not_of("[("));
+        word.erase(std::min(word.size(), word.find_first_of("]),")));
+        const bool option = word.size() > 1 && word[0] == '-' && std::isalpha(word.back()) != 0;
+        if (option && std::find(names.begin(), names.end(), word) == names.end()) {
+            names.push_back(word);
+        }
+    }
+    return names;
+}
+
+// Each command's help names exactly the options it accepts: every option of the whole help is
+// accepted by the commands whose help names it and refused by the others.
+TEST(CliHelp, EachCommandsHelpNamesExactlyTheOptionsItAccepts) {
+    const std::string all = CliUsage();
+    const std::vector<std::string> options = OptionsNamed(all);
+    EXPECT_NE(std::find(options.begin(), options.end(), "--output"), options.end()) << all;
+    const struct {
+        CliCommand command;
+        const char* needs; // what it cannot run without
+    } commands[] = {
+        {CliCommand::Ports, ""},
+        {CliCommand::Identify, "--port p"},
+        {CliCommand::Read, "--port p -o f"},
+        {CliCommand::Write, "--port p f"},
+        {CliCommand::Diff, "--port p f"},
+        {CliCommand::Reset, "--port p --yes"},
+        {CliCommand::Restart, "--port p --yes"},
+        {CliCommand::Watch, "--port p"},
+    };
+    const std::map<std::string, std::string> values{
+        {"--baud", "9600"}, {"--parity", "odd"}, {"--data-bits", "8"}, {"--stop-bits", "2"},
+        {"--period", "5"},  {"--count", "3"},    {"--port", "q"},      {"-o", "g"},
+        {"--output", "g"},  {"--backup", "dir"}, {"--log", "l"},       {"--csv", "c"},
+    };
+    for (const auto& c : commands) {
+        const std::string help = CommandUsage(c.command);
+        const std::vector<std::string> named = OptionsNamed(help);
+        for (const std::string& option : options) {
+            if (option == "-h" || option == "--help" || option == "--version") {
+                continue;
+            }
+            const std::string value = values.count(option) != 0 ? " " + values.at(option) : "";
+            std::vector<std::string> words;
+            std::string error;
+            const bool accepted = ParseCliArguments(Split(std::string(CommandName(c.command)) +
+                                                              " " + c.needs + " " + option + value,
+                                                          words),
+                                                    error)
+                                      .has_value();
+            const bool listed = std::find(named.begin(), named.end(), option) != named.end();
+            EXPECT_EQ(accepted, listed)
+                << CommandName(c.command) << " " << option << ": " << error << "\n"
+                << help;
+        }
+    }
+}
+
+TEST(CliHelp, CommandHelpIsThatCommandsAndGlobalHelpListsEveryCommand) {
+    std::vector<std::string> words;
+    std::string error;
+    const auto write = ParseCliArguments(Split("--port /dev/x write --help", words), error);
+    ASSERT_TRUE(write);
+    EXPECT_TRUE(write->help && write->commandHelp);
+    EXPECT_EQ(write->command, CliCommand::Write);
+    EXPECT_EQ(CommandUsage(CliCommand::Write).rfind("usage: kelsun-cli write --port P FILE", 0), 0U)
+        << CommandUsage(CliCommand::Write);
+
+    words.clear();
+    const auto global = ParseCliArguments(Split("--help", words), error);
+    ASSERT_TRUE(global);
+    EXPECT_FALSE(global->commandHelp);
+    for (const char* name :
+         {"ports", "identify", "read", "write", "diff", "reset", "restart", "watch"}) {
+        EXPECT_NE(CliUsage().find(std::string("kelsun-cli ") + name + " "), std::string::npos)
+            << name;
+    }
+    EXPECT_NE(CliUsage().find("7 interrupted"), std::string::npos);
 }
 
 } // namespace

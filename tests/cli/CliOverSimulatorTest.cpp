@@ -12,11 +12,16 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -77,22 +82,55 @@ protected:
         ASSERT_NE(simulator_, nullptr) << error;
     }
 
-    // Runs kelsun-cli with the words of `line`; "PORT" stands for the simulator's terminal and
-    // "DIR/" for the test's folder.
-    int Run(const std::string& line) {
-        std::string expanded = std::regex_replace(line, std::regex("PORT"), Port());
+    // The words of `line`; "PORT" stands for `port` and "DIR/" for the test's folder.
+    std::vector<std::string> Words(const std::string& line, const std::string& port) const {
+        std::string expanded = std::regex_replace(line, std::regex("PORT"), port);
         expanded = std::regex_replace(expanded, std::regex("DIR/"), dir_.string() + "/");
         std::istringstream stream(expanded);
         std::vector<std::string> words;
         for (std::string word; stream >> word;) {
             words.push_back(word);
         }
+        return words;
+    }
+
+    // Runs kelsun-cli in this process with the words of `line` on `port`.
+    int RunOn(const std::string& line, const std::string& port, std::ostream& out,
+              std::ostream& err) const {
+        const std::vector<std::string> words = Words(line, port);
         const std::vector<std::string_view> arguments(words.begin(), words.end());
-        out_.str("");
-        err_.str("");
-        CliEnvironment environment{out_, err_, false, FixedTime,
+        CliEnvironment environment{out, err, false, FixedTime,
                                    [] { return std::make_unique<PosixSerialPort>(); }};
         return RunCliArguments(arguments, environment);
+    }
+
+    // Runs kelsun-cli with the words of `line` against the simulator.
+    int Run(const std::string& line) {
+        out_.str("");
+        err_.str("");
+        return RunOn(line, Port(), out_, err_);
+    }
+
+    // Starts the program itself with the words of `line`, its stdout and stderr in out.txt and
+    // err.txt of the test's folder.
+    pid_t Spawn(const std::string& line) const {
+        std::vector<std::string> words = Words(line, Port());
+        words.insert(words.begin(), KELSUN_CLI_PROGRAM);
+        std::vector<char*> argv;
+        for (std::string& word : words) {
+            argv.push_back(word.data());
+        }
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, Path("out.txt").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&files, STDERR_FILENO, Path("err.txt").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        EXPECT_EQ(posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&files);
+        return pid;
     }
 
     // Runs `line` against a device that answers identification and `frames` more frames, then
@@ -184,8 +222,15 @@ TEST_F(CliOverSimulator, WriteKeepsWhatTheFileLacksAndBacksUpTheDeviceFirst) {
     EXPECT_EQ(ValueOf(after, "Password"), ValueOf(before, "Password"))
         << "a file saved without the password must not clear the device's";
 
-    // A second backup in the same second is refused rather than overwriting the first.
-    EXPECT_EQ(Run("write --port PORT DIR/plain.ini --backup DIR/backups"), 6);
+    // A second backup in the same second gets a name of its own rather than overwriting the
+    // first or failing the write.
+    ASSERT_EQ(Run("write --port PORT DIR/plain.ini --backup DIR/backups"), 0) << err_.str();
+    EXPECT_EQ(
+        ValueOf(ReadFile(Path("backups/SNkt3200000000001-20240506-070809.ini")), "HBPkgPeriod"),
+        "60");
+    EXPECT_EQ(
+        ValueOf(ReadFile(Path("backups/SNkt3200000000001-20240506-070809-2.ini")), "HBPkgPeriod"),
+        "90");
 }
 
 TEST_F(CliOverSimulator, VerifyCatchesADeviceThatIgnoresARegister) {
@@ -231,7 +276,8 @@ TEST_F(CliOverSimulator, FileProblemsEndTheRunBeforeAnythingIsWritten) {
 
 TEST_F(CliOverSimulator, ExitStatusTellsPortDeviceAndAnswerFailuresApart) {
     EXPECT_EQ(Run("identify --port PORT"), 3);
-    EXPECT_NE(err_.str().find("cannot open /nonexistent"), std::string::npos);
+    EXPECT_EQ(err_.str(),
+              "kelsun-cli: /nonexistent: cannot open the port: No such file or directory\n");
 
     SimulatorOptions silent;
     silent.fault = InjectedFault::Silent;
@@ -255,9 +301,8 @@ TEST_F(CliOverSimulator, AFileFromAnotherModelIsWarnedAboutInReadableText) {
               WithValue(ReadFile(Path("device.ini")), "Model", "\xCD\xF8\xB9\xD8"));
 
     EXPECT_EQ(Run("diff --port PORT DIR/other.ini"), 0) << err_.str();
-    EXPECT_NE(
-        err_.str().find("kelsun-cli: 配置文件保存自 网关，当前设备为 KT320，请确认后再写入设备\n"),
-        std::string::npos)
+    EXPECT_NE(err_.str().find(": 配置文件保存自 网关，当前设备为 KT320，请确认后再写入设备\n"),
+              std::string::npos)
         << err_.str();
 }
 
@@ -287,8 +332,10 @@ TEST_F(CliOverSimulator, FailedStepsGoIntoTheJsonWithTheReplysFault) {
         EXPECT_EQ(failure.value("fault", ""), c.faultName ? c.faultName : "") << c.error;
         EXPECT_EQ(failure.value("exceptionCode", 0), c.exceptionCode) << c.error;
         EXPECT_EQ(failure["message"].get<std::string>().find("no device answered on "), 0U);
-        EXPECT_NE(err_.str().find(failure["message"].get<std::string>()), std::string::npos)
-            << "stderr says the same";
+        EXPECT_NE(
+            err_.str().find("kelsun-cli: " + Port() + ": " + failure["message"].get<std::string>()),
+            std::string::npos)
+            << "stderr says the same, naming the port";
     }
 
     // A garbled reply while the pages are read: the step names its page and row.
@@ -307,7 +354,7 @@ TEST_F(CliOverSimulator, FailedStepsGoIntoTheJsonWithTheReplysFault) {
                            std::to_string(failure["row"].get<int>()) + "行 应答无效"),
               0U)
         << message;
-    EXPECT_NE(err_.str().find("kelsun-cli: " + message + "\n"), std::string::npos);
+    EXPECT_NE(err_.str().find("kelsun-cli: " + Port() + ": " + message + "\n"), std::string::npos);
 }
 
 // One line per sample, the CSV rows of the same samples under their header; the environment's
@@ -373,10 +420,10 @@ TEST_F(CliOverSimulator, WatchMarksMissedReadingsAndEndsWhenThePortIsLost) {
 TEST_F(CliOverSimulator, WatchRefusesPeriodsAndCountsOutsideItsRangeAndUnwritableCsv) {
     for (const char* line : {"watch --port PORT --period 0", "watch --port PORT --period 61",
                              "watch --port PORT --period 1.5", "watch --port PORT --count 0",
-                             "watch --period 2", "watch --port PORT --json"}) {
+                             "watch --period 2", "watch --port PORT --yes"}) {
         EXPECT_EQ(Run(line), 2) << line;
     }
-    EXPECT_NE(err_.str().find("watch does not take --json"), std::string::npos);
+    EXPECT_NE(err_.str().find("watch does not take --yes"), std::string::npos);
     Start();
     EXPECT_EQ(Run("watch --port PORT --csv DIR/missing-folder/watch.csv"), 6);
     EXPECT_EQ(simulator_->ReceivedFrameCount(), 0U) << "nothing is sent before the file is sure";
@@ -399,7 +446,8 @@ TEST_F(CliOverSimulator, ADeviceThatDoesNotComeBackFailsTheRestart) {
     EXPECT_EQ(RunFaultingAfterIdentification("restart --port PORT --yes --json",
                                              InjectedFault::Silent, 1),
               5);
-    EXPECT_NE(err_.str().find("kelsun-cli: the device did not come back after the restart\n"),
+    EXPECT_NE(err_.str().find("kelsun-cli: " + Port() +
+                              ": the device did not come back after the restart\n"),
               std::string::npos)
         << err_.str();
     const nlohmann::json result = nlohmann::json::parse(out_.str());
@@ -426,6 +474,217 @@ TEST_F(CliOverSimulator, TheProgramItselfExitsWithTheStatus) {
     EXPECT_EQ(status("identify --port /nonexistent"), 3);
     EXPECT_EQ(status("identify"), 2);
     EXPECT_EQ(status("--help"), 0);
+}
+
+// Every command prints one result object with --json, its failures and errors included; usage
+// and file errors too.
+TEST_F(CliOverSimulator, JsonIsOneResultObjectForEveryCommandAndEveryError) {
+    SimulatorOptions options;
+    options.device.resetSilence = std::chrono::milliseconds(0);
+    Start(options);
+    ASSERT_EQ(Run("read --port PORT -o DIR/device.ini"), 0) << err_.str();
+    const struct {
+        const char* line;
+        int status;
+        const char* key; // the command's own part
+    } cases[] = {
+        {"identify --port PORT --json", 0, "identity"},
+        {"read --port PORT -o DIR/again.ini --json", 0, nullptr},
+        {"write --port PORT DIR/device.ini --backup DIR/backups --json", 0, "written"},
+        {"diff --port PORT DIR/device.ini --json", 0, "differences"},
+        {"restart --port PORT --yes --json", 0, nullptr},
+        {"watch --port PORT --count 1 --json", 0, "samples"},
+        {"ports --json", -1, "ports"}, // whatever the machine's ports are
+        {"identify --port PORT --baud 7 --json", 2, nullptr},
+        {"diff --port PORT DIR/missing.ini --json", 6, nullptr},
+        {"identify --port /nonexistent --json", 3, nullptr},
+    };
+    for (const auto& c : cases) {
+        const int status = Run(c.line);
+        if (c.status >= 0) {
+            EXPECT_EQ(status, c.status) << c.line << "\n" << err_.str();
+        }
+        nlohmann::json result;
+        ASSERT_NO_THROW(result = nlohmann::json::parse(out_.str())) << c.line << "\n" << out_.str();
+        for (const char* key : {"command", "port", "model", "serialNumber", "result", "exitStatus",
+                                "failures", "errors", "backup", "duration"}) {
+            EXPECT_TRUE(result.contains(key)) << c.line << ": " << key;
+        }
+        EXPECT_EQ(result["exitStatus"], status) << c.line;
+        EXPECT_EQ(result["result"] == "ok", status == 0) << c.line;
+        if (c.key != nullptr) {
+            EXPECT_TRUE(result.contains(c.key)) << c.line << ": " << c.key;
+        }
+        if (status == 0 && result["command"] != "ports") {
+            EXPECT_EQ(result["model"], "KT320") << c.line;
+            EXPECT_EQ(result["serialNumber"], "SNkt3200000000001") << c.line;
+            EXPECT_EQ(result["port"], Port()) << c.line;
+            EXPECT_TRUE(result["errors"].empty()) << c.line;
+        } else if (status != 0) {
+            ASSERT_FALSE(result["errors"].empty()) << c.line;
+            EXPECT_NE(err_.str().find(result["errors"][0].get<std::string>()), std::string::npos)
+                << c.line << ": stderr says the same";
+        }
+    }
+    Run("identify --port PORT --json");
+    const nlohmann::json identity = nlohmann::json::parse(out_.str())["identity"];
+    EXPECT_EQ(identity["slaveAddress"], 1);
+    EXPECT_EQ(identity["deviceId"], ValueOf(ReadFile(Path("device.ini")), "Device_ID"))
+        << "the device's own, as a read of its Basic page finds it";
+    Run("identify --port PORT");
+    EXPECT_NE(out_.str().find("slaveAddress\t1\n"), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("deviceId\t" + identity["deviceId"].get<std::string>() + "\n"),
+              std::string::npos);
+
+    Run("write --port PORT DIR/device.ini --backup DIR/backups --json");
+    const nlohmann::json written = nlohmann::json::parse(out_.str());
+    EXPECT_TRUE(fs::exists(written["backup"].get<std::string>())) << written;
+    EXPECT_TRUE(written["notWritten"].empty()) << written;
+    EXPECT_FALSE(written["written"].empty()) << written;
+}
+
+// A bad path is refused at once, before the port sees a frame, naming the port and the path;
+// a FIFO is refused from its type, never opened (which would block with no writer).
+TEST_F(CliOverSimulator, UnusablePathsAreRefusedBeforeTheFirstFrame) {
+    Start();
+    fs::create_directories(Path("folder"));
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+    WriteFile(Path("empty.ini"), "");
+    WriteFile(Path("binary.ini"), std::string("[Basic]\r\nBaud\0\x01\x02", 15));
+    WriteFile(Path("file"), "x");
+    WriteFile(Path("good.ini"), "[Basic]\r\n");
+    const struct {
+        const char* line;
+        const char* says;
+    } cases[] = {
+        {"write --port PORT DIR/missing.ini", "missing.ini: No such file or directory"},
+        {"write --port PORT DIR/folder", "folder is a folder, not a file"},
+        {"diff --port PORT DIR/fifo", "fifo is not a regular file"},
+        {"write --port PORT DIR/empty.ini", "empty.ini is empty"},
+        {"diff --port PORT DIR/binary.ini", "binary.ini is a binary file"},
+        {"read --port PORT -o DIR/folder", "folder is a folder"},
+        {"read --port PORT --output DIR/fifo", "fifo is not a regular file"},
+        {"read --port PORT -o DIR/no-folder/x.ini", "no-folder is no folder"},
+        {"read --port PORT -o DIR/file/x.ini", "file is no folder"},
+        {"identify --port PORT --log DIR/folder", "folder is a folder"},
+        {"identify --port PORT --log DIR/fifo", "fifo is not a regular file"},
+        {"watch --port PORT --csv DIR/fifo", "fifo is not a regular file"},
+        {"write --port PORT DIR/good.ini --backup DIR/file", "file is no folder"},
+        {"write --port PORT DIR/good.ini --backup DIR/file/sub", "file is no folder"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(c.line), 6) << c.line << "\n" << err_.str();
+        EXPECT_NE(err_.str().find("kelsun-cli: " + Port() + ": "), std::string::npos) << c.line;
+        EXPECT_NE(err_.str().find(c.says), std::string::npos) << c.line << "\n" << err_.str();
+        EXPECT_EQ(simulator_->ReceivedFrameCount(), 0U) << c.line;
+    }
+    if (::geteuid() != 0) { // root reads and writes whatever the mode bits say
+        WriteFile(Path("locked.ini"), "[Basic]\r\n");
+        fs::permissions(Path("locked.ini"), fs::perms::none);
+        EXPECT_EQ(Run("diff --port PORT DIR/locked.ini"), 6);
+        EXPECT_NE(err_.str().find("Permission denied"), std::string::npos) << err_.str();
+        EXPECT_EQ(Run("identify --port PORT --log DIR/locked.ini"), 6);
+        EXPECT_EQ(simulator_->ReceivedFrameCount(), 0U);
+    }
+}
+
+TEST_F(CliOverSimulator, OutputThroughASymbolicLinkReplacesTheFileItPointsTo) {
+    Start();
+    fs::create_directories(Path("kept"));
+    WriteFile(Path("kept/device.ini"), "old");
+    fs::create_symlink("kept/device.ini", Path("link.ini"));
+    ASSERT_EQ(Run("read --port PORT -o DIR/link.ini"), 0) << err_.str();
+    EXPECT_TRUE(fs::is_symlink(Path("link.ini")));
+    EXPECT_EQ(ValueOf(ReadFile(Path("kept/device.ini")), "Serial_Number"), "SNkt3200000000001");
+}
+
+// Devices backed up in the same second (the clock is fixed) into one folder, all at once.
+TEST_F(CliOverSimulator, EightParallelBackupsAllSucceedWithNamesOfTheirOwn) {
+    Start();
+    ASSERT_EQ(Run("read --port PORT -o DIR/device.ini"), 0) << err_.str();
+    constexpr std::size_t kDevices = 8;
+    std::vector<std::unique_ptr<DeviceSimulator>> devices;
+    for (std::size_t i = 0; i < kDevices; ++i) {
+        std::string error;
+        devices.push_back(DeviceSimulator::Start({}, error));
+        ASSERT_NE(devices.back(), nullptr) << error;
+    }
+    std::vector<int> statuses(kDevices, -1);
+    std::vector<std::ostringstream> outs(kDevices);
+    std::vector<std::ostringstream> errs(kDevices);
+    std::vector<std::thread> runs;
+    for (std::size_t i = 0; i < kDevices; ++i) {
+        runs.emplace_back([&, i] {
+            statuses[i] = RunOn("write --port PORT DIR/device.ini --backup DIR/backups --json",
+                                devices[i]->PortPath(), outs[i], errs[i]);
+        });
+    }
+    for (std::thread& run : runs) {
+        run.join();
+    }
+    std::set<std::string> backups;
+    for (std::size_t i = 0; i < kDevices; ++i) {
+        EXPECT_EQ(statuses[i], 0) << errs[i].str();
+        const nlohmann::json result = nlohmann::json::parse(outs[i].str());
+        backups.insert(result["backup"].get<std::string>());
+        EXPECT_NE(errs[i].str().find(devices[i]->PortPath()), std::string::npos);
+    }
+    EXPECT_EQ(backups.size(), kDevices);
+    EXPECT_EQ(static_cast<std::size_t>(
+                  std::distance(fs::directory_iterator(Path("backups")), fs::directory_iterator())),
+              kDevices);
+    EXPECT_TRUE(backups.count(Path("backups/SNkt3200000000001-20240506-070809-8.ini").string()));
+}
+
+// The program itself, signalled once the device has seen the frames of identification and
+// reading and the first of the write: the run ends between transactions, the log is written and
+// the result says what was and was not written.
+TEST_F(CliOverSimulator, SigintAndSigtermEndTheRunAsACancelThatSaysWhatWasLeft) {
+    Start();
+    ASSERT_EQ(Run("identify --port PORT"), 0) << err_.str();
+    const std::size_t identifyFrames = simulator_->ReceivedFrameCount();
+    simulator_->ClearReceivedFrames();
+    ASSERT_EQ(Run("read --port PORT -o DIR/device.ini"), 0) << err_.str();
+    const std::size_t readFrames = simulator_->ReceivedFrameCount();
+    const struct {
+        int signal;
+        const char* line;
+        std::size_t frames; // seen before the signal
+    } cases[] = {
+        {SIGINT, "write --port PORT DIR/device.ini --json --log DIR/log.txt", readFrames + 4},
+        {SIGTERM, "write --port PORT DIR/device.ini --json --log DIR/log.txt", readFrames + 4},
+        {SIGTERM, "watch --port PORT --period 1 --csv DIR/watch.csv --log DIR/log.txt",
+         identifyFrames + 1},
+    };
+    for (const auto& c : cases) {
+        fs::remove(Path("log.txt"));
+        simulator_->ClearReceivedFrames();
+        const pid_t child = Spawn(c.line);
+        ASSERT_GT(child, 0);
+        ASSERT_TRUE(simulator_->WaitForReceivedFrames(c.frames, std::chrono::seconds(30)));
+        ASSERT_EQ(::kill(child, c.signal), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << c.line << ": killed rather than ended";
+        EXPECT_EQ(WEXITSTATUS(status), 7) << c.line << "\n" << ReadFile(Path("err.txt"));
+        EXPECT_NE(ReadFile(Path("log.txt")).find("连接设备成功"), std::string::npos) << c.line;
+        EXPECT_NE(ReadFile(Path("err.txt")).find(": interrupted: "), std::string::npos)
+            << ReadFile(Path("err.txt"));
+    }
+    // The write's result, from the last write case.
+    simulator_->ClearReceivedFrames();
+    const pid_t child = Spawn("write --port PORT DIR/device.ini --json");
+    ASSERT_TRUE(simulator_->WaitForReceivedFrames(readFrames + 4, std::chrono::seconds(30)));
+    ::kill(child, SIGINT);
+    ::waitpid(child, nullptr, 0);
+    const nlohmann::json result = nlohmann::json::parse(ReadFile(Path("out.txt")));
+    EXPECT_EQ(result["result"], "interrupted");
+    EXPECT_EQ(result["exitStatus"], 7);
+    EXPECT_FALSE(result["notWritten"].empty()) << result;
+    const std::string said = ReadFile(Path("err.txt"));
+    EXPECT_NE(said.find("interrupted: written: "), std::string::npos) << said;
+    EXPECT_NE(said.find("; not written (or only in part): "), std::string::npos) << said;
+    EXPECT_EQ(ReadFile(Path("watch.csv")).rfind("time,signal\n", 0), 0U);
 }
 
 } // namespace

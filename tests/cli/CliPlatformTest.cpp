@@ -65,25 +65,29 @@ protected:
 TEST_F(SavedFile, IsWrittenAndReplacedWholeWithItsBytesUnchanged) {
     const std::string path = Path("device.ini");
     const std::string first = "[Device]\r\nname=\xD6\xD0\r\n";
-    ASSERT_EQ(SaveFile(path, first, FileMode::Shared, Existing::Refuse), "");
+    ASSERT_EQ(SaveFile(path, first, FileMode::Shared, Existing::Refuse).error, "");
     EXPECT_EQ(Read(path), first);
 
-    ASSERT_EQ(SaveFile(path, "short", FileMode::OwnerOnly, Existing::Replace), "");
+    ASSERT_EQ(SaveFile(path, "short", FileMode::OwnerOnly, Existing::Replace).error, "");
     EXPECT_EQ(Read(path), "short");
     EXPECT_EQ(FileCount(), 1U);
 }
 
 TEST_F(SavedFile, RefusedWhenItExistsLeavesTheOldOneAlone) {
     const std::string path = Path("backup.ini");
-    ASSERT_EQ(SaveFile(path, "old", FileMode::Shared, Existing::Refuse), "");
-    EXPECT_NE(SaveFile(path, "new", FileMode::Shared, Existing::Refuse), "");
+    ASSERT_EQ(SaveFile(path, "old", FileMode::Shared, Existing::Refuse).error, "");
+    const SaveResult refused = SaveFile(path, "new", FileMode::Shared, Existing::Refuse);
+    EXPECT_NE(refused.error, "");
+    EXPECT_TRUE(refused.nameTaken) << "a taken name is told apart, so a caller can pick another";
     EXPECT_EQ(Read(path), "old");
     EXPECT_EQ(FileCount(), 1U);
 }
 
 TEST_F(SavedFile, InAFolderThatDoesNotExistSaysWhy) {
     const std::string path = Path("missing/device.ini");
-    EXPECT_NE(SaveFile(path, "x", FileMode::Shared, Existing::Replace), "");
+    const SaveResult refused = SaveFile(path, "x", FileMode::Shared, Existing::Replace);
+    EXPECT_NE(refused.error, "");
+    EXPECT_FALSE(refused.nameTaken);
     EXPECT_EQ(FileCount(), 0U);
 }
 

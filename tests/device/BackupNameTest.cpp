@@ -17,6 +17,9 @@ TEST(BackupName, KeepsPlainCharactersAndReplacesTheRest) {
     EXPECT_EQ(BackupFileName("SNkt320-0001_a", time), "SNkt320-0001_a-20261214-101507.ini");
     EXPECT_EQ(BackupFileName("../x/y\\z:\xB2", time), "___x_y_z__-20261214-101507.ini");
     EXPECT_EQ(BackupFileName("", time), "device-20261214-101507.ini");
+    // A later attempt, when the name is taken, is told apart by its counter.
+    EXPECT_EQ(BackupFileName("SN1", time, 1), "SN1-20261214-101507.ini");
+    EXPECT_EQ(BackupFileName("SN1", time, 12), "SN1-20261214-101507-12.ini");
 }
 
 } // namespace

@@ -147,6 +147,16 @@ TEST(RvEncryptionToolTest, RunningOverItsOwnOutputGivesThePlainDataBack) {
                                                   256);
 }
 
+TEST(RvEncryptionToolTest, ShowsTheParameterBytesItUsedNotTheTypedText) {
+    test::FakeExchange exchange;
+    const ToolOutcome typedLonger =
+        RunTool(7, {{"01020304", "4E9", "b2", "0000"}}, exchange, TestKeys());
+    const ToolOutcome bytes = RunTool(7, {{"01020304", "4E", "B2", "0000"}}, exchange, TestKeys());
+    ASSERT_TRUE(typedLonger.result && bytes.result);
+    EXPECT_EQ(typedLonger.result->text.substr(0, 18), "01 02 03 04 4E B2 ");
+    EXPECT_EQ(typedLonger.result->text, bytes.result->text);
+}
+
 TEST(RvEncryptionToolTest, OtherInputsGiveAnotherKeystream) {
     test::FakeExchange exchange;
     const auto cipherFor = [&](const ToolInputs& inputs) {
