@@ -61,7 +61,15 @@ std::string SavedAtText(const std::tm& time) {
 ExitCode SavePages(CliRunner& runner, HeadlessDevice& pages, const std::string& path,
                    PasswordInFile password, bool mustBeNew) {
     ProfileValues values = Snapshot(pages, password);
-    AddDeviceSection(values, pages.view.Panel(), SavedAtText(LocalTime(runner.Now())));
+    AddDeviceSection(values, pages.view.Panel(), pages.deviceType,
+                     SavedAtText(LocalTime(runner.Now())));
+    if (const std::vector<FieldProblem> unstorable = UnstorableValues(values);
+        !unstorable.empty()) {
+        runner.Err() << "kelsun-cli: cannot write " << path << ": "
+                     << Cp936ToUtf8(GbkText(KeyAndValue(unstorable.front())))
+                     << " holds a NUL or a line break, which a file cannot hold\n";
+        return ExitCode::BadFile;
+    }
     const std::string error =
         SaveFile(path, values.Text(),
                  password == PasswordInFile::Included ? FileMode::OwnerOnly : FileMode::Shared,

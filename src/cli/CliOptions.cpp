@@ -28,6 +28,7 @@ enum Takes : unsigned {
     kPeriod = 1U << 10U,
     kCount = 1U << 11U,
     kCsv = 1U << 12U,
+    kForce = 1U << 13U,
 };
 
 struct CommandRules {
@@ -42,7 +43,8 @@ constexpr std::array<CommandRules, 8> kCommands{{
     {"ports", CliCommand::Ports, kJson, 0},
     {"identify", CliCommand::Identify, kOnDevice, kPort},
     {"read", CliCommand::Read, kOnDevice | kOutput | kPassword, kPort | kOutput},
-    {"write", CliCommand::Write, kOnDevice | kFileArgument | kVerify | kBackup | kPassword,
+    {"write", CliCommand::Write,
+     kOnDevice | kFileArgument | kVerify | kBackup | kPassword | kForce,
      kPort | kFileArgument},
     {"diff", CliCommand::Diff, kOnDevice | kFileArgument, kPort | kFileArgument},
     {"reset", CliCommand::Reset, kOnDevice | kYes, kPort | kYes},
@@ -56,7 +58,7 @@ struct OptionRule {
     bool hasValue;
 };
 
-constexpr std::array<OptionRule, 17> kOptions{{
+constexpr std::array<OptionRule, 18> kOptions{{
     {"--port", kPort, true},
     {"--baud", kLine, true},
     {"--parity", kLine, true},
@@ -73,6 +75,7 @@ constexpr std::array<OptionRule, 17> kOptions{{
     {"--period", kPeriod, true},
     {"--count", kCount, true},
     {"--csv", kCsv, true},
+    {"--force", kForce, false},
     {"--help", 0, false},
 }};
 
@@ -182,6 +185,9 @@ bool ApplyOption(const OptionRule& rule, std::string_view value, CliOptions& opt
         return true;
     case kJson:
         options.json = true;
+        return true;
+    case kForce:
+        options.force = true;
         return true;
     case kYes:
         options.yes = true;

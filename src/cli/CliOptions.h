@@ -18,7 +18,7 @@ inline constexpr std::string_view kCliUsage =
     "  identify --port P [--json]              identify the device and show its identity\n"
     "  read     --port P -o FILE [--include-password]\n"
     "                                          save the device's configuration to FILE\n"
-    "  write    --port P FILE [--verify] [--backup DIR] [--include-password]\n"
+    "  write    --port P FILE [--verify] [--backup DIR] [--include-password] [--force]\n"
     "                                          write FILE to the device; keys FILE lacks keep\n"
     "                                          what the device holds\n"
     "  diff     --port P FILE [--json]         list where FILE differs from the device\n"
@@ -40,6 +40,7 @@ inline constexpr std::string_view kCliUsage =
     "  --backup DIR            before writing, save what the device holds to\n"
     "                          DIR/<serial number>-<yyyyMMdd-hhmmss>.ini\n"
     "  --include-password      put the MQTT password into saved files (owner-only)\n"
+    "  --force                 write a file saved from another model than the device's\n"
     "  --period S              seconds between samples, 1 ... 60 (default 2)\n"
     "  --count N               stop after N samples (default: until interrupted)\n"
     "  --csv FILE              also write the samples to FILE as CSV, with a header\n"
@@ -51,7 +52,7 @@ inline constexpr std::string_view kCliUsage =
     "exit status: 0 success; 1 differences found (diff, write --verify); 2 usage error;\n"
     "3 port error (cannot open, lost); 4 no device; 5 the device did not answer or refused\n"
     "(or a page refused a value of the file); 6 bad file (missing, too large, unreadable,\n"
-    "cannot be written)\n";
+    "a value outside its field, saved from another model, cannot be written)\n";
 
 enum class CliCommand : std::uint8_t { Ports, Identify, Read, Write, Diff, Reset, Restart, Watch };
 
@@ -70,6 +71,8 @@ struct CliOptions {
     bool verify = false;
     bool yes = false;
     bool includePassword = false;
+    // write: a file saved from another model is written all the same.
+    bool force = false;
     // watch: seconds between samples, how many (0: until interrupted) and the CSV file.
     int periodSeconds = 2;
     long long count = 0;

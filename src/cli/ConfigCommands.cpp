@@ -7,11 +7,15 @@
 #include "cli/CliRunner.h"
 #include "device/BackupName.h"
 #include "device/ConfigCompare.h"
+#include "device/ConfigFile.h"
 #include "device/ConfigWriter.h"
 #include "models/ModelTable.h"
 #include "view/MainWindowControls.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <ostream>
 #include <system_error>
 
@@ -39,18 +43,58 @@ ExitCode ReadDevice(CliRunner& runner, HeadlessDevice& pages) {
     return runner.ReadAll(pages);
 }
 
-// Refuses a file without any setting for the identified device, and warns when it was saved
-// from another model.
-ExitCode CheckFileFor(CliRunner& runner, const CConfigProfile& file, HeadlessDevice& pages) {
+// Whether a file saved from another model refuses the run or is only warned about.
+enum class ForeignModel : std::uint8_t { Refused, Warned };
+
+// Refuses a file without any setting for the identified device or with a value outside its
+// field (one line each), and one saved from another model when `foreign` says so; warns of
+// the other model otherwise.
+ExitCode CheckFileFor(CliRunner& runner, const CConfigProfile& file, HeadlessDevice& pages,
+                      ForeignModel foreign) {
+    const std::string& path = runner.Options().file;
     if (!HoldsSettingsFor(file, pages.deviceType)) {
-        runner.Err() << "kelsun-cli: " << runner.Options().file << " holds no setting for a "
+        runner.Err() << "kelsun-cli: " << path << " holds no setting for a "
                      << ModelName(pages.deviceType) << "\n";
         return ExitCode::BadFile;
     }
-    if (const auto mismatch = FindModelMismatch(file, pages.view.Panel())) {
-        runner.Err() << "kelsun-cli: " << ModelMismatchWarning(*mismatch, Cp936ToUtf8) << "\n";
+    const std::vector<FieldProblem> problems = CheckFileFor(file, pages.deviceType);
+    for (const FieldProblem& problem : problems) {
+        runner.Err() << "kelsun-cli: " << path << ": "
+                     << Cp936ToUtf8(GbkText(KeyAndValue(problem))) << " is not "
+                     << AllowedValues(problem.field) << "\n";
+    }
+    if (!problems.empty()) {
+        runner.Err() << "kelsun-cli: " << path << " refused, nothing written\n";
+        return ExitCode::BadFile;
+    }
+    if (const auto mismatch = FindModelMismatch(file, pages.deviceType)) {
+        if (foreign == ForeignModel::Warned) {
+            runner.Err() << "kelsun-cli: " << ModelMismatchWarning(*mismatch, Cp936ToUtf8) << "\n";
+        } else if (!runner.Options().force) {
+            runner.Err() << "kelsun-cli: " << path << " was saved from a "
+                         << Cp936ToUtf8(mismatch->saved) << ", the device is a "
+                         << Cp936ToUtf8(mismatch->shown)
+                         << ": nothing written (--force writes it all the same)\n";
+            return ExitCode::BadFile;
+        }
     }
     return ExitCode::Success;
+}
+
+// One line per section of the keys the file holds that write all leaves out.
+void ReportKeysNotWritten(CliRunner& runner, const std::vector<ConfigKey>& keys) {
+    for (auto key = keys.begin(); key != keys.end();) {
+        const auto sectionEnd = std::find_if(key, keys.end(), [&key](const ConfigKey& other) {
+            return other.section != key->section;
+        });
+        runner.Err() << "kelsun-cli: not written, the device does not use them now: "
+                     << KeyText(*key);
+        for (auto more = std::next(key); more != sectionEnd; ++more) {
+            runner.Err() << ", " << ConfigKeyName(more->section, more->key);
+        }
+        runner.Err() << "\n";
+        key = sectionEnd;
+    }
 }
 
 // Saves what the device holds into the backup folder before anything is written.
@@ -82,12 +126,12 @@ ExitCode Verify(CliRunner& runner, const ProfileValues& written) {
 }
 
 // The device read into the runner's pages, and the file checked against the device it found.
-ExitCode ReadDeviceForFile(CliRunner& runner, const CConfigProfile& file) {
+ExitCode ReadDeviceForFile(CliRunner& runner, const CConfigProfile& file, ForeignModel foreign) {
     HeadlessDevice& pages = runner.Pages();
     if (const ExitCode code = ReadDevice(runner, pages); code != ExitCode::Success) {
         return code;
     }
-    return CheckFileFor(runner, file, pages);
+    return CheckFileFor(runner, file, pages, foreign);
 }
 
 } // namespace
@@ -122,7 +166,8 @@ ExitCode RunWrite(CliRunner& runner) {
         }
     }
     HeadlessDevice& pages = runner.Pages();
-    if (const ExitCode code = ReadDeviceForFile(runner, *file); code != ExitCode::Success) {
+    if (const ExitCode code = ReadDeviceForFile(runner, *file, ForeignModel::Refused);
+        code != ExitCode::Success) {
         return code;
     }
     if (!options.backupDir.empty()) {
@@ -131,6 +176,8 @@ ExitCode RunWrite(CliRunner& runner) {
         }
     }
     LoadProfileIntoPages(*file, pages.view, pages.record, pages.deviceType);
+    ReportKeysNotWritten(runner,
+                         KeysNotWritten(*file, pages.view, pages.record, pages.deviceType));
     const ProfileValues written = Snapshot(pages, PasswordInFile::Included);
     WriteAll(pages.session);
     if (const ExitCode code = runner.Outcome(pages); code != ExitCode::Success) {
@@ -145,7 +192,8 @@ ExitCode RunDiff(CliRunner& runner) {
         return ExitCode::BadFile;
     }
     HeadlessDevice& pages = runner.Pages();
-    if (const ExitCode code = ReadDeviceForFile(runner, *file); code != ExitCode::Success) {
+    if (const ExitCode code = ReadDeviceForFile(runner, *file, ForeignModel::Warned);
+        code != ExitCode::Success) {
         return code;
     }
     const ProfileValues device = Snapshot(pages, PasswordInFile::Included);
