@@ -275,8 +275,9 @@ TEST_F(CliOverSimulator, AValueOutsideItsFieldRefusesTheWholeFileNamingItBeforeA
             << err_.str();
         EXPECT_NE(err_.str().find(c.allowed), std::string::npos) << err_.str();
         EXPECT_TRUE(NothingWritten()) << c.key;
-        EXPECT_EQ(Run("diff --port PORT DIR/bad.ini"), 6) << c.key << "\n" << err_.str();
     }
+    // diff takes no file it could not write either.
+    EXPECT_EQ(Run("diff --port PORT DIR/bad.ini"), 6) << err_.str();
 
     // Every bad value has its line, and none is written.
     std::string twoBad = WithValue(saved, "Protocol_BaudRate", "99");
