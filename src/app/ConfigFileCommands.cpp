@@ -28,8 +28,8 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSettings>
-#include <QStringList>
 #include <QStandardPaths>
+#include <QStringList>
 #include <algorithm>
 
 namespace kelsun {
@@ -88,9 +88,9 @@ QStringList KeyLines(const std::vector<ConfigKey>& keys) {
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const bool sameSection = i > 0 && keys[i].section == keys[i - 1].section;
         if (sameSection) {
-            lines.back() += QStringLiteral(", ") +
-                            QString::fromStdString(std::string(ConfigKeyName(keys[i].section,
-                                                                             keys[i].key)));
+            lines.back() +=
+                QStringLiteral(", ") +
+                QString::fromStdString(std::string(ConfigKeyName(keys[i].section, keys[i].key)));
         } else {
             lines << QString::fromStdString(KeyText(keys[i]));
         }
@@ -219,9 +219,10 @@ void ConfigFileCommands::Save() {
     }
     AddDeviceSection(snapshot.values, c_.commands.Panel(), c_.deviceType, SavedAt());
     if (const auto unstorable = UnstorableValues(snapshot.values); !unstorable.empty()) {
-        c_.prompt.Message(QStringLiteral("以下内容含NUL或换行，配置文件无法保存，配置未保存：\r\n%1")
-                              .arg(ProblemLines(unstorable)),
-                          QStringLiteral("保存配置"));
+        c_.prompt.Message(
+            QStringLiteral("以下内容含NUL或换行，配置文件无法保存，配置未保存：\r\n%1")
+                .arg(ProblemLines(unstorable)),
+            QStringLiteral("保存配置"));
         return;
     }
     const QString error =
@@ -261,14 +262,16 @@ void ConfigFileCommands::Open() {
     }
     RememberFolder(path);
     if (const auto problems = CheckFileFor(profile, c_.deviceType); !problems.empty()) {
-        const QString message =
-            QStringLiteral("配置文件 %1 有 %2 项的值超出范围，未载入：\r\n%3")
-                .arg(QDir::toNativeSeparators(path))
-                .arg(problems.size())
-                .arg(ProblemLines(problems));
+        const QString message = QStringLiteral("配置文件 %1 有 %2 项的值超出范围，未载入：\r\n%3")
+                                    .arg(QDir::toNativeSeparators(path))
+                                    .arg(problems.size())
+                                    .arg(ProblemLines(problems));
         LogStatus(message);
         c_.prompt.Message(message, QStringLiteral("打开配置"));
         return;
+    }
+    if (!NamesModel(profile)) {
+        LogStatus(QStringLiteral("配置文件未注明型号（旧版本保存），未检查型号"));
     }
     if (const auto mismatch = FindModelMismatch(profile, c_.deviceType)) {
         const QString question =

@@ -49,8 +49,8 @@ enum class ForeignModel : std::uint8_t { Refused, Warned };
 // Refuses a file without any setting for the identified device or with a value outside its
 // field (one line each), and one saved from another model when `foreign` says so; warns of
 // the other model otherwise.
-ExitCode CheckFileFor(CliRunner& runner, const CConfigProfile& file, HeadlessDevice& pages,
-                      ForeignModel foreign) {
+ExitCode AcceptFileFor(CliRunner& runner, const CConfigProfile& file, HeadlessDevice& pages,
+                       ForeignModel foreign) {
     const std::string& path = runner.Options().file;
     if (!HoldsSettingsFor(file, pages.deviceType)) {
         runner.Err() << "kelsun-cli: " << path << " holds no setting for a "
@@ -59,13 +59,16 @@ ExitCode CheckFileFor(CliRunner& runner, const CConfigProfile& file, HeadlessDev
     }
     const std::vector<FieldProblem> problems = CheckFileFor(file, pages.deviceType);
     for (const FieldProblem& problem : problems) {
-        runner.Err() << "kelsun-cli: " << path << ": "
-                     << Cp936ToUtf8(GbkText(KeyAndValue(problem))) << " is not "
-                     << AllowedValues(problem.field) << "\n";
+        runner.Err() << "kelsun-cli: " << path << ": " << Cp936ToUtf8(GbkText(KeyAndValue(problem)))
+                     << " is not " << AllowedValues(problem.field) << "\n";
     }
     if (!problems.empty()) {
         runner.Err() << "kelsun-cli: " << path << " refused, nothing written\n";
         return ExitCode::BadFile;
+    }
+    if (!NamesModel(file)) {
+        runner.Err() << "kelsun-cli: " << path
+                     << " names no model (saved by an older version): its model is not checked\n";
     }
     if (const auto mismatch = FindModelMismatch(file, pages.deviceType)) {
         if (foreign == ForeignModel::Warned) {
@@ -131,7 +134,7 @@ ExitCode ReadDeviceForFile(CliRunner& runner, const CConfigProfile& file, Foreig
     if (const ExitCode code = ReadDevice(runner, pages); code != ExitCode::Success) {
         return code;
     }
-    return CheckFileFor(runner, file, pages, foreign);
+    return AcceptFileFor(runner, file, pages, foreign);
 }
 
 } // namespace
@@ -176,8 +179,7 @@ ExitCode RunWrite(CliRunner& runner) {
         }
     }
     LoadProfileIntoPages(*file, pages.view, pages.record, pages.deviceType);
-    ReportKeysNotWritten(runner,
-                         KeysNotWritten(*file, pages.view, pages.record, pages.deviceType));
+    ReportKeysNotWritten(runner, KeysNotWritten(*file, pages.view, pages.record, pages.deviceType));
     const ProfileValues written = Snapshot(pages, PasswordInFile::Included);
     WriteAll(pages.session);
     if (const ExitCode code = runner.Outcome(pages); code != ExitCode::Success) {

@@ -126,8 +126,7 @@ constexpr auto kThresholds = Repeated<kKt310ThresholdProfileKeys.size()>(
 constexpr auto kDevice =
     Repeated<kDeviceProfileKeys.size()>(S::Device, 0, Entry(S::Device, 0, E::Info));
 
-template <std::size_t... N>
-constexpr auto Joined(const std::array<ConfigField, N>&... parts) {
+template <std::size_t... N> constexpr auto Joined(const std::array<ConfigField, N>&... parts) {
     std::array<ConfigField, (N + ...)> all{};
     std::size_t at = 0;
     ((std::copy(parts.begin(), parts.end(), all.begin() + static_cast<std::ptrdiff_t>(at)),
@@ -136,10 +135,9 @@ constexpr auto Joined(const std::array<ConfigField, N>&... parts) {
     return all;
 }
 
-constexpr auto kFields =
-    Joined(kBasic, kNetwork, kMqtt, kTransMode, kPollCommands, kDeviceJsons, kTemplates,
-           std::array<ConfigField, 1>{kKt310Head}, kKeyNames, kAttributeNames, kAttributeValues,
-           kThresholds, kDevice);
+constexpr auto kFields = Joined(kBasic, kNetwork, kMqtt, kTransMode, kPollCommands, kDeviceJsons,
+                                kTemplates, std::array<ConfigField, 1>{kKt310Head}, kKeyNames,
+                                kAttributeNames, kAttributeValues, kThresholds, kDevice);
 
 constexpr std::size_t KeysBefore(ProfileSection end) {
     std::size_t keys = 0;

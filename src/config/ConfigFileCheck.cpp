@@ -28,7 +28,8 @@ bool IsHexDigit(char c) {
 
 // Plain decimal digits and nothing else, read as a number.
 std::optional<std::uint32_t> Digits(std::string_view text) {
-    if (text.empty() || text.size() > kMaxDigits || !std::all_of(text.begin(), text.end(), IsDigit)) {
+    if (text.empty() || text.size() > kMaxDigits ||
+        !std::all_of(text.begin(), text.end(), IsDigit)) {
         return std::nullopt;
     }
     std::uint32_t value = 0;
@@ -111,8 +112,7 @@ std::string AllowedValues(const ConfigField& field) {
         return "hex digits, an even count, at most " + DecimalText(field.limit) + " bytes";
     case FieldEncoding::HexBytes:
         return "hex digits, an even count, " +
-               (field.exact ? "exactly " + DecimalText(field.limit)
-                            : Range(1, field.limit)) +
+               (field.exact ? "exactly " + DecimalText(field.limit) : Range(1, field.limit)) +
                " bytes";
     case FieldEncoding::Check:
         return "0 or 1 (empty clears the box)";
@@ -143,15 +143,15 @@ bool FitsField(const ConfigField& field, std::string_view value) {
     }
     case FieldEncoding::HexBytes: {
         const std::optional<std::size_t> bytes = HexByteCount(value);
-        return bytes && (field.exact ? *bytes == field.limit : *bytes >= 1 && *bytes <= field.limit);
+        return bytes &&
+               (field.exact ? *bytes == field.limit : *bytes >= 1 && *bytes <= field.limit);
     }
     case FieldEncoding::Check:
         return value.empty() || value == "0" || value == "1";
     case FieldEncoding::HexFlag:
         return value == "0" || value == "1";
     case FieldEncoding::DeviceId:
-        return value.empty() ||
-               (value.size() == field.limit && HexByteCount(value).has_value());
+        return value.empty() || (value.size() == field.limit && HexByteCount(value).has_value());
     case FieldEncoding::Info:
     case FieldEncoding::StartUp:
         return true;
@@ -178,7 +178,8 @@ std::vector<ConfigKey> KeysOutside(const CConfigProfile& file,
                                    std::span<const ProfileSection> sections) {
     std::vector<ConfigKey> keys;
     for (const ConfigField& field : ConfigFields()) {
-        const bool written = Has(sections, field.section) || field.section == ProfileSection::Device;
+        const bool written =
+            Has(sections, field.section) || field.section == ProfileSection::Device;
         if ((!written || field.encoding == FieldEncoding::StartUp) &&
             file.Contains(field.section, field.key)) {
             keys.push_back({field.section, field.key});

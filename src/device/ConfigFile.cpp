@@ -209,6 +209,10 @@ std::optional<ModelMismatch> FindModelMismatch(const CConfigProfile& profile,
     return ModelMismatch{std::move(saved), GbkText(model.name)};
 }
 
+bool NamesModel(const CConfigProfile& profile) {
+    return !profile.ReadText(ProfileSection::Device, kModel).empty();
+}
+
 std::string ModelMismatchWarning(const ModelMismatch& mismatch,
                                  const std::function<std::string(const GbkText&)>& toUtf8) {
     return "配置文件保存自 " + toUtf8(mismatch.saved) + "，当前设备为 " + toUtf8(mismatch.shown) +

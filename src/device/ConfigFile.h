@@ -75,6 +75,9 @@ struct ModelMismatch {
 std::optional<ModelMismatch> FindModelMismatch(const CConfigProfile& profile,
                                                DeviceType deviceType);
 
+// Whether the file names the model it was saved from; older files leave Model= empty.
+bool NamesModel(const CConfigProfile& profile);
+
 // The warning about a mismatch, in UTF-8: the model names are converted by `toUtf8`, the
 // caller's conversion at its edge.
 std::string ModelMismatchWarning(const ModelMismatch& mismatch,

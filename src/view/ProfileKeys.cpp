@@ -53,8 +53,7 @@ void ApplyProfileKeys(PageAccess& page, const CConfigProfile& profile, ProfileSe
                 page.SetComboIndex(binding.control, value);
             } else {
                 // A present empty key clears the box; it never ticks it.
-                page.SetChecked(binding.control,
-                                value != 0 && value != CConfigProfile::kMissing);
+                page.SetChecked(binding.control, value != 0 && value != CConfigProfile::kMissing);
             }
             break;
         }

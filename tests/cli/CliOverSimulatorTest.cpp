@@ -323,6 +323,10 @@ TEST_F(CliOverSimulator, AFileFromAnotherModelIsRefusedUnlessForcedAndAnOldFileI
     // A file saved before files named every model.
     WriteFile(Path("old.ini"), WithValue(saved, "Model", ""));
     EXPECT_EQ(Run("write --port PORT DIR/old.ini"), 0) << err_.str();
+    EXPECT_NE(err_.str().find("names no model (saved by an older version): its model is not "
+                              "checked\n"),
+              std::string::npos)
+        << err_.str();
     // The panel's name, as older files of this model carry it.
     WriteFile(Path("old.ini"), WithValue(saved, "Model", "KT320"));
     EXPECT_EQ(Run("write --port PORT DIR/old.ini"), 0) << err_.str();

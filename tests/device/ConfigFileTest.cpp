@@ -3,11 +3,11 @@
 
 #include "SimulatorLine.h"
 
+#include "common/HexText.h"
+#include "config/ConfigFields.h"
 #include "config/ConfigProfile.h"
 #include "config/DeviceConfig.h"
 #include "device/ConfigCompare.h"
-#include "common/HexText.h"
-#include "config/ConfigFields.h"
 #include "device/ConfigFile.h"
 #include "device/ConfigReader.h"
 #include "device/ConfigWriter.h"

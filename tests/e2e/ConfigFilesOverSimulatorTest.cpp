@@ -135,7 +135,8 @@ TEST_F(ConfigFilesOverSimulatorTest, ABadFileOrOneFromAnotherModelDeclinedLoadsN
     prompt.files = {File("changed.ini")};
     Press(QKeySequence::Open);
     ASSERT_EQ(prompt.questions.size(), 2);
-    EXPECT_TRUE(prompt.questions.back().contains(QStringLiteral("配置文件保存自 RV，当前设备为 KT320")))
+    EXPECT_TRUE(
+        prompt.questions.back().contains(QStringLiteral("配置文件保存自 RV，当前设备为 KT320")))
         << prompt.questions.back().toStdString();
     EXPECT_EQ(Snapshot(), before);
 
