@@ -3,6 +3,7 @@
 #include "app/DeviceCommands.h"
 #include "app/DifferencesDialog.h"
 #include "app/Prompt.h"
+#include "config/ConfigFileCheck.h"
 #include "config/ConfigProfile.h"
 #include "device/BackupName.h"
 #include "device/ConfigFile.h"
@@ -28,6 +29,7 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStringList>
 #include <algorithm>
 
 namespace kelsun {
@@ -39,6 +41,62 @@ const QString kLastFolderKey = QStringLiteral("configFiles/lastFolder");
 const QString kVerifyKey = QStringLiteral("writeAll/verify");
 const QString kBackupKey = QStringLiteral("writeAll/backup");
 const QString kBackupFolderKey = QStringLiteral("writeAll/backupFolder");
+
+// What a configuration-file key allows, as the window says it.
+QString AllowedText(const ConfigField& field) {
+    const QString limit = QString::number(field.limit);
+    switch (field.encoding) {
+    case FieldEncoding::ListIndex:
+        return QStringLiteral("列表序号 0-%1").arg(field.limit - 1);
+    case FieldEncoding::Number:
+        return QStringLiteral("整数 %1-%2").arg(field.minimum).arg(field.limit);
+    case FieldEncoding::Ipv4:
+        return QStringLiteral("IPv4地址（四个 0-255 的数，以点分隔）");
+    case FieldEncoding::Text:
+        return QStringLiteral("最多 %1 字节的文本，不含NUL").arg(limit);
+    case FieldEncoding::HexContent:
+        return QStringLiteral("偶数个十六进制数字，最多 %1 字节").arg(limit);
+    case FieldEncoding::HexBytes:
+        return field.exact ? QStringLiteral("偶数个十六进制数字，正好 %1 字节").arg(limit)
+                           : QStringLiteral("偶数个十六进制数字，1-%1 字节").arg(limit);
+    case FieldEncoding::Check:
+        return QStringLiteral("0 或 1（空值表示不勾选）");
+    case FieldEncoding::HexFlag:
+        return QStringLiteral("0 或 1");
+    case FieldEncoding::DeviceId:
+        return QStringLiteral("正好 %1 位十六进制数字，或空").arg(limit);
+    case FieldEncoding::Info:
+    case FieldEncoding::StartUp:
+        break;
+    }
+    return {};
+}
+
+// One line per value: the key, the value as the file holds it, and what the key allows.
+QString ProblemLines(const std::vector<FieldProblem>& problems) {
+    QStringList lines;
+    for (const FieldProblem& problem : problems) {
+        lines << QStringLiteral("%1：应为%2")
+                     .arg(FromGbk(GbkText(KeyAndValue(problem))), AllowedText(problem.field));
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+// "[MQTT] Client_ID, User", one line per section.
+QStringList KeyLines(const std::vector<ConfigKey>& keys) {
+    QStringList lines;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const bool sameSection = i > 0 && keys[i].section == keys[i - 1].section;
+        if (sameSection) {
+            lines.back() +=
+                QStringLiteral(", ") +
+                QString::fromStdString(std::string(ConfigKeyName(keys[i].section, keys[i].key)));
+        } else {
+            lines << QString::fromStdString(KeyText(keys[i]));
+        }
+    }
+    return lines;
+}
 
 std::string SavedAt() {
     return QDateTime::currentDateTime()
@@ -159,7 +217,14 @@ void ConfigFileCommands::Save() {
             QStringLiteral("保存配置"));
         return;
     }
-    AddDeviceSection(snapshot.values, c_.commands.Panel(), SavedAt());
+    AddDeviceSection(snapshot.values, c_.commands.Panel(), c_.deviceType, SavedAt());
+    if (const auto unstorable = UnstorableValues(snapshot.values); !unstorable.empty()) {
+        c_.prompt.Message(
+            QStringLiteral("以下内容含NUL或换行，配置文件无法保存，配置未保存：\r\n%1")
+                .arg(ProblemLines(unstorable)),
+            QStringLiteral("保存配置"));
+        return;
+    }
     const QString error =
         WriteFile(path, snapshot.values.Text(), password == PasswordInFile::Included);
     if (!error.isEmpty()) {
@@ -196,14 +261,34 @@ void ConfigFileCommands::Open() {
         return;
     }
     RememberFolder(path);
+    if (const auto problems = CheckFileFor(profile, c_.deviceType); !problems.empty()) {
+        const QString message = QStringLiteral("配置文件 %1 有 %2 项的值超出范围，未载入：\r\n%3")
+                                    .arg(QDir::toNativeSeparators(path))
+                                    .arg(problems.size())
+                                    .arg(ProblemLines(problems));
+        LogStatus(message);
+        c_.prompt.Message(message, QStringLiteral("打开配置"));
+        return;
+    }
+    if (!NamesModel(profile)) {
+        LogStatus(QStringLiteral("配置文件未注明型号（旧版本保存），未检查型号"));
+    }
+    if (const auto mismatch = FindModelMismatch(profile, c_.deviceType)) {
+        const QString question =
+            QStringLiteral("配置文件保存自 %1，当前设备为 %2。\r\n\r\n仍要载入吗？")
+                .arg(FromGbk(mismatch->saved), FromGbk(mismatch->shown));
+        if (!c_.prompt.Confirm(question, QStringLiteral("打开配置"))) {
+            LogStatus(QStringLiteral("配置文件保存自 %1，当前设备为 %2，未载入")
+                          .arg(FromGbk(mismatch->saved), FromGbk(mismatch->shown)));
+            return;
+        }
+    }
     LoadProfileIntoPages(profile, c_.commands, c_.record, c_.deviceType);
     LogStatus(QStringLiteral("已载入配置：%1（写设备配置后才会写入设备）")
                   .arg(QDir::toNativeSeparators(path)));
-    if (const auto mismatch = FindModelMismatch(profile, c_.commands.Panel())) {
-        const QString warning = FromUtf8(ModelMismatchWarning(
-            *mismatch, [](const GbkText& text) { return FromGbk(text).toStdString(); }));
-        LogStatus(warning);
-        c_.prompt.Message(warning, QStringLiteral("打开配置"));
+    for (const QString& keys :
+         KeyLines(KeysNotWritten(profile, c_.commands, c_.record, c_.deviceType))) {
+        LogStatus(QStringLiteral("设备当前不使用，不会写入：%1").arg(keys));
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace kelsun {
@@ -58,9 +59,17 @@ std::string SavedAtText(const std::tm& time) {
     return Formatted("%Y-%m-%d %H:%M:%S", time);
 }
 
-std::string PagesFileText(CliRunner& runner, HeadlessDevice& pages, PasswordInFile password) {
+std::optional<std::string> PagesFileText(CliRunner& runner, HeadlessDevice& pages,
+                                         PasswordInFile password) {
     ProfileValues values = Snapshot(pages, password);
-    AddDeviceSection(values, pages.view.Panel(), SavedAtText(LocalTime(runner.Now())));
+    AddDeviceSection(values, pages.view.Panel(), pages.deviceType,
+                     SavedAtText(LocalTime(runner.Now())));
+    if (const std::vector<FieldProblem> unstorable = UnstorableValues(values);
+        !unstorable.empty()) {
+        runner.Fail("cannot save " + Cp936ToUtf8(GbkText(KeyAndValue(unstorable.front()))) +
+                    ": it holds a NUL or a line break, which a file cannot hold");
+        return std::nullopt;
+    }
     return values.Text();
 }
 
@@ -70,8 +79,11 @@ FileMode FileModeFor(PasswordInFile password) {
 
 ExitCode SavePages(CliRunner& runner, HeadlessDevice& pages, const std::string& path,
                    PasswordInFile password) {
-    const SaveResult saved = SaveFile(path, PagesFileText(runner, pages, password),
-                                      FileModeFor(password), Existing::Replace);
+    const std::optional<std::string> text = PagesFileText(runner, pages, password);
+    if (!text) {
+        return ExitCode::BadFile;
+    }
+    const SaveResult saved = SaveFile(path, *text, FileModeFor(password), Existing::Replace);
     if (!saved.error.empty()) {
         runner.Fail("cannot write " + path + ": " + saved.error);
         return ExitCode::BadFile;

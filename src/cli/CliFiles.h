@@ -31,8 +31,10 @@ ProfileValues Snapshot(HeadlessDevice& pages, PasswordInFile password);
 // "yyyy-MM-dd hh:mm:ss", the time a file was saved at.
 std::string SavedAtText(const std::tm& time);
 
-// What the pages hold, with the [Device] section, as the text of a configuration file.
-std::string PagesFileText(CliRunner& runner, HeadlessDevice& pages, PasswordInFile password);
+// What the pages hold, with the [Device] section, as the text of a configuration file; nothing
+// (the failure said which key) when a value holds what a file cannot.
+std::optional<std::string> PagesFileText(CliRunner& runner, HeadlessDevice& pages,
+                                         PasswordInFile password);
 // Owner-only for a file that holds the password.
 FileMode FileModeFor(PasswordInFile password);
 

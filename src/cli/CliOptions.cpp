@@ -28,6 +28,7 @@ enum Takes : unsigned {
     kPeriod = 1U << 10U,
     kCount = 1U << 11U,
     kCsv = 1U << 12U,
+    kForce = 1U << 13U,
 };
 
 struct CommandRules {
@@ -45,8 +46,8 @@ constexpr std::array<CommandRules, 8> kCommands{{
      "identify the device and show its identity, slave address and Device_ID"},
     {"read", CliCommand::Read, kOnDevice | kOutput | kPassword, kPort | kOutput,
      "save the device's configuration to FILE"},
-    {"write", CliCommand::Write, kOnDevice | kFileArgument | kVerify | kBackup | kPassword,
-     kPort | kFileArgument, "write FILE to the device; keys FILE lacks keep what the device holds"},
+    {"write", CliCommand::Write,
+     kOnDevice | kFileArgument | kVerify | kBackup | kPassword | kForce, kPort | kFileArgument, "write FILE to the device; keys FILE lacks keep what the device holds"},
     {"diff", CliCommand::Diff, kOnDevice | kFileArgument, kPort | kFileArgument,
      "list where FILE differs from the device"},
     {"reset", CliCommand::Reset, kOnDevice | kYes, kPort | kYes,
@@ -67,7 +68,7 @@ struct OptionRule {
     std::string_view help;
 };
 
-constexpr std::array<OptionRule, 18> kOptions{{
+constexpr std::array<OptionRule, 19> kOptions{{
     {"--port", kPort, true, "P", "the serial port (/dev/ttyUSB0, COM5)"},
     {"--baud", kLine, true, "N", "110 ... 2000000 (default 9600)"},
     {"--parity", kLine, true, "none|odd|even|mark|space", "(default none)"},
@@ -87,6 +88,7 @@ constexpr std::array<OptionRule, 18> kOptions{{
     {"--period", kPeriod, true, "S", "seconds between samples, 1 ... 60 (default 2)"},
     {"--count", kCount, true, "N", "stop after N samples (default: until interrupted)"},
     {"--csv", kCsv, true, "FILE", "also write the samples to FILE as CSV, with a header"},
+    {"--force", kForce, false, "", "write a file saved from another model than the device's"},
     {"--help", 0, false, "", "this text (-h as well); COMMAND --help: that command's"},
     {"--version", 0, false, "", "the program's version"},
 }};
@@ -95,7 +97,8 @@ constexpr std::string_view kExitStatusHelp =
     "exit status: 0 success; 1 differences found (diff, write --verify); 2 usage error;\n"
     "3 port error (cannot open, lost); 4 no device; 5 the device did not answer or refused\n"
     "(or a page refused a value of the file); 6 bad file (missing, not a regular file, empty,\n"
-    "binary, too large, unreadable, cannot be written); 7 interrupted (SIGINT, SIGTERM)\n";
+    "binary, too large, unreadable, a value outside its field, saved from another model,\n"
+    "cannot be written); 7 interrupted (SIGINT, SIGTERM)\n";
 
 // `text` in lines of at most kHelpWidth characters, the first after `first`, the others after
 // `indent` blanks; a word longer than a line stands alone.
@@ -281,6 +284,9 @@ bool ApplyOption(const OptionRule& rule, std::string_view value, CliOptions& opt
         return true;
     case kJson:
         options.json = true;
+        return true;
+    case kForce:
+        options.force = true;
         return true;
     case kYes:
         options.yes = true;

@@ -39,6 +39,8 @@ struct CliOptions {
     bool verify = false;
     bool yes = false;
     bool includePassword = false;
+    // write: a file saved from another model is written all the same.
+    bool force = false;
     // watch: seconds between samples, how many (0: until interrupted) and the CSV file.
     int periodSeconds = 2;
     long long count = 0;

@@ -7,6 +7,7 @@
 #include "cli/CliRunner.h"
 #include "device/BackupName.h"
 #include "device/ConfigCompare.h"
+#include "device/ConfigFile.h"
 #include "device/ConfigWriter.h"
 #include "models/ModelTable.h"
 #include "models/PageTable.h"
@@ -14,7 +15,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <ostream>
 #include <system_error>
 
@@ -42,18 +45,57 @@ ExitCode ReadDevice(CliRunner& runner, HeadlessDevice& pages) {
     return runner.ReadAll(pages);
 }
 
-// Refuses a file without any setting for the identified device, and warns when it was saved
-// from another model.
-ExitCode CheckFileFor(CliRunner& runner, const CConfigProfile& file, HeadlessDevice& pages) {
+// Whether a file saved from another model refuses the run or is only warned about.
+enum class ForeignModel : std::uint8_t { Refused, Warned };
+
+// Refuses a file without any setting for the identified device or with a value outside its
+// field (one line each), and one saved from another model when `foreign` says so; warns of
+// the other model otherwise.
+ExitCode AcceptFileFor(CliRunner& runner, const CConfigProfile& file, HeadlessDevice& pages,
+                       ForeignModel foreign) {
+    const std::string& path = runner.Options().file;
     if (!HoldsSettingsFor(file, pages.deviceType)) {
-        runner.Fail(runner.Options().file + " holds no setting for a " +
-                    std::string(ModelName(pages.deviceType)));
+        runner.Fail(path + " holds no setting for a " + std::string(ModelName(pages.deviceType)));
         return ExitCode::BadFile;
     }
-    if (const auto mismatch = FindModelMismatch(file, pages.view.Panel())) {
-        runner.Note(ModelMismatchWarning(*mismatch, Cp936ToUtf8));
+    const std::vector<FieldProblem> problems = CheckFileFor(file, pages.deviceType);
+    for (const FieldProblem& problem : problems) {
+        runner.Fail(path + ": " + Cp936ToUtf8(GbkText(KeyAndValue(problem))) + " is not " +
+                    std::string(AllowedValues(problem.field)));
+    }
+    if (!problems.empty()) {
+        runner.Fail(path + " refused, nothing written");
+        return ExitCode::BadFile;
+    }
+    if (!NamesModel(file)) {
+        runner.Note(path + " names no model (saved by an older version): its model is not checked");
+    }
+    if (const auto mismatch = FindModelMismatch(file, pages.deviceType)) {
+        if (foreign == ForeignModel::Warned) {
+            runner.Note(ModelMismatchWarning(*mismatch, Cp936ToUtf8));
+        } else if (!runner.Options().force) {
+            runner.Fail(path + " was saved from a " + Cp936ToUtf8(mismatch->saved) +
+                        ", the device is a " + Cp936ToUtf8(mismatch->shown) +
+                        ": nothing written (--force writes it all the same)");
+            return ExitCode::BadFile;
+        }
     }
     return ExitCode::Success;
+}
+
+// One line per section of the keys the file holds that write all leaves out.
+void ReportKeysNotWritten(CliRunner& runner, const std::vector<ConfigKey>& keys) {
+    for (auto key = keys.begin(); key != keys.end();) {
+        const auto sectionEnd = std::find_if(key, keys.end(), [&key](const ConfigKey& other) {
+            return other.section != key->section;
+        });
+        std::string line = "not written, the device does not use them now: " + KeyText(*key);
+        for (auto more = std::next(key); more != sectionEnd; ++more) {
+            line += ", " + std::string(ConfigKeyName(more->section, more->key));
+        }
+        runner.Note(line);
+        key = sectionEnd;
+    }
 }
 
 // Saves what the device holds into the backup folder before anything is written, under a name
@@ -62,14 +104,17 @@ ExitCode CheckFileFor(CliRunner& runner, const CConfigProfile& file, HeadlessDev
 ExitCode Backup(CliRunner& runner, HeadlessDevice& pages) {
     constexpr int kMostAttempts = 1000;
     const PasswordInFile password = PasswordOption(runner.Options());
-    const std::string text = PagesFileText(runner, pages, password);
+    const std::optional<std::string> text = PagesFileText(runner, pages, password);
+    if (!text) {
+        return ExitCode::BadFile;
+    }
     const std::string serial = SerialNumberOf(pages.record);
     const std::tm time = LocalTime(runner.Now());
     for (int attempt = 1; attempt <= kMostAttempts; ++attempt) {
         const std::string path = (std::filesystem::path(runner.Options().backupDir) /
                                   BackupFileName(serial, time, attempt))
                                      .string();
-        const SaveResult saved = SaveFile(path, text, FileModeFor(password), Existing::Refuse);
+        const SaveResult saved = SaveFile(path, *text, FileModeFor(password), Existing::Refuse);
         if (saved.error.empty()) {
             runner.Note("saved what the device held to " + path);
             runner.Result()["backup"] = path;
@@ -130,12 +175,12 @@ ExitCode Verify(CliRunner& runner, const ProfileValues& written) {
 }
 
 // The device read into the runner's pages, and the file checked against the device it found.
-ExitCode ReadDeviceForFile(CliRunner& runner, const CConfigProfile& file) {
+ExitCode ReadDeviceForFile(CliRunner& runner, const CConfigProfile& file, ForeignModel foreign) {
     HeadlessDevice& pages = runner.Pages();
     if (const ExitCode code = ReadDevice(runner, pages); code != ExitCode::Success) {
         return code;
     }
-    return CheckFileFor(runner, file, pages);
+    return AcceptFileFor(runner, file, pages, foreign);
 }
 
 } // namespace
@@ -170,7 +215,8 @@ ExitCode RunWrite(CliRunner& runner) {
         }
     }
     HeadlessDevice& pages = runner.Pages();
-    if (const ExitCode code = ReadDeviceForFile(runner, *file); code != ExitCode::Success) {
+    if (const ExitCode code = ReadDeviceForFile(runner, *file, ForeignModel::Refused);
+        code != ExitCode::Success) {
         return code;
     }
     if (!options.backupDir.empty()) {
@@ -179,6 +225,7 @@ ExitCode RunWrite(CliRunner& runner) {
         }
     }
     LoadProfileIntoPages(*file, pages.view, pages.record, pages.deviceType);
+    ReportKeysNotWritten(runner, KeysNotWritten(*file, pages.view, pages.record, pages.deviceType));
     const ProfileValues written = Snapshot(pages, PasswordInFile::Included);
     WriteAll(pages.session);
     const ExitCode outcome = runner.Outcome(pages);
@@ -197,7 +244,8 @@ ExitCode RunDiff(CliRunner& runner) {
         return ExitCode::BadFile;
     }
     HeadlessDevice& pages = runner.Pages();
-    if (const ExitCode code = ReadDeviceForFile(runner, *file); code != ExitCode::Success) {
+    if (const ExitCode code = ReadDeviceForFile(runner, *file, ForeignModel::Warned);
+        code != ExitCode::Success) {
         return code;
     }
     const ProfileValues device = Snapshot(pages, PasswordInFile::Included);

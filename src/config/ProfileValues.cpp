@@ -1,5 +1,6 @@
 #include "config/ProfileValues.h"
 
+#include "common/AsciiText.h"
 #include "common/DecimalText.h"
 
 #include <algorithm>
@@ -8,17 +9,13 @@ namespace kelsun {
 
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
 // Whether the reader would change the value: it trims blanks at both ends and strips one pair of
 // matching quotes around it.
 bool NeedsQuotes(std::string_view value) {
     if (value.empty()) {
         return false;
     }
-    if (IsBlank(value.front()) || IsBlank(value.back())) {
+    if (IsAsciiBlank(value.front()) || IsAsciiBlank(value.back())) {
         return true;
     }
     return value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
@@ -36,10 +33,7 @@ ProfileValues::ProfileValues() {
 void ProfileValues::Set(ProfileSection section, std::size_t keyPosition, std::string_view value) {
     auto& keys = values_.at(static_cast<std::size_t>(section));
     if (keyPosition < keys.size()) {
-        // A line break would end the line: a field never holds one, so one cannot be stored.
-        std::string line(value);
-        std::erase_if(line, [](char c) { return c == '\r' || c == '\n'; });
-        keys[keyPosition] = std::move(line);
+        keys[keyPosition] = std::string(value);
     }
 }
 
@@ -84,7 +78,10 @@ std::string ProfileValues::Text() const {
             if (!values_[s][k]) {
                 continue;
             }
-            const std::string& value = *values_[s][k];
+            // A line break would end the line and start another key: it never reaches the
+            // text (saving refuses such a value first, see UnstorableValues).
+            std::string value = *values_[s][k];
+            std::erase_if(value, [](char c) { return c == '\r' || c == '\n'; });
             text += kProfileSections[s].keys[k];
             text += "=";
             text += NeedsQuotes(value) ? "\"" + value + "\"" : value;

@@ -18,8 +18,9 @@ inline constexpr std::size_t kProfileSectionCount = kProfileSections.size();
 // ProfileSection.h), as the pages give them, and the INI text that holds them. Values are
 // code-page-936 bytes. The text is what CConfigProfile reads back to the same values: sections
 // and keys in table order, "Key=Value" lines ending in CRLF, a blank line between sections, and a
-// value that the reader would trim or unquote (blanks at either end, or matching quotes around
-// it) written inside double quotes.
+// value that the reader would trim or unquote (blanks at either end, \v and \f among them, or
+// matching quotes around it) written inside double quotes. Values are kept as set; the text
+// leaves out line breaks, which no value can hold (UnstorableValues finds them first).
 class ProfileValues {
 public:
     ProfileValues();

@@ -137,8 +137,9 @@ PagesSnapshot SnapshotPages(DeviceView& view, DeviceConfig& record, DeviceType d
     return snapshot;
 }
 
-void AddDeviceSection(ProfileValues& values, const PageAccess& panel, std::string_view savedAt) {
-    values.Set(ProfileSection::Device, kModel, panel.Text(MainControl::ProductEdit));
+void AddDeviceSection(ProfileValues& values, const PageAccess& panel, DeviceType deviceType,
+                      std::string_view savedAt) {
+    values.Set(ProfileSection::Device, kModel, ModelOf(deviceType).name);
     values.Set(ProfileSection::Device, kFirmware, panel.Text(MainControl::FirmwareEdit));
     values.Set(ProfileSection::Device, kImei, panel.Text(MainControl::ImeiEdit));
     values.Set(ProfileSection::Device, kSerialNumber, panel.Text(MainControl::SerialNumberEdit));
@@ -171,14 +172,45 @@ std::optional<int> LoadProfileIntoPages(const CConfigProfile& profile, DeviceVie
     return workMode;
 }
 
+std::vector<FieldProblem> CheckFileFor(const CConfigProfile& profile, DeviceType deviceType) {
+    return CheckConfigFile(profile, ModelOf(deviceType).fileSections);
+}
+
+std::vector<ConfigKey> KeysNotWritten(const CConfigProfile& profile, const DeviceView& view,
+                                      const DeviceConfig& record, DeviceType deviceType) {
+    const ModelDescriptor& model = ModelOf(deviceType);
+    std::vector<ConfigKey> keys = KeysOutside(profile, model.fileSections);
+    for (const ProfileSection section : model.fileSections) {
+        const bool written =
+            std::any_of(model.writes.begin(), model.writes.end(), [&](const PlannedPage& planned) {
+                return PageSections.at(static_cast<std::size_t>(planned.page)) == section &&
+                       PageTakesPart(planned, view.HasTab(planned.page), record.GetFirmware());
+            });
+        const std::size_t count = kProfileSections[static_cast<std::size_t>(section)].keys.size();
+        for (std::size_t key = 0; !written && key < count; ++key) {
+            if (profile.Contains(section, key)) {
+                keys.push_back({section, key});
+            }
+        }
+    }
+    return keys;
+}
+
 std::optional<ModelMismatch> FindModelMismatch(const CConfigProfile& profile,
-                                               const PageAccess& panel) {
+                                               DeviceType deviceType) {
     GbkText saved(profile.ReadText(ProfileSection::Device, kModel));
-    GbkText shown(panel.Text(MainControl::ProductEdit));
-    if (saved.Empty() || shown.Empty() || saved == shown) {
+    const ModelDescriptor& model = ModelOf(deviceType);
+    const auto matches = [&saved](std::string_view name) {
+        return !name.empty() && saved == GbkText(name);
+    };
+    if (saved.Empty() || model.name.empty() || matches(model.name) || matches(model.panelName)) {
         return std::nullopt;
     }
-    return ModelMismatch{std::move(saved), std::move(shown)};
+    return ModelMismatch{std::move(saved), GbkText(model.name)};
+}
+
+bool NamesModel(const CConfigProfile& profile) {
+    return !profile.ReadText(ProfileSection::Device, kModel).empty();
 }
 
 std::string ModelMismatchWarning(const ModelMismatch& mismatch,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/GbkText.h"
+#include "config/ConfigFileCheck.h"
 #include "config/ProfileValues.h"
 #include "models/DeviceType.h"
 
@@ -39,9 +40,20 @@ struct PagesSnapshot {
 PagesSnapshot SnapshotPages(DeviceView& view, DeviceConfig& record, DeviceType deviceType,
                             PasswordInFile password);
 
-// The [Device] section: model, firmware, IMEI and serial number from the information panel, and
-// when the file was saved.
-void AddDeviceSection(ProfileValues& values, const PageAccess& panel, std::string_view savedAt);
+// The [Device] section: the model identification found, firmware, IMEI and serial number from
+// the information panel, and when the file was saved.
+void AddDeviceSection(ProfileValues& values, const PageAccess& panel, DeviceType deviceType,
+                      std::string_view savedAt);
+
+// Every value of the file that the device type's sections cannot take (ConfigFileCheck.h); the
+// file must not be loaded or written while there is one.
+std::vector<FieldProblem> CheckFileFor(const CConfigProfile& profile, DeviceType deviceType);
+
+// The keys of the file that write all does not write to the device as the pages stand after
+// loading it: keys of sections the model's files lack, start-up-only keys, and the keys of a
+// page that takes no part (MQTT while the protocol is TCP, the lists outside their work mode).
+std::vector<ConfigKey> KeysNotWritten(const CConfigProfile& profile, const DeviceView& view,
+                                      const DeviceConfig& record, DeviceType deviceType);
 
 // Loads `profile` into the pages as at start-up: the Basic, Network, MQTT and transfer-mode keys
 // into their controls, the list entries and KT310-C blocks into the record (the list pages then
@@ -51,16 +63,20 @@ void AddDeviceSection(ProfileValues& values, const PageAccess& panel, std::strin
 std::optional<int> LoadProfileIntoPages(const CConfigProfile& profile, DeviceView& view,
                                         DeviceConfig& record, DeviceType deviceType);
 
-// The model a file was saved from and the model the panel shows, when they differ.
+// The model a file was saved from and the model identification found, when they differ.
 struct ModelMismatch {
     GbkText saved;
     GbkText shown;
 };
 
-// Whether the file was saved from another model than the panel shows; nothing when they agree
-// or either is unknown.
+// Whether the file was saved from another model than the device's; nothing when they agree or
+// either is unknown. A file without a model (saved before files named every model) is not
+// checked. A model's panel name counts as its name (older files carry it).
 std::optional<ModelMismatch> FindModelMismatch(const CConfigProfile& profile,
-                                               const PageAccess& panel);
+                                               DeviceType deviceType);
+
+// Whether the file names the model it was saved from; older files leave Model= empty.
+bool NamesModel(const CConfigProfile& profile);
 
 // The warning about a mismatch, in UTF-8: the model names are converted by `toUtf8`, the
 // caller's conversion at its edge.

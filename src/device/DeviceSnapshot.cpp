@@ -25,7 +25,7 @@ DeviceSnapshot ReadDeviceSnapshot(Operation& operation, const DeviceConfig& reco
     snapshot.complete = !session.report.Failed() && !session.Ended();
     snapshot.deviceType = deviceType;
     snapshot.values = SnapshotPages(pages, copy, deviceType, PasswordInFile::Included).values;
-    AddDeviceSection(snapshot.values, pages.Panel(), savedAt);
+    AddDeviceSection(snapshot.values, pages.Panel(), deviceType, savedAt);
     snapshot.serialNumber = pages.Panel().Text(MainControl::SerialNumberEdit);
     return snapshot;
 }

@@ -11,7 +11,7 @@ namespace kelsun {
 
 namespace {
 
-// A DeviceJSON value that leaves its entry as it is.
+// A DeviceJSON value of the start-up profile that leaves its entry as it is.
 constexpr std::int32_t kDeviceJsonUnchanged = 0xFFFF;
 
 } // namespace
@@ -36,7 +36,10 @@ void LoadPollCommandEntries(const CConfigProfile& profile, DeviceConfig& record)
 void LoadDeviceJsonEntries(const CConfigProfile& profile, DeviceConfig& record) {
     for (std::uint8_t i = 0; i < DeviceJson::kEntryCount; ++i) {
         const std::int32_t value = profile.ReadInt(ProfileSection::DeviceJSON, i);
-        if (value == CConfigProfile::kMissing || value == kDeviceJsonUnchanged) {
+        // A configuration file states every entry, FF FF included, so that a saved file writes
+        // back what was saved.
+        if (value == CConfigProfile::kMissing ||
+            (value == kDeviceJsonUnchanged && !profile.EmptyValuesClear())) {
             continue;
         }
         const std::array<std::uint8_t, DeviceJson::kEntrySize> entry{

@@ -16,7 +16,8 @@ class DeviceConfig;
 
 // Section PollCommand: hex bytes copied over the start of their entry (no whole byte: nothing).
 void LoadPollCommandEntries(const CConfigProfile& profile, DeviceConfig& record);
-// Section DeviceJSON: 256 x address + template mask; 65535 also leaves the entry.
+// Section DeviceJSON: 256 x address + template mask; in the start-up profile 65535 also leaves
+// the entry, in a configuration file it is the entry FF FF.
 void LoadDeviceJsonEntries(const CConfigProfile& profile, DeviceConfig& record);
 // Section JSONTemplate: hex bytes copied over the start of their template.
 void LoadJsonTemplateEntries(const CConfigProfile& profile, DeviceConfig& record);

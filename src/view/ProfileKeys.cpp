@@ -52,7 +52,8 @@ void ApplyProfileKeys(PageAccess& page, const CConfigProfile& profile, ProfileSe
             if (binding.kind == ProfileKeyKind::Index) {
                 page.SetComboIndex(binding.control, value);
             } else {
-                page.SetChecked(binding.control, value != 0);
+                // A present empty key clears the box; it never ticks it.
+                page.SetChecked(binding.control, value != 0 && value != CConfigProfile::kMissing);
             }
             break;
         }

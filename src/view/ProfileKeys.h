@@ -16,7 +16,7 @@ class ProfileValues;
 enum class ProfileKeyKind {
     Text,       // a non-empty text becomes the edit's text, unchanged
     Index,      // a present integer selects that index in the list (none if it has no such item)
-    Check,      // a present integer sets the box: 0 unticked, anything else ticked
+    Check,      // a present integer sets the box: 0 unticked, anything else ticked; empty unticks
     HexContent, // a non-empty text ticks the field's hex box, then becomes the field's text
     HexMode,    // 0 shows the field's hex content as text (when it is plain text), else nothing
 };

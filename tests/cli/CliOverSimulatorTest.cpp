@@ -4,6 +4,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CliRunner.h"
 #include "config/ConfigProfile.h"
+#include "models/ModelTable.h"
 #include "protocol/RegisterRows.h"
 #include "protocol/RegisterTables.h"
 #include "serial/PosixSerialPort.h"
@@ -151,6 +152,19 @@ protected:
         return status;
     }
 
+    // Whether the device received nothing but reads and the configuration-mode switch, which
+    // writes no setting.
+    bool NothingWritten() const {
+        for (const auto& frame : simulator_->ReceivedFrames()) {
+            const bool read = frame.at(1) == 3 || frame.at(1) == 4;
+            const bool configMode = frame.at(2) == 0xFF && frame.at(3) == 0xFF;
+            if (!read && !configMode) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     std::string Port() const { return simulator_ ? simulator_->PortPath() : "/nonexistent"; }
     fs::path Path(const std::string& name) const { return dir_ / name; }
 
@@ -264,14 +278,118 @@ TEST_F(CliOverSimulator, FileProblemsEndTheRunBeforeAnythingIsWritten) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Run(c.line), c.status) << c.line << "\n" << err_.str();
-        for (const auto& frame : simulator_->ReceivedFrames()) {
-            // Function 3 and 4 read; a write would be 6 or 16 (the configuration-mode switch
-            // aside, which writes no setting).
-            const bool read = frame.at(1) == 3 || frame.at(1) == 4;
-            const bool configMode = frame.at(2) == 0xFF && frame.at(3) == 0xFF;
-            EXPECT_TRUE(read || configMode) << c.line;
-        }
+        EXPECT_TRUE(NothingWritten()) << c.line;
     }
+}
+
+TEST_F(CliOverSimulator, AValueOutsideItsFieldRefusesTheWholeFileNamingItBeforeAnyWrite) {
+    Start();
+    ASSERT_EQ(Run("read --port PORT -o DIR/device.ini"), 0) << err_.str();
+    const std::string saved = ReadFile(Path("device.ini"));
+    const struct {
+        const char* key;
+        std::string value;
+        const char* allowed;
+    } cases[] = {
+        {"Protocol_BaudRate", "99", "a list index 0-6"},
+        {"Protocol_DataBits", "9", "a list index 0-0"},
+        {"Protocol_ParityCheck", "7", "a list index 0-0"},
+        {"WorkMode", "9", "a list index 0-2"},
+        {"Modbus_Slave_Address", "0", "a whole number 1-247"},
+        {"Device_ID", "ZZZZ1234", "exactly 8 hex digits, or empty"},
+        {"Device_ID", "1234567", "exactly 8 hex digits, or empty"},
+        {"Network_Protocol", "7", "a list index 0-2"},
+        {"Network_IP", "300.1.1.1", "an IPv4 address"},
+        {"Network_IP", "10.0.0.1:80", "an IPv4 address"},
+        {"Network_PORT", "70000", "a whole number 1-65535"},
+        {"NetRegPkgContent", "XYZ", "hex digits, an even count, at most 28 bytes"},
+        {"HBPkgResponseProcess", "9", "a list index 0-3"},
+        {"Client_ID", std::string("ab\0cd", 5), "a text of at most 58 bytes without NUL"},
+        {"Publish_Topic", std::string(99, 't'), "a text of at most 98 bytes without NUL"},
+        {"UpDataTimeStamp", "2", "0 or 1"},
+        {"DownDataProcess", "99", "a list index 0-3"},
+        {"Poll_Command1", "hello world", "hex digits, an even count, 1-28 bytes"},
+        {"DEVICE_JSON1", "70000", "a whole number 0-65535"},
+        {"Poll_JSON_Template1", "ABC", "hex digits, an even count, 1-24 bytes"},
+    };
+    for (const auto& c : cases) {
+        WriteFile(Path("bad.ini"), WithValue(saved, c.key, c.value));
+        simulator_->ClearReceivedFrames();
+        EXPECT_EQ(Run("write --port PORT DIR/bad.ini"), 6) << c.key << "\n" << err_.str();
+        EXPECT_NE(err_.str().find(std::string("] ") + c.key + "="), std::string::npos)
+            << err_.str();
+        EXPECT_NE(err_.str().find(c.allowed), std::string::npos) << err_.str();
+        EXPECT_TRUE(NothingWritten()) << c.key;
+    }
+    // diff takes no file it could not write either.
+    EXPECT_EQ(Run("diff --port PORT DIR/bad.ini"), 6) << err_.str();
+
+    // Every bad value has its line, and none is written.
+    std::string twoBad = WithValue(saved, "Protocol_BaudRate", "99");
+    twoBad = WithValue(twoBad, "Network_IP", "1.2.3");
+    WriteFile(Path("bad.ini"), twoBad);
+    simulator_->ClearReceivedFrames();
+    EXPECT_EQ(Run("write --port PORT DIR/bad.ini"), 6);
+    EXPECT_NE(err_.str().find("[Basic] Protocol_BaudRate=99 is not a list index 0-6\n"),
+              std::string::npos)
+        << err_.str();
+    EXPECT_NE(err_.str().find("[Network] Network_IP=1.2.3 is not an IPv4 address"),
+              std::string::npos);
+    EXPECT_TRUE(NothingWritten());
+}
+
+TEST_F(CliOverSimulator, EveryModelsOwnFileNamesItAndWritesBack) {
+    for (const char* model : {"kt320", "kt310b", "kt310c", "rv", "rw"}) {
+        SimulatorOptions options;
+        options.device.model = TypeFromCommandLineName(model).value();
+        simulator_.reset();
+        Start(options);
+        ASSERT_EQ(Run("read --port PORT -o DIR/device.ini"), 0) << model << err_.str();
+        EXPECT_EQ(ValueOf(ReadFile(Path("device.ini")), "Model"),
+                  std::string(ModelOf(options.device.model).name));
+        EXPECT_EQ(Run("write --port PORT DIR/device.ini"), 0) << model << "\n" << err_.str();
+    }
+}
+
+TEST_F(CliOverSimulator, AFileFromAnotherModelIsRefusedUnlessForcedAndAnOldFileIsNotChecked) {
+    Start();
+    ASSERT_EQ(Run("read --port PORT -o DIR/device.ini"), 0) << err_.str();
+    const std::string saved = ReadFile(Path("device.ini"));
+    WriteFile(Path("rv.ini"), WithValue(saved, "Model", "RV"));
+    simulator_->ClearReceivedFrames();
+    EXPECT_EQ(Run("write --port PORT DIR/rv.ini"), 6);
+    EXPECT_NE(err_.str().find("was saved from a RV, the device is a KT320: nothing written"),
+              std::string::npos)
+        << err_.str();
+    EXPECT_TRUE(NothingWritten());
+
+    EXPECT_EQ(Run("write --port PORT DIR/rv.ini --force"), 0) << err_.str();
+    EXPECT_FALSE(NothingWritten());
+    // A file saved before files named every model.
+    WriteFile(Path("old.ini"), WithValue(saved, "Model", ""));
+    EXPECT_EQ(Run("write --port PORT DIR/old.ini"), 0) << err_.str();
+    EXPECT_NE(err_.str().find("names no model (saved by an older version): its model is not "
+                              "checked\n"),
+              std::string::npos)
+        << err_.str();
+    // The panel's name, as older files of this model carry it.
+    WriteFile(Path("old.ini"), WithValue(saved, "Model", "KT320"));
+    EXPECT_EQ(Run("write --port PORT DIR/old.ini"), 0) << err_.str();
+}
+
+TEST_F(CliOverSimulator, KeysTheDeviceDoesNotUseAreListedAsNotWritten) {
+    Start();
+    ASSERT_EQ(Run("read --port PORT -o DIR/device.ini"), 0) << err_.str();
+    std::string text = WithValue(ReadFile(Path("device.ini")), "Network_Protocol", "0");
+    text += "\r\n[KT310Threshold]\r\nThreshold_Switch=ZZ\r\n";
+    WriteFile(Path("tcp.ini"), text);
+    ASSERT_EQ(Run("write --port PORT DIR/tcp.ini"), 0) << err_.str();
+    EXPECT_NE(err_.str().find("not written, the device does not use them now: [MQTT] Client_ID, "
+                              "User, Publish_Topic"),
+              std::string::npos)
+        << err_.str();
+    EXPECT_NE(err_.str().find("now: [KT310Threshold] Threshold_Switch\n"), std::string::npos)
+        << err_.str();
 }
 
 TEST_F(CliOverSimulator, ExitStatusTellsPortDeviceAndAnswerFailuresApart) {

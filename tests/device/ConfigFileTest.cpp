@@ -3,6 +3,8 @@
 
 #include "SimulatorLine.h"
 
+#include "common/HexText.h"
+#include "config/ConfigFields.h"
 #include "config/ConfigProfile.h"
 #include "config/DeviceConfig.h"
 #include "device/ConfigCompare.h"
@@ -14,17 +16,23 @@
 #include "device/HeadlessPages.h"
 #include "device/Identification.h"
 #include "device/Operation.h"
+#include "models/ModelTable.h"
 #include "models/PageTable.h"
 #include "protocol/RegisterRows.h"
 #include "protocol/RegisterTables.h"
 #include "view/ListPageControls.h"
 #include "view/MqttControls.h"
 #include "view/NetworkControls.h"
+#include "view/PageAccess.h"
+#include "view/ProfileBindings.h"
+#include "view/TransModeControls.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 namespace kelsun::testing {
 namespace {
@@ -128,6 +136,160 @@ TEST_P(ConfigFileTest, ThePasswordIsLeftOutUnlessAskedFor) {
     EXPECT_EQ(without.values.Text().find("secret"), std::string::npos);
     EXPECT_EQ(pages.Saved().find("secret") != std::string::npos,
               pages.deviceType != DeviceType::Kt310C && pages.deviceType != DeviceType::Rv);
+}
+
+TEST_P(ConfigFileTest, ASavedFileNamesTheIdentifiedModelAndPassesItsOwnCheck) {
+    Pages device(Link(), log_, waiter_);
+    ASSERT_TRUE(ConnectDevice(device.session));
+    ReadAll(device.session);
+    ProfileValues values =
+        SnapshotPages(device.view, device.record, device.deviceType, PasswordInFile::Included)
+            .values;
+    AddDeviceSection(values, device.view.Panel(), device.deviceType, "2024-05-06 07:08:09");
+    const CConfigProfile file = FileOf(values.Text());
+
+    EXPECT_EQ(file.ReadText(ProfileSection::Device, 0), ModelOf(GetParam()).name);
+    EXPECT_EQ(CheckFileFor(file, GetParam()).size(), 0U) << values.Text();
+    EXPECT_FALSE(FindModelMismatch(file, GetParam()));
+    const DeviceType other = GetParam() == DeviceType::Rv ? DeviceType::Rw : DeviceType::Rv;
+    const auto mismatch = FindModelMismatch(file, other);
+    ASSERT_TRUE(mismatch);
+    EXPECT_EQ(mismatch->shown.Bytes(), ModelOf(other).name);
+    // A file saved before every file named its model is not checked.
+    EXPECT_FALSE(FindModelMismatch(FileOf("[Device]\r\nModel=\r\n"), other));
+}
+
+TEST_P(ConfigFileTest, APresentEmptyCheckBoxKeyClearsTheBoxAndFfFfIsAnEntryLikeAnyOther) {
+    Pages pages(Link(), log_, waiter_);
+    ASSERT_TRUE(ConnectDevice(pages.session));
+    pages.view.Page(kPageTransMode).SetChecked(TransModeControl::TimeStampBox, true);
+    const std::array<std::uint8_t, 2> entry{0x12, 0x34};
+    pages.record.SetDeviceJson(0, entry);
+    LoadProfileIntoPages(FileOf("[TransMode]\r\nUpDataTimeStamp=\r\n"
+                                "[DeviceJSON]\r\nDEVICE_JSON1=65535\r\n"),
+                         pages.view, pages.record, pages.deviceType);
+    EXPECT_FALSE(pages.view.Page(kPageTransMode).Checked(TransModeControl::TimeStampBox));
+    EXPECT_EQ(pages.record.GetDeviceJson().GetEntry(0), (DeviceJson::Entry{0xFF, 0xFF}));
+}
+
+// Random values for every key of a file, each within what its field allows.
+class RandomRecord {
+public:
+    explicit RandomRecord(std::uint32_t seed) : random_(seed) {}
+
+    void Fill(Pages& pages) {
+        FillPage(pages.view.Page(kPageBasic), ProfileSection::Basic, kBasicProfileBindings);
+        FillPage(pages.view.Page(kPageNetwork), ProfileSection::Network, kNetworkProfileBindings);
+        FillPage(pages.view.Page(kPageMqtt), ProfileSection::MQTT, kMqttProfileBindings);
+        FillPage(pages.view.Page(kPageTransMode), ProfileSection::TransMode,
+                 kTransModeProfileBindings);
+        DeviceConfig& record = pages.record;
+        for (std::uint8_t i = 0; i < PollCommand::kEntryCount; ++i) {
+            record.SetPollCommand(i, Bytes(PollCommand::kEntrySize));
+        }
+        for (std::uint8_t i = 0; i < DeviceJson::kEntryCount; ++i) {
+            // An erased entry is frequent on devices; it must survive as itself.
+            const bool erased = Below(4) == 0;
+            record.SetDeviceJson(i, erased ? std::vector<std::uint8_t>{0xFF, 0xFF} : Bytes(2));
+        }
+        for (std::uint8_t i = 0; i < JSONTemplate::kEntryCount; ++i) {
+            record.SetJSONTemplate(i, Bytes(JSONTemplate::kEntrySize));
+        }
+        record.SetKT310Head(Bytes(KT310OnlineTH::kHeadSize));
+        for (std::uint8_t i = 0; i < KT310OnlineTH::kKeyNameCount; ++i) {
+            record.SetKeyName(i, Bytes(KT310OnlineTH::kKeyNameSize));
+        }
+        for (std::uint8_t i = 0; i < KT310OnlineTH::kAttributeCount; ++i) {
+            record.SetAttributeName(i, Bytes(KT310OnlineTH::kAttributeNameSize));
+            record.SetAttributeValue(i, Bytes(KT310OnlineTH::kAttributeValueSize));
+        }
+        record.SetThresholdSwitch(Bytes(2));
+        record.SetTemperatureLimits(Bytes(2));
+        record.SetHumidityLimits(Bytes(2));
+    }
+
+private:
+    std::uint32_t Below(std::uint32_t bound) {
+        return std::uniform_int_distribution<std::uint32_t>(0, bound - 1)(random_);
+    }
+
+    std::vector<std::uint8_t> Bytes(std::size_t count) {
+        std::vector<std::uint8_t> bytes(count);
+        for (auto& byte : bytes) {
+            byte = static_cast<std::uint8_t>(Below(256));
+        }
+        return bytes;
+    }
+
+    // Any byte a file can hold, with the ones a reader might trim or unquote made frequent.
+    std::string Text(std::size_t maxBytes) {
+        constexpr std::string_view kTricky = " \t\v\f\"';=[]";
+        std::string text(Below(static_cast<std::uint32_t>(maxBytes) + 1), ' ');
+        for (char& c : text) {
+            do {
+                c = Below(3) == 0 ? kTricky[Below(kTricky.size())] : static_cast<char>(Below(256));
+            } while (c == '\0' || c == '\r' || c == '\n');
+        }
+        return text;
+    }
+
+    std::string Value(const ConfigField& field) {
+        switch (field.encoding) {
+        case FieldEncoding::Number:
+            return std::to_string(field.minimum + Below(field.limit - field.minimum + 1));
+        case FieldEncoding::DeviceId:
+            return BytesToHexText(Bytes(field.limit / 2));
+        case FieldEncoding::Ipv4:
+            return std::to_string(Below(256)) + "." + std::to_string(Below(256)) + "." +
+                   std::to_string(Below(256)) + "." + std::to_string(Below(256));
+        case FieldEncoding::HexContent:
+            return BytesToHexText(Bytes(Below(field.limit + 1)));
+        default:
+            return Text(field.limit);
+        }
+    }
+
+    void FillPage(PageAccess& page, ProfileSection section,
+                  std::span<const ProfileKeyBinding> bindings) {
+        for (const ProfileKeyBinding& binding : bindings) {
+            const ConfigField field = FindConfigField(section, binding.key).value();
+            switch (binding.kind) {
+            case ProfileKeyKind::HexContent:
+                page.SetChecked(binding.hexBox, true);
+                page.SetText(binding.control, Value(field));
+                break;
+            case ProfileKeyKind::Text:
+                page.SetText(binding.control, Value(field));
+                break;
+            case ProfileKeyKind::Index:
+                page.SetComboIndex(binding.control, static_cast<int>(Below(field.limit)));
+                break;
+            case ProfileKeyKind::Check:
+                page.SetChecked(binding.control, Below(2) == 1);
+                break;
+            case ProfileKeyKind::HexMode:
+                break;
+            }
+        }
+    }
+
+    std::mt19937 random_;
+};
+
+TEST_P(ConfigFileTest, SaveLoadSaveGivesTheSameBytesForAnyRecord) {
+    Pages device(Link(), log_, waiter_);
+    ASSERT_TRUE(ConnectDevice(device.session));
+    Pages other(Link(), log_, waiter_);
+    ASSERT_TRUE(ConnectDevice(other.session));
+    constexpr std::uint32_t kRecords = 200;
+    for (std::uint32_t seed = 1; seed <= kRecords; ++seed) {
+        RandomRecord(seed).Fill(device);
+        const std::string saved = device.Saved();
+        const CConfigProfile file = FileOf(saved);
+        ASSERT_EQ(CheckFileFor(file, GetParam()).size(), 0U) << "seed " << seed << "\n" << saved;
+        LoadProfileIntoPages(file, other.view, other.record, other.deviceType);
+        ASSERT_EQ(other.Saved(), saved) << "seed " << seed;
+    }
 }
 
 // Compare and verify against a gateway whose client-id register ignores writes.

@@ -104,6 +104,49 @@ TEST_F(ConfigFilesOverSimulatorTest, OpeningAFileThatIsNotThereSaysSoAndChangesN
     EXPECT_EQ(Snapshot(), before);
 }
 
+TEST_F(ConfigFilesOverSimulatorTest, ABadFileOrOneFromAnotherModelDeclinedLoadsNothing) {
+    prompt.answers = {false};
+    prompt.files = {File("gw.ini")};
+    Press(QKeySequence::Save);
+    QFile saved(File("gw.ini"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray text = saved.readAll();
+    EXPECT_TRUE(text.contains("\r\nModel=KT320\r\n"));
+    const auto writeWith = [this, &text](const QByteArray& from, const QByteArray& to) {
+        QFile file(File("changed.ini"));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        QByteArray changed = text;
+        file.write(changed.replace(from, to));
+    };
+    Page(kPageNetwork).SetText(NetworkControl::PortEdit, "7001");
+    const std::string before = Snapshot();
+
+    writeWith("\r\nProtocol_BaudRate=", "\r\nProtocol_BaudRate=99\r\n;");
+    prompt.files = {File("changed.ini")};
+    Press(QKeySequence::Open);
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_TRUE(prompt.messages.front().contains(
+        QStringLiteral("[Basic] Protocol_BaudRate=99：应为列表序号 0-6")))
+        << prompt.messages.front().toStdString();
+    EXPECT_EQ(Snapshot(), before);
+
+    writeWith("\r\nModel=KT320", "\r\nModel=RV");
+    prompt.answers = {false};
+    prompt.files = {File("changed.ini")};
+    Press(QKeySequence::Open);
+    ASSERT_EQ(prompt.questions.size(), 2);
+    EXPECT_TRUE(
+        prompt.questions.back().contains(QStringLiteral("配置文件保存自 RV，当前设备为 KT320")))
+        << prompt.questions.back().toStdString();
+    EXPECT_EQ(Snapshot(), before);
+
+    prompt.answers = {true};
+    prompt.files = {File("changed.ini")};
+    Press(QKeySequence::Open);
+    EXPECT_NE(Snapshot(), before);
+    EXPECT_NE(Page(kPageNetwork).Text(NetworkControl::PortEdit), "7001");
+}
+
 TEST_F(ConfigFilesOverSimulatorTest, CompareShowsTheChangedFieldsAndLeavesThePagesAlone) {
     dialog->ConfigFiles().Compare();
     EXPECT_TRUE(prompt.messages.contains(QStringLiteral("界面与设备的配置没有差异")));
