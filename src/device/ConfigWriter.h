@@ -14,9 +14,17 @@ struct DeviceSession;
 // and a status line naming the page and the row; what was written before stays written. A stop
 // or a lost port ends the whole write at once.
 
-// Every page the device type and the tab set show, inside configuration mode; "OK" only when
-// every step succeeded.
-void WriteAll(DeviceSession& session);
+// Refuses, with a message in the log, a write to a device that identification did not find
+// in this session (its type and slave address unknown); true when refused and nothing is sent.
+bool RefuseUnidentifiedDevice(DeviceSession& session);
+
+// Who says "OK" after a write all that succeeded: the write itself, or a read-back that follows.
+enum class AllWrittenLine : std::uint8_t { Logged, LeftToVerification };
+
+// Every page the device type and the tab set show, inside configuration mode, then leaving and
+// entering configuration mode again (leaving makes the device apply the settings; both count as
+// steps). True when every step succeeded; "OK" then, unless a verification follows.
+bool WriteAll(DeviceSession& session, AllWrittenLine okLine = AllWrittenLine::Logged);
 
 // A page's own write request (no configuration mode). Codes without a page write nothing.
 void WritePage(DeviceSession& session, PageWriteCode code);

@@ -3,11 +3,13 @@
 #include "WindowOverSimulator.h"
 
 #include "models/PageTable.h"
+#include "sim/DeviceSimulator.h"
 #include "sim/RegisterMap.h"
 #include "view/BasicControls.h"
 #include "view/MainWindowControls.h"
 
 #include <QLabel>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,7 @@ protected:
     QString StatusText() {
         return qobject_cast<QLabel*>(dialog->Control(MainControl::StatusText))->text();
     }
+    QString PanelText(int id) { return qobject_cast<QLineEdit*>(dialog->Control(id))->text(); }
     PageAccess& Basic() { return dialog->Page(kPageBasic); }
     bool LogEndsWith(const QString& text) { return LogText().trimmed().endsWith(text); }
 };
@@ -37,6 +40,38 @@ TEST_F(DeviceOperationsOverSimulatorTest, OpeningThePortIdentifiesTheDevice) {
     EXPECT_EQ(dialog->IdentifiedType(), DeviceType::Kt320);
     EXPECT_EQ(StatusText(), QStringLiteral("产品:KT320  功能:无线协议网关  串口1-RS485通信"));
     EXPECT_TRUE(LogText().contains(QStringLiteral("连接设备成功"))) << LogText().toStdString();
+    // The information panel says which device it is without 发现设备.
+    EXPECT_EQ(PanelText(MainControl::ProductEdit), QStringLiteral("KT320"));
+    EXPECT_FALSE(PanelText(MainControl::FirmwareEdit).isEmpty());
+    EXPECT_FALSE(PanelText(MainControl::ImeiEdit).isEmpty());
+    EXPECT_FALSE(PanelText(MainControl::SignalEdit).isEmpty());
+}
+
+// A device that misses identification, or answers too slowly after another one was read, is
+// never written to: nothing reaches the line, least of all a frame to the broadcast address 0.
+TEST_F(DeviceOperationsOverSimulatorTest, WriteAllIsRefusedWithoutAnIdentifiedDevice) {
+    ASSERT_NE(dialog, nullptr);
+    Click(kOpenButton);
+    ASSERT_TRUE(dialog->PortOpen());
+    Click(kReadAllButton);
+    ASSERT_TRUE(LogEndsWith(QStringLiteral("OK"))) << LogText().toStdString();
+    Click(kOpenButton); // closes
+
+    const auto reopenAndWrite = [this] {
+        Click(kOpenButton);
+        ASSERT_TRUE(dialog->PortOpen());
+        simulator->ClearReceivedFrames();
+        Click(kWriteAllButton);
+        EXPECT_EQ(simulator->ReceivedFrameCount(), 0U);
+        EXPECT_TRUE(LogEndsWith(QStringLiteral("设备未识别，不能写入设备，请重新打开串口")))
+            << LogText().right(300).toStdString();
+        Click(kOpenButton); // closes
+    };
+    simulator->SetShaping({.latency = std::chrono::milliseconds(900)});
+    reopenAndWrite();
+    simulator->SetShaping({});
+    simulator->SetFault(InjectedFault::Silent);
+    reopenAndWrite();
 }
 
 TEST_F(DeviceOperationsOverSimulatorTest, ReadEditWriteReachesTheDeviceAndResetBringsItBack) {
