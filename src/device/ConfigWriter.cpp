@@ -45,7 +45,7 @@ constexpr std::array<CodeWriter, 6> kCodeWriters{{
 }};
 
 constexpr std::string_view kAllWritten = "OK";
-constexpr std::string_view kDeviceNotIdentified = "设备未识别，不能写入设备，请重新打开串口";
+constexpr std::string_view kDeviceNotIdentified = "设备未识别（型号或设备地址未知），不能写入设备";
 
 std::vector<int> PagesToWrite(const DeviceSession& session) {
     std::vector<int> pages;

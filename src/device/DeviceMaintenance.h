@@ -24,7 +24,7 @@ enum class MaintenanceOutcome : std::uint8_t {
 
 struct MaintenanceResult {
     MaintenanceOutcome outcome = MaintenanceOutcome::DeviceSilent;
-    Identity identity; // what the device answered when it came back
+    Identity identity;    // what the device answered when it came back
     LinkResult command{}; // the command's own outcome when it was not acknowledged
 };
 

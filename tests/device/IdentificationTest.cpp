@@ -89,16 +89,16 @@ TEST_P(DetectionTest, TypePortAndTextsFollowTheClassReply) {
 
 INSTANTIATE_TEST_SUITE_P(
     Identification, DetectionTest,
-    ::testing::Values(
-        DetectionCase{"Kt310CFromClass2", 0xC3, Bytes{0x41, 0x00}, 0xC3, 2, kKt310C, kNbIot, false},
-        DetectionCase{"RvFromClass4Series1", 0x02, Bytes{0x81, 0x01}, 2, 1, SensorText('V', '2'),
-                      UartLabel('2'), false},
-        DetectionCase{"RwFromClass4Series0", 0x04, Bytes{0x80, 0x00}, 4, 0, SensorText('W', '1'),
-                      UartLabel('1'), true},
-        DetectionCase{"Class4UnknownSeriesKeepsTheModel", 0xC2, Bytes{0x80, 0x02}, 0xC2, 0,
-                      Kt320Text('1'), Rs485Label('1'), true},
-        DetectionCase{"GatewayOnItsSecondPort", 0xC2, Bytes{0x01, 0x00}, 0xC2, 1, Kt320Text('2'),
-                      Rs485Label('2'), true}),
+    ::testing::Values(DetectionCase{"Kt310CFromClass2", 0xC3, Bytes{0x41, 0x00}, 0xC3, 2, kKt310C,
+                                    kNbIot, false},
+                      DetectionCase{"RvFromClass4Series1", 0x02, Bytes{0x81, 0x01}, 2, 1,
+                                    SensorText('V', '2'), UartLabel('2'), false},
+                      DetectionCase{"RwFromClass4Series0", 0x04, Bytes{0x80, 0x00}, 4, 0,
+                                    SensorText('W', '1'), UartLabel('1'), true},
+                      DetectionCase{"Class4UnknownSeriesKeepsTheModel", 0xC2, Bytes{0x80, 0x02},
+                                    0xC2, 0, Kt320Text('1'), Rs485Label('1'), true},
+                      DetectionCase{"GatewayOnItsSecondPort", 0xC2, Bytes{0x01, 0x00}, 0xC2, 1,
+                                    Kt320Text('2'), Rs485Label('2'), true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // An identification that misses a row it needs fails and says so; nothing is guessed and the
@@ -143,7 +143,7 @@ TEST_P(IncompleteIdentificationTest, FailsWithAMessageAndRefusesEveryWrite) {
 
     EXPECT_EQ(line_.Written().size(), identificationFrames) << "nothing is written";
     EXPECT_EQ(OperationLog().find(Status("OK")), std::string::npos);
-    EXPECT_NE(OperationLog().find(Status("设备未识别，不能写入设备，请重新打开串口")),
+    EXPECT_NE(OperationLog().find(Status("设备未识别（型号或设备地址未知），不能写入设备")),
               std::string::npos);
     for (const std::string& frame : Sent()) {
         EXPECT_FALSE(frame.starts_with("00 ")) << frame;
@@ -152,28 +152,32 @@ TEST_P(IncompleteIdentificationTest, FailsWithAMessageAndRefusesEveryWrite) {
 
 INSTANTIATE_TEST_SUITE_P(
     Identification, IncompleteIdentificationTest,
-    ::testing::Values(
-        IncompleteCase{"NoDevice", [](RegisterDevice& d) { d.Silence(kIdentity); },
-                       "没有找到设备",
-                       {.action = FailedAction::NoDevice,
-                        .row = BroadcastRow::Identification,
-                        .error = LinkError::NoReply}},
-        IncompleteCase{"SilentDeviceClass", [](RegisterDevice& d) { d.Silence(kDeviceClass); },
-                       "未能读取设备端口，识别设备失败",
-                       {.action = FailedAction::Identify,
-                        .row = BroadcastRow::DeviceClass,
-                        .error = LinkError::NoReply}},
-        IncompleteCase{"SilentSlaveAddress", [](RegisterDevice& d) { d.Silence(kSlaveAddress); },
-                       "未能读取设备地址，识别设备失败",
-                       {.action = FailedAction::Identify,
-                        .row = BroadcastRow::SlaveAddressFirst,
-                        .error = LinkError::NoReply}},
-        IncompleteCase{"BroadcastSlaveAddress",
-                       [](RegisterDevice& d) { d.Put(kSlaveAddress, {0, 0}); },
-                       "未能读取设备地址，识别设备失败",
-                       {.action = FailedAction::Identify,
-                        .row = BroadcastRow::SlaveAddressFirst,
-                        .error = LinkError::Invalid}}),
+    ::testing::Values(IncompleteCase{"NoDevice",
+                                     [](RegisterDevice& d) { d.Silence(kIdentity); },
+                                     "没有找到设备",
+                                     {.action = FailedAction::NoDevice,
+                                      .row = BroadcastRow::Identification,
+                                      .error = LinkError::NoReply}},
+                      IncompleteCase{"SilentDeviceClass",
+                                     [](RegisterDevice& d) { d.Silence(kDeviceClass); },
+                                     "未能读取设备端口，识别设备失败",
+                                     {.action = FailedAction::Identify,
+                                      .row = BroadcastRow::DeviceClass,
+                                      .error = LinkError::NoReply}},
+                      IncompleteCase{"SilentSlaveAddress",
+                                     [](RegisterDevice& d) { d.Silence(kSlaveAddress); },
+                                     "未能读取设备地址，识别设备失败",
+                                     {.action = FailedAction::Identify,
+                                      .row = BroadcastRow::SlaveAddressFirst,
+                                      .error = LinkError::NoReply}},
+                      IncompleteCase{"BroadcastSlaveAddress",
+                                     [](RegisterDevice& d) {
+                                         d.Put(kSlaveAddress, {0, 0});
+                                     },
+                                     "未能读取设备地址，识别设备失败",
+                                     {.action = FailedAction::Identify,
+                                      .row = BroadcastRow::SlaveAddressFirst,
+                                      .error = LinkError::Invalid}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class IdentificationTest : public FakeSessionFixture {

@@ -63,7 +63,7 @@ TEST_F(DeviceOperationsOverSimulatorTest, WriteAllIsRefusedWithoutAnIdentifiedDe
         simulator->ClearReceivedFrames();
         Click(kWriteAllButton);
         EXPECT_EQ(simulator->ReceivedFrameCount(), 0U);
-        EXPECT_TRUE(LogEndsWith(QStringLiteral("设备未识别，不能写入设备，请重新打开串口")))
+        EXPECT_TRUE(LogEndsWith(QStringLiteral("设备未识别（型号或设备地址未知），不能写入设备")))
             << LogText().right(300).toStdString();
         Click(kOpenButton); // closes
     };
