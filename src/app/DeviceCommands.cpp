@@ -100,7 +100,7 @@ void DeviceCommands::WriteAll() {
                 (c_.beforeWriteAll && !c_.beforeWriteAll(session))) {
                 return;
             }
-            const bool written = kelsun::WriteAll(session, AllWrittenLine::LeftToVerification);
+            const bool written = kelsun::WriteAll(session, OkLine::LeftToCaller);
             const bool verified = !c_.afterWriteAll || c_.afterWriteAll(session);
             if (written && verified) {
                 c_.log.LogStatus("OK");

@@ -79,7 +79,7 @@ bool RefuseUnidentifiedDevice(DeviceSession& session) {
     return true;
 }
 
-bool WriteAll(DeviceSession& session, AllWrittenLine okLine) {
+bool WriteAll(DeviceSession& session, OkLine okLine) {
     if (RefuseUnidentifiedDevice(session)) {
         return false;
     }
@@ -115,7 +115,7 @@ bool WriteAll(DeviceSession& session, AllWrittenLine okLine) {
     if (session.report.Failed()) {
         return false;
     }
-    if (okLine == AllWrittenLine::Logged) {
+    if (okLine == OkLine::Logged) {
         operation.log.LogStatus(kAllWritten);
     }
     return true;

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "device/DeviceSession.h"
 #include "view/PageRequests.h"
 
 #include <cstdint>
 #include <span>
 
 namespace kelsun {
-
-struct DeviceSession;
 
 // Writes what the pages show to the device, row by row, and keeps in the record each value the
 // device acknowledged. Every page write ends at its first failing row with the write error box
@@ -18,13 +17,10 @@ struct DeviceSession;
 // in this session (its type and slave address unknown); true when refused and nothing is sent.
 bool RefuseUnidentifiedDevice(DeviceSession& session);
 
-// Who says "OK" after a write all that succeeded: the write itself, or a read-back that follows.
-enum class AllWrittenLine : std::uint8_t { Logged, LeftToVerification };
-
 // Every page the device type and the tab set show, inside configuration mode, then leaving and
 // entering configuration mode again (leaving makes the device apply the settings; both count as
-// steps). True when every step succeeded; "OK" then, unless a verification follows.
-bool WriteAll(DeviceSession& session, AllWrittenLine okLine = AllWrittenLine::Logged);
+// steps). True when every step succeeded; "OK" then, as `okLine` says.
+bool WriteAll(DeviceSession& session, OkLine okLine = OkLine::Logged);
 
 // A page's own write request (no configuration mode). Codes without a page write nothing.
 void WritePage(DeviceSession& session, PageWriteCode code);

@@ -19,6 +19,10 @@ class DeviceView;
 
 struct MaintenanceResult;
 
+// Whether an operation that succeeded logs "OK" itself, or leaves that to what follows it (a
+// read-back check after a write, or a read that is one step of another operation).
+enum class OkLine : std::uint8_t { Logged, LeftToCaller };
+
 // Modbus's broadcast address is never a device's own: in the record it stands for a slave
 // address not read from the connected device, to which nothing is written.
 inline constexpr std::uint8_t kUnknownSlaveAddress = 0;

@@ -499,7 +499,7 @@ TEST(ConfigWriterTest, UnansweredClosingConfigModeWritesAreFailures) {
 TEST(ConfigWriterTest, AVerificationThatFollowsSaysOkInsteadOfTheWrite) {
     Rig rig;
 
-    EXPECT_TRUE(WriteAll(rig.session_, AllWrittenLine::LeftToVerification));
+    EXPECT_TRUE(WriteAll(rig.session_, OkLine::LeftToCaller));
 
     EXPECT_FALSE(rig.EndsInOk());
     EXPECT_EQ(rig.Written().back(), "FF:FFFF");

@@ -2,14 +2,18 @@
 // technician sees after opening the port, reading, editing, writing and resetting.
 #include "WindowOverSimulator.h"
 
+#include "app/ConfigFileCommands.h"
 #include "models/PageTable.h"
+#include "protocol/RegisterTables.h"
 #include "sim/DeviceSimulator.h"
 #include "sim/RegisterMap.h"
 #include "view/BasicControls.h"
 #include "view/MainWindowControls.h"
+#include "view/MqttControls.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +100,37 @@ TEST_F(DeviceOperationsOverSimulatorTest, ReadEditWriteReachesTheDeviceAndResetB
     EXPECT_TRUE(LogEndsWith(QStringLiteral("OK"))) << LogText().toStdString();
     EXPECT_EQ(simulator->Register(RegisterSpace::Holding, kSlaveAddressRegister) >> 8, 1);
     EXPECT_EQ(Basic().ComboIndex(BasicControl::WorkModeList), 0);
+}
+
+// The device acknowledges the client ID but keeps its own: with the read-back check on, the
+// write all is no success.
+TEST_F(DeviceOperationsOverSimulatorTest, WithTheReadBackCheckOkNeedsTheDeviceToHoldTheWrite) {
+    std::string error;
+    std::optional<SimulatorOptions> options = DemoSimulatorOptions("kt320", error);
+    ASSERT_TRUE(options.has_value()) << error;
+    options->device.ignoredRegister = PortRegisterTable[0][PortRow::ClientId].address;
+    dialog.reset();
+    simulator = DeviceSimulator::Start(*options, error);
+    ASSERT_NE(simulator, nullptr) << error;
+    LaunchOptions launch;
+    launch.extraPorts = {simulator->PortPath()};
+    dialog = std::make_unique<CKelsunDlg>(test::Services(prompt), launch);
+    dialog->show();
+    dialog->ConfigFiles().SetBackupBeforeWrite(false);
+    dialog->ConfigFiles().SetVerifyAfterWrite(true);
+    Click(kOpenButton);
+    Click(kReadAllButton);
+
+    dialog->Page(kPageMqtt).SetText(MqttControl::ClientIdEdit, "other-client");
+    const qsizetype before = LogText().size();
+    Click(kWriteAllButton);
+    dialog->ConfigFiles().SetVerifyAfterWrite(false);
+
+    const QString added = LogText().mid(before);
+    EXPECT_TRUE(added.contains(QStringLiteral("校验不一致"))) << added.toStdString();
+    EXPECT_FALSE(added.contains(
+        QRegularExpression(QStringLiteral("◆ OK$"), QRegularExpression::MultilineOption)))
+        << added.toStdString();
 }
 
 TEST_F(DeviceOperationsOverSimulatorTest, WithThePortClosedNothingIsSent) {
