@@ -354,9 +354,12 @@ bool ConfigFileCommands::BeforeWriteAll(DeviceSession& session) {
     return true;
 }
 
-void ConfigFileCommands::AfterWriteAll(DeviceSession& session) {
-    if (!VerifyAfterWrite() || session.Ended()) {
-        return;
+bool ConfigFileCommands::AfterWriteAll(DeviceSession& session) {
+    if (!VerifyAfterWrite()) {
+        return true;
+    }
+    if (session.Ended()) {
+        return false;
     }
     const PagesSnapshot screen =
         SnapshotPages(c_.commands, c_.record, c_.deviceType, PasswordInFile::Included);
@@ -365,12 +368,12 @@ void ConfigFileCommands::AfterWriteAll(DeviceSession& session) {
         if (!session.StopRequested()) {
             LogStatus(QStringLiteral("校验失败：未能读回设备配置"));
         }
-        return;
+        return false;
     }
     const auto differences = CompareConfigs(screen.values, device.values, c_.deviceType);
     if (differences.empty()) {
         LogStatus(QStringLiteral("校验通过：设备保存的配置与界面一致"));
-        return;
+        return true;
     }
     for (const ConfigDifference& d : differences) {
         LogStatus(QStringLiteral("校验不一致：%1 %2 界面=%3 设备=%4")
@@ -378,6 +381,7 @@ void ConfigFileCommands::AfterWriteAll(DeviceSession& session) {
                            FromGbk(d.inDevice)));
     }
     ShowDifferences(QStringLiteral("写入后校验"), differences);
+    return false;
 }
 
 void ConfigFileCommands::ShowDifferences(const QString& title,

@@ -61,9 +61,10 @@ public:
     QString BackupFolder() const;
 
     // Write all's steps before and after writing, inside its operation: the backup (false when
-    // it failed, and nothing must be written then) and the read-back check.
+    // it failed, and nothing must be written then) and the read-back check (false when it is on
+    // and the device does not hold what the pages show, or could not be read back).
     bool BeforeWriteAll(DeviceSession& session);
-    void AfterWriteAll(DeviceSession& session);
+    bool AfterWriteAll(DeviceSession& session);
 
 private:
     QString LastFolder() const;

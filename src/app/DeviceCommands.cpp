@@ -79,7 +79,12 @@ void DeviceCommands::RequestStop() {
 }
 
 void DeviceCommands::ConnectDevice() {
-    Run(QStringLiteral("连接设备"), [](DeviceSession& session) { kelsun::ConnectDevice(session); });
+    // The information panel shows which device it is as soon as the port is open.
+    Run(QStringLiteral("连接设备"), [](DeviceSession& session) {
+        if (kelsun::ConnectDevice(session)) {
+            ReadIdentification(session);
+        }
+    });
 }
 
 void DeviceCommands::ReadAll() {
@@ -91,12 +96,14 @@ void DeviceCommands::ReadAll() {
 void DeviceCommands::WriteAll() {
     if (!RefusedWithPortClosed()) {
         Run(QStringLiteral("写设备配置"), [this](DeviceSession& session) {
-            if (c_.beforeWriteAll && !c_.beforeWriteAll(session)) {
+            if (RefuseUnidentifiedDevice(session) ||
+                (c_.beforeWriteAll && !c_.beforeWriteAll(session))) {
                 return;
             }
-            kelsun::WriteAll(session);
-            if (c_.afterWriteAll) {
-                c_.afterWriteAll(session);
+            const bool written = kelsun::WriteAll(session, OkLine::LeftToCaller);
+            const bool verified = !c_.afterWriteAll || c_.afterWriteAll(session);
+            if (written && verified) {
+                c_.log.LogStatus("OK");
             }
         });
     }
@@ -185,8 +192,11 @@ void DeviceCommands::WritePage(PageWriteCode code) {
 
 void DeviceCommands::WriteEntry(EntryList list, std::span<const std::uint8_t> image) {
     ++pageWriteRequests_;
-    RunOrJoin(QStringLiteral("写本页数据"),
-              [list, image](DeviceSession& session) { kelsun::WriteEntry(session, list, image); });
+    RunOrJoin(QStringLiteral("写本页数据"), [list, image](DeviceSession& session) {
+        if (!RefuseUnidentifiedDevice(session)) {
+            kelsun::WriteEntry(session, list, image);
+        }
+    });
 }
 
 void DeviceCommands::ReadPage(PageReadCode code, int item) {

@@ -59,9 +59,10 @@ struct DeviceCommandsContext {
     std::function<bool()> portOpen;
     std::function<void()> updatePageTabs;
     std::function<void()> refreshLog;
-    // Write all's steps before writing (false: write nothing) and after it, inside its operation.
+    // Write all's steps before writing (false: write nothing) and after it, inside its operation
+    // (false: the device does not hold what was written, so no "OK").
     std::function<bool(DeviceSession&)> beforeWriteAll;
-    std::function<void(DeviceSession&)> afterWriteAll;
+    std::function<bool(DeviceSession&)> afterWriteAll;
     // After each operation, once nothing of it runs any more.
     std::function<void()> operationEnded;
 };

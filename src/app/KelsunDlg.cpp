@@ -64,7 +64,7 @@ CKelsunDlg::CKelsunDlg(WindowServices services, LaunchOptions options, QWidget* 
           [this]() -> DeviceLink* { return channel_ ? &channel_->Link() : nullptr; },
           [this] { return PortOpen(); }, [this] { UpdatePageTabs(); }, [this] { RefreshLog(); },
           [this](DeviceSession& session) { return configFiles_.BeforeWriteAll(session); },
-          [this](DeviceSession& session) { configFiles_.AfterWriteAll(session); },
+          [this](DeviceSession& session) { return configFiles_.AfterWriteAll(session); },
           [this] {
               QMetaObject::invokeMethod(this, &CKelsunDlg::RunDeferred, Qt::QueuedConnection);
               if (closeAfterOperation_) {

@@ -66,7 +66,7 @@ bool ReadWholePage(DeviceSession& session, int page) {
 
 } // namespace
 
-void ReadAll(DeviceSession& session) {
+void ReadAll(DeviceSession& session, OkLine okLine) {
     EnterConfigMode(session.operation);
     std::vector<int> plan;
     for (const PlannedPage& planned : ModelOf(session.deviceType).reads) {
@@ -85,7 +85,7 @@ void ReadAll(DeviceSession& session) {
         }
     }
     session.view.UpdatePageTabs();
-    if (!session.report.Failed()) {
+    if (!session.report.Failed() && okLine == OkLine::Logged) {
         session.operation.log.LogStatus("OK");
     }
 }

@@ -4,9 +4,12 @@
 #include "device/DeviceMaintenance.h"
 #include "device/DeviceSession.h"
 #include "device/DeviceView.h"
+#include "device/RowRead.h"
 #include "device/RowWrites.h"
+#include "link/DeviceLink.h"
 #include "models/ModelTable.h"
 #include "monitor/TrafficLog.h"
+#include "protocol/RegisterRows.h"
 
 #include <algorithm>
 #include <array>
@@ -43,6 +46,7 @@ constexpr std::array<CodeWriter, 6> kCodeWriters{{
 }};
 
 constexpr std::string_view kAllWritten = "OK";
+constexpr std::string_view kDeviceNotIdentified = "设备未识别（型号或设备地址未知），不能写入设备";
 
 void WritePageOf(DeviceSession& session, int pageIndex) {
     const auto direct =
@@ -68,33 +72,60 @@ std::vector<int> PagesToWrite(const DeviceSession& session) {
     return pages;
 }
 
-void WriteAll(DeviceSession& session) {
+bool RefuseUnidentifiedDevice(DeviceSession& session) {
+    if (session.DeviceIdentified()) {
+        return false;
+    }
+    session.ReportRefusal(-1, kDeviceNotIdentified, false);
+    return true;
+}
+
+bool WriteAll(DeviceSession& session, OkLine okLine) {
+    if (RefuseUnidentifiedDevice(session)) {
+        return false;
+    }
     Operation& operation = session.operation;
-    EnterConfigMode(operation);
+    // A device that does not answer here may still take the pages; a port that is gone takes
+    // nothing.
+    if (const LinkResult entered = EnterConfigMode(operation);
+        EndsOperation(entered) || !operation.link.PortOpen()) {
+        session.ReportFailure(FailedAction::Write, -1, BroadcastRow::ConfigMode, entered);
+        return false;
+    }
     const std::vector<int> pages = PagesToWrite(session);
     const int steps = static_cast<int>(pages.size());
     for (int step = 0; step < steps; ++step) {
         if (session.Ended()) {
-            return;
+            return false;
         }
         const int pageIndex = pages[static_cast<std::size_t>(step)];
         operation.progress.Report(step + 1, steps,
                                   TabCaptions.at(static_cast<std::size_t>(pageIndex)));
         WritePageOf(session, pageIndex);
     }
-    if (session.Ended()) {
-        return;
-    }
     // Leaving configuration mode makes the device take the new settings; it is entered again
     // so that the technician can go on reading and writing.
-    LeaveConfigMode(operation);
-    EnterConfigMode(operation);
-    if (!session.report.Failed()) {
+    for (LinkResult (*const closing)(Operation&) : {&LeaveConfigMode, &EnterConfigMode}) {
+        if (session.Ended()) {
+            return false;
+        }
+        if (const LinkResult result = closing(operation); !result.Ok()) {
+            session.ReportFailure(FailedAction::Write, -1, BroadcastRow::ConfigMode, result);
+        }
+    }
+    if (session.report.Failed()) {
+        return false;
+    }
+    if (okLine == OkLine::Logged) {
         operation.log.LogStatus(kAllWritten);
     }
+    return true;
 }
 
 void WritePage(DeviceSession& session, PageWriteCode code) {
+    if (RefuseUnidentifiedDevice(session)) {
+        return;
+    }
     const auto writer = std::find_if(kCodeWriters.begin(), kCodeWriters.end(),
                                      [code](const CodeWriter& w) { return w.code == code; });
     if (writer != kCodeWriters.end()) {

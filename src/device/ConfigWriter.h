@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/DeviceSession.h"
 #include "view/PageRequests.h"
 
 #include <cstdint>
@@ -8,16 +9,19 @@
 
 namespace kelsun {
 
-struct DeviceSession;
-
 // Writes what the pages show to the device, row by row, and keeps in the record each value the
 // device acknowledged. Every page write ends at its first failing row with the write error box
 // and a status line naming the page and the row; what was written before stays written. A stop
 // or a lost port ends the whole write at once.
 
-// Every page the device type and the tab set show, inside configuration mode; "OK" only when
-// every step succeeded.
-void WriteAll(DeviceSession& session);
+// Refuses, with a message in the log, a write to a device that identification did not find
+// in this session (its type and slave address unknown); true when refused and nothing is sent.
+bool RefuseUnidentifiedDevice(DeviceSession& session);
+
+// Every page the device type and the tab set show, inside configuration mode, then leaving and
+// entering configuration mode again (leaving makes the device apply the settings; both count as
+// steps). True when every step succeeded; "OK" then, as `okLine` says.
+bool WriteAll(DeviceSession& session, OkLine okLine = OkLine::Logged);
 // The pages WriteAll writes, in its order (page indexes).
 std::vector<int> PagesToWrite(const DeviceSession& session);
 

@@ -10,10 +10,25 @@
 #include <utility>
 
 namespace kelsun {
+namespace {
+
+// A write that would go to a slave address not read from the device: nothing is sent.
+LinkResult UnaddressedWrite() {
+    LinkResult refused;
+    refused.error = LinkError::FrameRefused;
+    return refused;
+}
+
+} // namespace
 
 DeviceTarget DeviceSession::Target() const {
     const std::uint8_t port = record.GetCOM_NO();
-    return {port, record.GetModbus_Slave_Address(port).value_or(0)};
+    return {port, record.GetModbus_Slave_Address(port).value_or(kUnknownSlaveAddress)};
+}
+
+bool DeviceSession::DeviceIdentified() const {
+    return deviceType != DeviceType::None &&
+           record.GetModbus_Slave_Address() != kUnknownSlaveAddress;
 }
 
 LinkResult DeviceSession::Read(std::size_t row) const {
@@ -21,25 +36,35 @@ LinkResult DeviceSession::Read(std::size_t row) const {
 }
 
 LinkResult DeviceSession::Write(std::size_t row, std::span<const std::uint8_t> data) const {
-    return operation.link.WriteRegister(Target(), row, data, operation.stop);
+    const DeviceTarget target = Target();
+    if (target.slaveAddress == kUnknownSlaveAddress) {
+        return UnaddressedWrite();
+    }
+    return operation.link.WriteRegister(target, row, data, operation.stop);
 }
 
 LinkResult DeviceSession::ReadPort(std::size_t port, std::size_t row) const {
     const auto slave = record.GetModbus_Slave_Address(static_cast<std::uint8_t>(port));
-    return operation.link.ReadRegister({port, slave.value_or(0)}, row, operation.stop);
+    return operation.link.ReadRegister({port, slave.value_or(kUnknownSlaveAddress)}, row,
+                                       operation.stop);
 }
 
 LinkResult DeviceSession::WritePort(std::size_t port, std::size_t row,
                                     std::span<const std::uint8_t> data) const {
     const auto slave = record.GetModbus_Slave_Address(static_cast<std::uint8_t>(port));
-    return operation.link.WriteRegister({port, slave.value_or(0)}, row, data, operation.stop);
+    if (slave.value_or(kUnknownSlaveAddress) == kUnknownSlaveAddress) {
+        return UnaddressedWrite();
+    }
+    return operation.link.WriteRegister({port, *slave}, row, data, operation.stop);
 }
 
 void DeviceSession::ReportFailure(FailedAction action, int pageIndex, std::size_t row,
                                   const LinkResult& result) {
     report.steps.push_back(FailedStep::OfLink(action, pageIndex, row, result));
+    // A port closed while the step waited (the adapter was unplugged) ends the operation
+    // there, as a refused frame does: the next step would only find it closed.
     report.lineLost = report.lineLost || result.error == LinkError::PortClosed ||
-                      result.error == LinkError::WriteFailed;
+                      result.error == LinkError::WriteFailed || !operation.link.PortOpen();
     if (const std::string line = FailureLogLine(report.steps.back()); !line.empty()) {
         operation.log.LogStatus(line);
     }
@@ -57,12 +82,18 @@ void DeviceSession::ReportRefusal(int pageIndex, std::string_view reason, bool s
     report.steps.push_back(std::move(step));
 }
 
-void DeviceSession::ReportIdentification(FailedAction action, const LinkResult& result) {
-    report.steps.push_back(FailedStep::OfLink(action, -1, BroadcastRow::Identification, result));
+void DeviceSession::ReportIdentification(FailedAction action, const LinkResult& result,
+                                         std::size_t row) {
+    report.steps.push_back(FailedStep::OfLink(action, -1, row, result));
 }
 
 void DeviceSession::ReportMaintenance(std::size_t commandRow, const MaintenanceResult& result) {
     if (result.outcome == MaintenanceOutcome::DeviceBack) {
+        return;
+    }
+    if (result.outcome == MaintenanceOutcome::NotAcknowledged) {
+        report.steps.push_back(
+            FailedStep::OfLink(FailedAction::Maintenance, -1, commandRow, result.command));
         return;
     }
     FailedStep step;

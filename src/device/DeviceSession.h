@@ -5,6 +5,7 @@
 #include "link/DeviceLink.h"
 #include "link/LinkResult.h"
 #include "models/DeviceType.h"
+#include "protocol/RegisterRows.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +18,14 @@ class DeviceConfig;
 class DeviceView;
 
 struct MaintenanceResult;
+
+// Whether an operation that succeeded logs "OK" itself, or leaves that to what follows it (a
+// read-back check after a write, or a read that is one step of another operation).
+enum class OkLine : std::uint8_t { Logged, LeftToCaller };
+
+// Modbus's broadcast address is never a device's own: in the record it stands for a slave
+// address not read from the connected device, to which nothing is written.
+inline constexpr std::uint8_t kUnknownSlaveAddress = 0;
 
 // Everything one device operation of the window works on: the running operation (link, log,
 // waiter, progress, stop), the device record, the window's view and the device type. Port
@@ -39,6 +48,10 @@ struct DeviceSession {
     LinkResult ReadBroadcast(std::size_t row) const;
     LinkResult WriteBroadcast(std::size_t row, std::span<const std::uint8_t> data) const;
 
+    // Identification found the device's type and the current port's slave address: only then
+    // may anything be written to it.
+    bool DeviceIdentified() const;
+
     bool StopRequested() const { return operation.StopRequested(); }
     // Nothing more is to be sent: a stop was requested or the port went away (device unplugged).
     bool Ended() const { return report.lineLost || StopRequested(); }
@@ -51,9 +64,10 @@ struct DeviceSession {
     // A page refused its own fields or entry before anything was sent: logs `reason` (when there
     // is one) and adds the refusal. `shown`: the page explains it in a message box itself.
     void ReportRefusal(int pageIndex, std::string_view reason, bool shown);
-    // Identification failed (NoDevice or Identify) on the identification row; `result` is the
-    // last attempt's. Logs nothing: identification says so in its own words.
-    void ReportIdentification(FailedAction action, const LinkResult& result);
+    // Identification failed (NoDevice or Identify) on `row`; `result` is the last attempt's.
+    // Logs nothing: identification says so in its own words.
+    void ReportIdentification(FailedAction action, const LinkResult& result,
+                              std::size_t row = BroadcastRow::Identification);
     // A restart or factory reset (the command's broadcast row) whose device did not come back,
     // or that was stopped; nothing when it came back. Logs nothing: the wait has said so.
     void ReportMaintenance(std::size_t commandRow, const MaintenanceResult& result);

@@ -21,7 +21,8 @@ DeviceSnapshot ReadDeviceSnapshot(Operation& operation, const DeviceConfig& reco
     if (!ConnectDevice(session) || session.Ended()) {
         return snapshot;
     }
-    ReadAll(session);
+    // Whoever reads a snapshot says how it ended (a backup saved, a check passed).
+    ReadAll(session, OkLine::LeftToCaller);
     snapshot.complete = !session.report.Failed() && !session.Ended();
     snapshot.deviceType = deviceType;
     snapshot.values = SnapshotPages(pages, copy, deviceType, PasswordInFile::Included).values;

@@ -25,15 +25,19 @@ namespace {
 constexpr int kIdentifyAttempts = 3;
 constexpr std::chrono::milliseconds kBetweenAttempts{300};
 constexpr int kConnectSteps = 2;
+constexpr std::string_view kPortUnknown = "未能读取设备端口，识别设备失败";
+constexpr std::string_view kSlaveAddressUnknown = "未能读取设备地址，识别设备失败";
 
-// What identification found: the device type (0: nobody answered) and the two bytes that tell
-// the device class and the device port the utility is connected through (the device-class
-// reply, or the identification reply when the former did not come).
+// What identification found: the device type (0: nobody answered, or the device class went
+// unanswered) and the two bytes of the device-class reply that tell the device class and the
+// device port the utility is connected through. Without that reply no port is guessed: the
+// product code's low bits would name a port the device is not connected through.
 struct Detection {
     DeviceType type = DeviceType::None;
     std::array<std::uint8_t, 2> classBytes{};
     bool ended = false;
-    // The last identification attempt's outcome when nobody answered.
+    // The failed request's row and outcome when the device was not identified.
+    std::size_t failedRow = BroadcastRow::Identification;
     LinkResult unanswered{};
 };
 
@@ -46,7 +50,6 @@ Detection DetectDeviceType(DeviceSession& session) {
         if (identity.outcome == RowOutcome::Answered) {
             record.SetProduct(identity.data[0]);
             record.SetFirmware(identity.data[1]);
-            found.classBytes = {identity.data[0], identity.data[1]};
             break;
         }
         const bool last = attempt == kIdentifyAttempts;
@@ -64,9 +67,12 @@ Detection DetectDeviceType(DeviceSession& session) {
     if (deviceClass.outcome == RowOutcome::Ended) {
         return {.ended = true};
     }
-    if (deviceClass.outcome == RowOutcome::Answered) {
-        found.classBytes = {deviceClass.data[0], deviceClass.data[1]};
+    if (deviceClass.outcome != RowOutcome::Answered) {
+        found.failedRow = BroadcastRow::DeviceClass;
+        found.unanswered = deviceClass.failure;
+        return found;
     }
+    found.classBytes = {deviceClass.data[0], deviceClass.data[1]};
     found.type = TypeFromIdentification(record.GetProduct(), found.classBytes);
     return found;
 }
@@ -103,6 +109,17 @@ void FitTabs(DeviceSession& session, const ModelDescriptor& model) {
     view.AttachKt310Record(thresholds);
 }
 
+// Nothing of a previously connected device may address this one: its slave addresses are known
+// again only once this device has told them.
+void ForgetSlaveAddresses(DeviceConfig& record) {
+    const std::uint8_t current = record.GetCOM_NO();
+    for (std::uint8_t port = 0; port < DeviceConfig::kPortCount; ++port) {
+        record.SetCOM_NO(port);
+        record.SetModbus_Slave_Address(kUnknownSlaveAddress);
+    }
+    record.SetCOM_NO(current);
+}
+
 // Fits the window to the identified device and reads the current port's slave address and work
 // mode. False when the operation was ended.
 bool ApplyDeviceType(DeviceSession& session, const Detection& found) {
@@ -123,8 +140,15 @@ bool ApplyDeviceType(DeviceSession& session, const Detection& found) {
     if (slave.outcome == RowOutcome::Ended) {
         return false;
     }
-    if (slave.outcome == RowOutcome::Answered) {
+    if (slave.outcome == RowOutcome::Answered && slave.data[0] != kUnknownSlaveAddress) {
         record.SetModbus_Slave_Address(slave.data[0]);
+    } else {
+        LinkResult failure = slave.failure;
+        if (slave.outcome == RowOutcome::Answered) {
+            failure.error = LinkError::Invalid; // the broadcast address is no device's own
+        }
+        session.ReportIdentification(FailedAction::Identify, failure,
+                                     BroadcastRow::SlaveAddressFirst);
     }
     const OptionalRow mode = ReadOptionalRow(session, -1, RowSource::Broadcast,
                                              BroadcastRow::WorkModeFirst + record.GetCOM_NO());
@@ -148,9 +172,16 @@ bool ApplyDeviceType(DeviceSession& session, const Detection& found) {
 
 bool ConnectDevice(DeviceSession& session) {
     session.operation.progress.Report(1, kConnectSteps, "识别设备");
+    ForgetSlaveAddresses(session.record);
     const Detection found = DetectDeviceType(session);
     session.deviceType = found.type;
     if (found.ended) {
+        return false;
+    }
+    if (found.failedRow == BroadcastRow::DeviceClass) {
+        session.ReportIdentification(FailedAction::Identify, found.unanswered,
+                                     BroadcastRow::DeviceClass);
+        session.operation.log.LogStatus(kPortUnknown);
         return false;
     }
     if (found.type == DeviceType::None) {
@@ -160,6 +191,10 @@ bool ConnectDevice(DeviceSession& session) {
     }
     session.operation.progress.Report(2, kConnectSteps, "读取设备端口");
     if (!ApplyDeviceType(session, found)) {
+        return false;
+    }
+    if (!session.DeviceIdentified()) {
+        session.operation.log.LogStatus(kSlaveAddressUnknown);
         return false;
     }
     session.operation.log.LogStatus("连接设备成功");

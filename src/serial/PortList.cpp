@@ -32,7 +32,14 @@ PortListChange PortList::OnPortEvent(const PortEvent& event, bool portOpen) {
     if (event.kind == PortEvent::Kind::Removal && portOpen && event.name == ShownText()) {
         return PortListChange::Unchanged;
     }
-    return Rebuild() ? PortListChange::Rebuilt : PortListChange::RebuildFailed;
+    const std::string openPath = portOpen ? SelectedPath() : std::string();
+    const bool listed = Rebuild();
+    if (!openPath.empty()) {
+        const auto open = std::find_if(entries_.begin(), entries_.end(),
+                                       [&](const PortEntry& e) { return e.path == openPath; });
+        Select(open == entries_.end() ? -1 : static_cast<int>(open - entries_.begin()));
+    }
+    return listed ? PortListChange::Rebuilt : PortListChange::RebuildFailed;
 }
 
 void PortList::Select(int index) {

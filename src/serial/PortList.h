@@ -15,7 +15,7 @@ inline constexpr std::string_view kPortListFailedMessage = "获取系统设备�
 // What a hot-plug event did to the list.
 enum class PortListChange : std::uint8_t {
     Unchanged,
-    Rebuilt,       // refill the port list and show the selection (index 0)
+    Rebuilt,       // refill the port list and show the selection
     RebuildFailed, // as Rebuilt, and show kPortListFailedMessage
 };
 
@@ -35,12 +35,14 @@ public:
     // the enumeration failed: the list then holds the extra ports alone.
     bool Rebuild();
 
-    // The rules for a port arriving or leaving, given whether a port is open:
-    // - an arrival rebuilds the list (the selection moves to index 0);
-    // - the removal of the port shown as selected while a port is open changes nothing,
-    //   so the open port's entry stays (it stays open; the user closes it);
-    // - every other removal rebuilds the list, also while a port is open; the open port
-    //   stays open even when the selection now shows another entry.
+    // The rules for a port arriving or leaving, given whether a port is open (then the
+    // selected entry is the open port):
+    // - the removal of the open port changes nothing, so its entry stays (it stays open;
+    //   the user closes it);
+    // - every other arrival or removal rebuilds the list. With no port open the selection
+    //   moves to index 0; with a port open it stays on the open port's entry (found by its
+    //   path), so that reopening with new line settings opens the same adapter, and
+    //   selects nothing when that entry is no longer listed.
     PortListChange OnPortEvent(const PortEvent& event, bool portOpen);
 
     const std::vector<PortEntry>& Entries() const { return entries_; }

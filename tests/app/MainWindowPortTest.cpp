@@ -236,12 +236,21 @@ TEST_F(MainWindowPortTest, PortEventsRebuildTheListByTheRules) {
     EXPECT_EQ(Items(List(1002)), (QStringList{"ttyUSB0", "ttyUSB1"}));
     EXPECT_TRUE(dialog->PortOpen());
 
-    // Another adapter goes: the list is rebuilt and the first entry selected.
-    ports.ports = std::vector<PortEntry>{{"ttyACM0", "/dev/absent2"}, {"ttyUSB1", "/dev/absent"}};
+    // Another adapter comes, and one goes: the list is rebuilt around the open port, which stays
+    // selected, so that new line settings reopen that adapter and no other.
+    ports.ports = std::vector<PortEntry>{
+        {"ttyACM0", "/dev/absent2"}, {"ttyUSB0", device.Path()}, {"ttyUSB1", "/dev/absent"}};
+    dialog->OnPortEvents({{PortEvent::Kind::Arrival, "ttyACM0"}});
     dialog->OnPortEvents({{PortEvent::Kind::Removal, "ttyUSB7"}});
-    EXPECT_EQ(Items(List(1002)), (QStringList{"ttyACM0", "ttyUSB1"}));
-    EXPECT_EQ(List(1002)->currentIndex(), 0);
+    EXPECT_EQ(Items(List(1002)), (QStringList{"ttyACM0", "ttyUSB0", "ttyUSB1"}));
+    EXPECT_EQ(List(1002)->currentIndex(), 1);
     EXPECT_TRUE(dialog->PortOpen());
+    device.ReadAll();
+    Choose(1007, 12); // 115200
+    EXPECT_TRUE(dialog->PortOpen());
+    EXPECT_TRUE(device.ReadAll().startsWith(QByteArray::fromHex("FF0400000001")))
+        << "identification went to the same adapter";
+    EXPECT_TRUE(prompt.messages.isEmpty());
 
     // An arrival rebuilds too; a failing enumeration says so.
     ports.ports = std::nullopt;

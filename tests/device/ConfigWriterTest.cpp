@@ -516,22 +516,45 @@ TEST(ConfigWriterTest, AStopEndsTheWriteAtOnce) {
     EXPECT_FALSE(rig.EndsInOk());
 }
 
-TEST(ConfigWriterTest, AnUnpluggedDeviceEndsTheWriteWithoutTryingLaterSteps) {
+TEST(ConfigWriterTest, AnUnpluggedDeviceEndsTheWriteAtItsFirstLostStep) {
     Rig rig;
     rig.unplugAt_ = 0x1012;
 
-    WriteAll(rig.session_);
+    EXPECT_FALSE(WriteAll(rig.session_));
 
     EXPECT_EQ(rig.Written().back(), "01:1012");
-    EXPECT_TRUE(rig.Logged("写入失败：透传模式 第2行 串口尚未打开"));
     EXPECT_TRUE(rig.session_.report.lineLost);
     EXPECT_EQ(rig.session_.report.steps,
-              (std::vector<FailedStep>{WriteFailure(kPageNetwork, 4, LinkError::NoReply),
-                                       WriteFailure(kPageTransMode, 2, LinkError::PortClosed)}))
-        << "the row being written when the adapter went, then the first one that found it gone";
+              (std::vector<FailedStep>{WriteFailure(kPageNetwork, 4, LinkError::NoReply)}))
+        << "the row being written when the adapter went ends the write";
     EXPECT_TRUE(rig.session_.Ended());
+    EXPECT_FALSE(rig.Logged("串口尚未打开"));
     EXPECT_FALSE(rig.EndsInOk());
-    EXPECT_FALSE(rig.Logged("写入失败：MQTT参数"));
+}
+
+// Leaving configuration mode is what makes the device take the settings: unanswered, the write
+// is no success.
+TEST(ConfigWriterTest, UnansweredClosingConfigModeWritesAreFailures) {
+    Rig rig;
+    rig.silent_ = {0xFFFF};
+
+    EXPECT_FALSE(WriteAll(rig.session_));
+
+    const FailedStep configMode{.action = FailedAction::Write,
+                                .row = BroadcastRow::ConfigMode,
+                                .error = LinkError::NoReply};
+    EXPECT_EQ(rig.session_.report.steps, (std::vector<FailedStep>{configMode, configMode}));
+    EXPECT_TRUE(rig.Logged("写入失败：第18行 无应答"));
+    EXPECT_FALSE(rig.EndsInOk());
+}
+
+TEST(ConfigWriterTest, AVerificationThatFollowsSaysOkInsteadOfTheWrite) {
+    Rig rig;
+
+    EXPECT_TRUE(WriteAll(rig.session_, OkLine::LeftToCaller));
+
+    EXPECT_FALSE(rig.EndsInOk());
+    EXPECT_EQ(rig.Written().back(), "FF:FFFF");
 }
 
 } // namespace

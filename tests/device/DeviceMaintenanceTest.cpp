@@ -84,6 +84,7 @@ TEST_F(DeviceMaintenanceTest, FactoryResetWaitsForTheDeviceToComeBack) {
 }
 
 TEST_F(DeviceMaintenanceTest, AStopWhileWaitingForTheDeviceEndsTheWaitAtOnce) {
+    Device(0);
     line_.RequestStopAt(milliseconds(1200), stop_);
 
     EXPECT_EQ(Restart(operation_).outcome, MaintenanceOutcome::Cancelled);
@@ -92,13 +93,56 @@ TEST_F(DeviceMaintenanceTest, AStopWhileWaitingForTheDeviceEndsTheWaitAtOnce) {
     EXPECT_EQ(CountWritten(kIdentify), 1) << "no identification after the stop";
 }
 
-TEST_F(DeviceMaintenanceTest, RestartOfASilentDeviceEndsInNok) {
+TEST_F(DeviceMaintenanceTest, RestartOfADeviceThatDoesNotComeBackEndsInNok) {
+    Device(0);
     EXPECT_EQ(Restart(operation_).outcome, MaintenanceOutcome::DeviceSilent);
 
     EXPECT_EQ(CountWritten(kIdentify), kWaitForDeviceAttempts);
     EXPECT_EQ(WithoutTraffic(line_.Log().Text()), kStatus + "正在重启 ... ...." + "\r\n" +
                                                       "\r\n... ...\r\n... ...\r\n... ..." +
                                                       "\r\n... ...\r\n... ..." + "\r\n\r\nNOK\r\n");
+}
+
+// A device that refused or ignored the command is not restarting: no success, and no wait for
+// it, even though it answers identification.
+TEST_F(DeviceMaintenanceTest, ACommandNotAcknowledgedIsNoSuccess) {
+    struct Case {
+        const char* name;
+        std::vector<Chunk> commandReply;
+        LinkError error;
+        const char* logged;
+    };
+    const std::vector<Case> cases{
+        {"ignored", {}, LinkError::NoReply, "写入失败：第0行 无应答"},
+        {"refused",
+         {{milliseconds(5), WithCrc({0xFF, 0x86, 0x04})}},
+         LinkError::Exception,
+         "写入失败：第0行 设备拒绝了请求 4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeLine line;
+        DeviceLink link(line.Port(), line.Collector(), line.Log(), line.WaiterForLine());
+        Operation operation{link, line.Log(), line.WaiterForLine(), progress_, stop_.get_token()};
+        line.SetResponder([&c](const Bytes& frame) -> std::vector<Chunk> {
+            if (frame == kIdentify) {
+                return {{milliseconds(5), kIdentity}};
+            }
+            return c.commandReply;
+        });
+
+        for (const bool reset : {false, true}) {
+            const MaintenanceResult result = reset ? FactoryReset(operation) : Restart(operation);
+            EXPECT_EQ(result.outcome, MaintenanceOutcome::NotAcknowledged);
+            EXPECT_EQ(result.command.error, c.error);
+        }
+
+        EXPECT_EQ(line.Written().size(), 2U) << "the two commands, no identification";
+        const std::string log = WithoutTraffic(line.Log().Text());
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        EXPECT_NE(log.find("\r\n\r\nNOK\r\n"), std::string::npos) << log;
+        EXPECT_EQ(log.find("\r\n\r\nOK\r\n"), std::string::npos) << log;
+    }
 }
 
 } // namespace

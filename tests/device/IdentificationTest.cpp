@@ -1,6 +1,8 @@
 #include "FakeSessionFixture.h"
 
+#include "device/ConfigWriter.h"
 #include "device/Identification.h"
+#include "device/PortSelection.h"
 #include "protocol/RegisterTables.h"
 #include "view/BasicControls.h"
 #include "view/MainWindowControls.h"
@@ -16,6 +18,7 @@ namespace {
 
 const RegisterEntry& kIdentity = BroadcastRegisterTable[BroadcastRow::Identification];
 const RegisterEntry& kDeviceClass = BroadcastRegisterTable[BroadcastRow::DeviceClass];
+const RegisterEntry& kSlaveAddress = BroadcastRegisterTable[BroadcastRow::SlaveAddressFirst];
 
 // Product texts and work-mode labels as the window shows them (code page 936); n is the port.
 // "产品:KT320  功能:无线协议网关  串口" n "-RS485通信"
@@ -46,7 +49,7 @@ const std::string kNbIot = "NB-IOT\xCE\xDE\xCF\xDF\xD0\xAD\xD2\xE9";
 struct DetectionCase {
     const char* name;
     std::uint8_t model;
-    std::optional<Bytes> classReply; // nothing: the device-class request goes unanswered
+    Bytes classReply;
     std::uint8_t type;
     std::uint8_t port;
     std::string productText;
@@ -64,11 +67,8 @@ class DetectionTest : public FakeSessionFixture,
 TEST_P(DetectionTest, TypePortAndTextsFollowTheClassReply) {
     const DetectionCase& test = GetParam();
     device_.Put(kIdentity, {test.model, 23});
-    if (test.classReply) {
-        device_.Put(kDeviceClass, *test.classReply);
-    } else {
-        device_.Silence(kDeviceClass);
-    }
+    device_.Put(kDeviceClass, test.classReply);
+    device_.Put(kSlaveAddress, {1, 0});
 
     EXPECT_TRUE(ConnectDevice(session_));
 
@@ -89,19 +89,95 @@ TEST_P(DetectionTest, TypePortAndTextsFollowTheClassReply) {
 
 INSTANTIATE_TEST_SUITE_P(
     Identification, DetectionTest,
-    ::testing::Values(
-        DetectionCase{"Kt310CFromClass2", 0xC3, Bytes{0x41, 0x00}, 0xC3, 2, kKt310C, kNbIot, false},
-        DetectionCase{"RvFromClass4Series1", 0x02, Bytes{0x81, 0x01}, 2, 1, SensorText('V', '2'),
-                      UartLabel('2'), false},
-        DetectionCase{"RwFromClass4Series0", 0x04, Bytes{0x80, 0x00}, 4, 0, SensorText('W', '1'),
-                      UartLabel('1'), true},
-        DetectionCase{"Class4UnknownSeriesKeepsTheModel", 0xC2, Bytes{0x80, 0x02}, 0xC2, 0,
-                      Kt320Text('1'), Rs485Label('1'), true},
-        DetectionCase{"GatewayOnItsSecondPort", 0xC2, Bytes{0x01, 0x00}, 0xC2, 1, Kt320Text('2'),
-                      Rs485Label('2'), true},
-        // The identification reply stands in for the class reply: 0xC2 is class 6, port bits 2.
-        DetectionCase{"SilentClassRowFallsBackToIdentity", 0xC2, std::nullopt, 0xC2, 2,
-                      Kt320Text('3'), Rs485Label('3'), true}),
+    ::testing::Values(DetectionCase{"Kt310CFromClass2", 0xC3, Bytes{0x41, 0x00}, 0xC3, 2, kKt310C,
+                                    kNbIot, false},
+                      DetectionCase{"RvFromClass4Series1", 0x02, Bytes{0x81, 0x01}, 2, 1,
+                                    SensorText('V', '2'), UartLabel('2'), false},
+                      DetectionCase{"RwFromClass4Series0", 0x04, Bytes{0x80, 0x00}, 4, 0,
+                                    SensorText('W', '1'), UartLabel('1'), true},
+                      DetectionCase{"Class4UnknownSeriesKeepsTheModel", 0xC2, Bytes{0x80, 0x02},
+                                    0xC2, 0, Kt320Text('1'), Rs485Label('1'), true},
+                      DetectionCase{"GatewayOnItsSecondPort", 0xC2, Bytes{0x01, 0x00}, 0xC2, 1,
+                                    Kt320Text('2'), Rs485Label('2'), true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An identification that misses a row it needs fails and says so; nothing is guessed and the
+// previous device's slave address does not carry over, so no later write reaches the device
+// (and none ever goes to address 0).
+struct IncompleteCase {
+    const char* name;
+    void (*prepare)(RegisterDevice& device);
+    const char* message;
+    FailedStep failure;
+};
+
+void PrintTo(const IncompleteCase& test, std::ostream* out) {
+    *out << test.name;
+}
+
+class IncompleteIdentificationTest : public FakeSessionFixture,
+                                     public ::testing::WithParamInterface<IncompleteCase> {};
+
+TEST_P(IncompleteIdentificationTest, FailsWithAMessageAndRefusesEveryWrite) {
+    const IncompleteCase& test = GetParam();
+    // What the previous device left: its type and its slave address on every port.
+    for (std::uint8_t port = 0; port < DeviceConfig::kPortCount; ++port) {
+        record_.SetCOM_NO(port);
+        record_.SetModbus_Slave_Address(7);
+    }
+    SelectPort(record_, view_, 0);
+    device_.Put(kIdentity, {0xC2, 30}); // a KT320: the model code's low bits name port 3
+    device_.Put(kDeviceClass, {0x01, 0x00});
+    device_.Put(kSlaveAddress, {1, 0});
+    test.prepare(device_);
+
+    EXPECT_FALSE(ConnectDevice(session_));
+
+    EXPECT_TRUE(OperationLog().ends_with(Status(test.message))) << OperationLog();
+    EXPECT_EQ(session_.report.steps, std::vector<FailedStep>{test.failure});
+    EXPECT_NE(record_.GetCOM_NO(), 2) << "no port is guessed from the model code";
+    const std::size_t identificationFrames = line_.Written().size();
+
+    EXPECT_FALSE(WriteAll(session_));
+    WritePage(session_, kWriteBasic);
+
+    EXPECT_EQ(line_.Written().size(), identificationFrames) << "nothing is written";
+    EXPECT_EQ(OperationLog().find(Status("OK")), std::string::npos);
+    EXPECT_NE(OperationLog().find(Status("设备未识别（型号或设备地址未知），不能写入设备")),
+              std::string::npos);
+    for (const std::string& frame : Sent()) {
+        EXPECT_FALSE(frame.starts_with("00 ")) << frame;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Identification, IncompleteIdentificationTest,
+    ::testing::Values(IncompleteCase{"NoDevice",
+                                     [](RegisterDevice& d) { d.Silence(kIdentity); },
+                                     "没有找到设备",
+                                     {.action = FailedAction::NoDevice,
+                                      .row = BroadcastRow::Identification,
+                                      .error = LinkError::NoReply}},
+                      IncompleteCase{"SilentDeviceClass",
+                                     [](RegisterDevice& d) { d.Silence(kDeviceClass); },
+                                     "未能读取设备端口，识别设备失败",
+                                     {.action = FailedAction::Identify,
+                                      .row = BroadcastRow::DeviceClass,
+                                      .error = LinkError::NoReply}},
+                      IncompleteCase{"SilentSlaveAddress",
+                                     [](RegisterDevice& d) { d.Silence(kSlaveAddress); },
+                                     "未能读取设备地址，识别设备失败",
+                                     {.action = FailedAction::Identify,
+                                      .row = BroadcastRow::SlaveAddressFirst,
+                                      .error = LinkError::NoReply}},
+                      IncompleteCase{"BroadcastSlaveAddress",
+                                     [](RegisterDevice& d) {
+                                         d.Put(kSlaveAddress, {0, 0});
+                                     },
+                                     "未能读取设备地址，识别设备失败",
+                                     {.action = FailedAction::Identify,
+                                      .row = BroadcastRow::SlaveAddressFirst,
+                                      .error = LinkError::Invalid}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class IdentificationTest : public FakeSessionFixture {
@@ -116,6 +192,7 @@ protected:
         view_.deviceType_ = DeviceType::Kt310C;
         device_.Put(kIdentity, {0xC3, firmware});
         device_.Put(kDeviceClass, {0x42, 0x00});
+        device_.Put(kSlaveAddress, {1, 0});
         ASSERT_TRUE(ConnectDevice(session_));
     }
 };

@@ -7,6 +7,7 @@
 #include "config/DeviceConfig.h"
 #include "device/ConfigWriter.h"
 #include "device/DeviceSession.h"
+#include "device/Identification.h"
 #include "device/Operation.h"
 #include "protocol/RegisterRows.h"
 
@@ -71,6 +72,24 @@ TEST_F(WriterOverLineTest, AKt310cWritesItsSensorPortFormatAndThresholds) {
     EXPECT_TRUE(EndsInOk()) << LogText();
     EXPECT_EQ(Holding(0x8080), 300);
     EXPECT_EQ(Holding(0x8501), 0x1E05);
+}
+
+// A device whose replies come late, connected after another device was read: identification
+// fails, and what the other device left in the record addresses nothing.
+TEST_F(WriterOverLineTest, ASlowDeviceAfterAnotherOneIsNeverWrittenTo) {
+    SimulatorOptions options;
+    options.shaping.latency = std::chrono::milliseconds(900);
+    Start(options);
+
+    EXPECT_FALSE(ConnectDevice(session_));
+    EXPECT_FALSE(WriteAll(session_));
+
+    for (const std::vector<std::uint8_t>& frame : simulator_->ReceivedFrames()) {
+        ASSERT_GE(frame.size(), 2U);
+        EXPECT_NE(frame[0], 0) << "nothing goes to the broadcast address 0";
+        EXPECT_TRUE(frame[1] == 0x03 || frame[1] == 0x04) << "only reads: function " << +frame[1];
+    }
+    EXPECT_FALSE(EndsInOk());
 }
 
 } // namespace

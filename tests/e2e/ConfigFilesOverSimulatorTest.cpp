@@ -178,6 +178,7 @@ TEST_F(ConfigFilesOverSimulatorTest, WriteAllWithBackupAndVerifySavesTheOldConfi
     EXPECT_FALSE(backup.readAll().contains("fieldtech")); // what the device held before
     EXPECT_TRUE(LogText().contains(QStringLiteral("设备原配置已备份"))) << LogText().toStdString();
     EXPECT_TRUE(LogText().contains(QStringLiteral("校验通过"))) << LogText().toStdString();
+    EXPECT_TRUE(LogText().trimmed().endsWith(QStringLiteral("OK"))) << "only after the check";
     EXPECT_EQ(Differences(), nullptr);
 }
 

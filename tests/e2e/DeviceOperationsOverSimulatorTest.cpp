@@ -2,12 +2,18 @@
 // technician sees after opening the port, reading, editing, writing and resetting.
 #include "WindowOverSimulator.h"
 
+#include "app/ConfigFileCommands.h"
 #include "models/PageTable.h"
+#include "protocol/RegisterTables.h"
+#include "sim/DeviceSimulator.h"
 #include "sim/RegisterMap.h"
 #include "view/BasicControls.h"
 #include "view/MainWindowControls.h"
+#include "view/MqttControls.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +31,7 @@ protected:
     QString StatusText() {
         return qobject_cast<QLabel*>(dialog->Control(MainControl::StatusText))->text();
     }
+    QString PanelText(int id) { return qobject_cast<QLineEdit*>(dialog->Control(id))->text(); }
     PageAccess& Basic() { return dialog->Page(kPageBasic); }
     bool LogEndsWith(const QString& text) { return LogText().trimmed().endsWith(text); }
 };
@@ -37,6 +44,38 @@ TEST_F(DeviceOperationsOverSimulatorTest, OpeningThePortIdentifiesTheDevice) {
     EXPECT_EQ(dialog->IdentifiedType(), DeviceType::Kt320);
     EXPECT_EQ(StatusText(), QStringLiteral("产品:KT320  功能:无线协议网关  串口1-RS485通信"));
     EXPECT_TRUE(LogText().contains(QStringLiteral("连接设备成功"))) << LogText().toStdString();
+    // The information panel says which device it is without 发现设备.
+    EXPECT_EQ(PanelText(MainControl::ProductEdit), QStringLiteral("KT320"));
+    EXPECT_FALSE(PanelText(MainControl::FirmwareEdit).isEmpty());
+    EXPECT_FALSE(PanelText(MainControl::ImeiEdit).isEmpty());
+    EXPECT_FALSE(PanelText(MainControl::SignalEdit).isEmpty());
+}
+
+// A device that misses identification, or answers too slowly after another one was read, is
+// never written to: nothing reaches the line, least of all a frame to the broadcast address 0.
+TEST_F(DeviceOperationsOverSimulatorTest, WriteAllIsRefusedWithoutAnIdentifiedDevice) {
+    ASSERT_NE(dialog, nullptr);
+    Click(kOpenButton);
+    ASSERT_TRUE(dialog->PortOpen());
+    Click(kReadAllButton);
+    ASSERT_TRUE(LogEndsWith(QStringLiteral("OK"))) << LogText().toStdString();
+    Click(kOpenButton); // closes
+
+    const auto reopenAndWrite = [this] {
+        Click(kOpenButton);
+        ASSERT_TRUE(dialog->PortOpen());
+        simulator->ClearReceivedFrames();
+        Click(kWriteAllButton);
+        EXPECT_EQ(simulator->ReceivedFrameCount(), 0U);
+        EXPECT_TRUE(LogEndsWith(QStringLiteral("设备未识别（型号或设备地址未知），不能写入设备")))
+            << LogText().right(300).toStdString();
+        Click(kOpenButton); // closes
+    };
+    simulator->SetShaping({.latency = std::chrono::milliseconds(900)});
+    reopenAndWrite();
+    simulator->SetShaping({});
+    simulator->SetFault(InjectedFault::Silent);
+    reopenAndWrite();
 }
 
 TEST_F(DeviceOperationsOverSimulatorTest, ReadEditWriteReachesTheDeviceAndResetBringsItBack) {
@@ -61,6 +100,37 @@ TEST_F(DeviceOperationsOverSimulatorTest, ReadEditWriteReachesTheDeviceAndResetB
     EXPECT_TRUE(LogEndsWith(QStringLiteral("OK"))) << LogText().toStdString();
     EXPECT_EQ(simulator->Register(RegisterSpace::Holding, kSlaveAddressRegister) >> 8, 1);
     EXPECT_EQ(Basic().ComboIndex(BasicControl::WorkModeList), 0);
+}
+
+// The device acknowledges the client ID but keeps its own: with the read-back check on, the
+// write all is no success.
+TEST_F(DeviceOperationsOverSimulatorTest, WithTheReadBackCheckOkNeedsTheDeviceToHoldTheWrite) {
+    std::string error;
+    std::optional<SimulatorOptions> options = DemoSimulatorOptions("kt320", error);
+    ASSERT_TRUE(options.has_value()) << error;
+    options->device.ignoredRegister = PortRegisterTable[0][PortRow::ClientId].address;
+    dialog.reset();
+    simulator = DeviceSimulator::Start(*options, error);
+    ASSERT_NE(simulator, nullptr) << error;
+    LaunchOptions launch;
+    launch.extraPorts = {simulator->PortPath()};
+    dialog = std::make_unique<CKelsunDlg>(test::Services(prompt), launch);
+    dialog->show();
+    dialog->ConfigFiles().SetBackupBeforeWrite(false);
+    dialog->ConfigFiles().SetVerifyAfterWrite(true);
+    Click(kOpenButton);
+    Click(kReadAllButton);
+
+    dialog->Page(kPageMqtt).SetText(MqttControl::ClientIdEdit, "other-client");
+    const qsizetype before = LogText().size();
+    Click(kWriteAllButton);
+    dialog->ConfigFiles().SetVerifyAfterWrite(false);
+
+    const QString added = LogText().mid(before);
+    EXPECT_TRUE(added.contains(QStringLiteral("校验不一致"))) << added.toStdString();
+    EXPECT_FALSE(added.contains(
+        QRegularExpression(QStringLiteral("◆ OK$"), QRegularExpression::MultilineOption)))
+        << added.toStdString();
 }
 
 TEST_F(DeviceOperationsOverSimulatorTest, WithThePortClosedNothingIsSent) {

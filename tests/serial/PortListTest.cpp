@@ -58,6 +58,20 @@ TEST(PortListTest, AFailedEnumerationKeepsOnlyTheExtraPorts) {
     EXPECT_EQ(list.SelectedIndex(), 0);
 }
 
+// Reopening with new line settings must never open another adapter in place of the open one.
+TEST(PortListTest, AnOpenPortMissingAfterARebuildLeavesNothingSelected) {
+    FakeEnumerator enumerator;
+    enumerator.ports = {{kUsb0}};
+    PortList list(enumerator, {"/dev/pts/3"});
+    list.Rebuild();
+    list.Select(1);
+    enumerator.ports.reset();
+    EXPECT_EQ(list.OnPortEvent({PortEvent::Kind::Arrival, "ttyUSB1"}, true),
+              PortListChange::RebuildFailed);
+    EXPECT_EQ(list.SelectedIndex(), -1);
+    EXPECT_EQ(list.SelectedPath(), "");
+}
+
 // The same adapter is found again by its identity, whatever node it gets.
 TEST(PortListTest, FindsAPortAgainByItsIdentity) {
     FakeEnumerator enumerator;
@@ -132,9 +146,15 @@ TEST_P(PortEventTest, FollowsTheRebuildRules) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, PortEventTest,
-    ::testing::Values(EventCase{"arrival adds the port and selects the first entry",
+    ::testing::Values(EventCase{"arrival while open keeps the open port selected",
                                 {PortEvent::Kind::Arrival, "ttyUSB2"},
                                 true,
+                                PortListChange::Rebuilt,
+                                {kUsb0, kUsb1, kAcm0, {"ttyUSB2", "/dev/ttyUSB2"}},
+                                1},
+                      EventCase{"arrival while closed selects the first entry",
+                                {PortEvent::Kind::Arrival, "ttyUSB2"},
+                                false,
                                 PortListChange::Rebuilt,
                                 {kUsb0, kUsb1, kAcm0, {"ttyUSB2", "/dev/ttyUSB2"}},
                                 0},
@@ -150,18 +170,24 @@ INSTANTIATE_TEST_SUITE_P(
                                 PortListChange::Rebuilt,
                                 {kUsb0, kAcm0},
                                 0},
+                      EventCase{"a port before the open one leaves: the open one stays selected",
+                                {PortEvent::Kind::Removal, "ttyUSB0"},
+                                true,
+                                PortListChange::Rebuilt,
+                                {kUsb1, kAcm0},
+                                0},
                       EventCase{"another port's removal while open rebuilds",
                                 {PortEvent::Kind::Removal, "ttyACM0"},
                                 true,
                                 PortListChange::Rebuilt,
                                 {kUsb0, kUsb1},
-                                0},
+                                1},
                       EventCase{"names are compared case-sensitively",
                                 {PortEvent::Kind::Removal, "ttyusb1"},
                                 true,
                                 PortListChange::Rebuilt,
                                 {kUsb0, kUsb1, kAcm0},
-                                0}));
+                                1}));
 
 } // namespace
 } // namespace kelsun
