@@ -92,8 +92,10 @@ void DeviceSession::ReportMaintenance(std::size_t commandRow, const MaintenanceR
         return;
     }
     if (result.outcome == MaintenanceOutcome::NotAcknowledged) {
+        // The command's own write failed (refused or ignored): that, not a device that did not
+        // come back, is what the technician must read.
         report.steps.push_back(
-            FailedStep::OfLink(FailedAction::Maintenance, -1, commandRow, result.command));
+            FailedStep::OfLink(FailedAction::Write, -1, commandRow, result.command));
         return;
     }
     FailedStep step;

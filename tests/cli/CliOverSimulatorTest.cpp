@@ -304,7 +304,6 @@ TEST_F(CliOverSimulator, AValueOutsideItsFieldRefusesTheWholeFileNamingItBeforeA
         {"Network_PORT", "70000", "a whole number 1-65535"},
         {"NetRegPkgContent", "XYZ", "hex digits, an even count, at most 28 bytes"},
         {"HBPkgResponseProcess", "9", "a list index 0-3"},
-        {"Client_ID", std::string("ab\0cd", 5), "a text of at most 58 bytes without NUL"},
         {"Publish_Topic", std::string(99, 't'), "a text of at most 98 bytes without NUL"},
         {"UpDataTimeStamp", "2", "0 or 1"},
         {"DownDataProcess", "99", "a list index 0-3"},
@@ -323,6 +322,13 @@ TEST_F(CliOverSimulator, AValueOutsideItsFieldRefusesTheWholeFileNamingItBeforeA
     }
     // diff takes no file it could not write either.
     EXPECT_EQ(Run("diff --port PORT DIR/bad.ini"), 6) << err_.str();
+
+    // A NUL byte inside a text makes the file binary: refused before the device is even read.
+    WriteFile(Path("bad.ini"), WithValue(saved, "Client_ID", std::string("ab\0cd", 5)));
+    simulator_->ClearReceivedFrames();
+    EXPECT_EQ(Run("write --port PORT DIR/bad.ini"), 6) << err_.str();
+    EXPECT_NE(err_.str().find("binary"), std::string::npos) << err_.str();
+    EXPECT_TRUE(NothingWritten());
 
     // Every bad value has its line, and none is written.
     std::string twoBad = WithValue(saved, "Protocol_BaudRate", "99");

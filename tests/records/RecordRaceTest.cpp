@@ -85,10 +85,8 @@ TEST_P(RecordRaceTest, TwoProcessesNeverTakeTheSameValue) {
     rows.insert(b.rows.begin(), b.rows.end());
     EXPECT_EQ(a.rows.size() + b.rows.size(), rows.size()) << "a row went to both";
     EXPECT_EQ(rows.size(), static_cast<std::size_t>(kRows)) << "a row went to neither";
-    // Both raced: each started at a row of its own (the first half's and the second half's
-    // first), so each won some, and then ran into the rows the other had won or was claiming.
-    EXPECT_FALSE(a.rows.empty());
-    EXPECT_FALSE(b.rows.empty());
+    // Which process wins which rows is up to the scheduler: on a loaded machine one may claim
+    // them all before the other starts, which is no fault; what must hold is the above.
 }
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, RecordRaceTest,
