@@ -36,7 +36,12 @@ class HeadlessPageChecksTest : public FakeSessionFixture,
                                public ::testing::WithParamInterface<RefusalCase> {
 protected:
     HeadlessPageChecksTest() {
-        record_.SetModbus_Slave_Address(1);
+        // Identified on whichever port the model's pages write to.
+        for (std::uint8_t port = 0; port < DeviceConfig::kPortCount; ++port) {
+            record_.SetCOM_NO(port);
+            record_.SetModbus_Slave_Address(1);
+        }
+        record_.SetCOM_NO(0);
         pages_.SetSession(&headless_);
     }
 
