@@ -35,17 +35,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// 2024-05-06 07:08:09 local time.
+// 2024-05-06 07:08:09 local time, worked out once: mktime reads the time zone afresh at every
+// call, which runs in parallel threads must not do at once.
 std::chrono::system_clock::time_point FixedTime() {
-    std::tm time{};
-    time.tm_year = 124;
-    time.tm_mon = 4;
-    time.tm_mday = 6;
-    time.tm_hour = 7;
-    time.tm_min = 8;
-    time.tm_sec = 9;
-    time.tm_isdst = -1;
-    return std::chrono::system_clock::from_time_t(std::mktime(&time));
+    static const std::chrono::system_clock::time_point fixed = [] {
+        std::tm time{};
+        time.tm_year = 124;
+        time.tm_mon = 4;
+        time.tm_mday = 6;
+        time.tm_hour = 7;
+        time.tm_min = 8;
+        time.tm_sec = 9;
+        time.tm_isdst = -1;
+        return std::chrono::system_clock::from_time_t(std::mktime(&time));
+    }();
+    return fixed;
 }
 
 std::string ReadFile(const fs::path& path) {
