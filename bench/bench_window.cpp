@@ -45,6 +45,7 @@ using bench::ResidentMiB;
 
 constexpr int kRecords = 1'000'000;
 constexpr int kSample = 1000;
+constexpr int kEventLoopTurn = 100;
 constexpr int kTransactions = 40;
 
 double MedianMicroseconds(std::vector<double> values) {
@@ -72,6 +73,11 @@ void BenchLogView() {
         const double micros =
             std::chrono::duration<double, std::micro>(Clock::now() - start).count();
         longest = std::max(longest, micros);
+        // The window's event loop turns between refreshes; starved of it, Qt's posted events
+        // (layout and scroll-bar updates) pile up and look like memory the view keeps.
+        if (i % kEventLoopTurn == 0) {
+            QCoreApplication::processEvents();
+        }
         if (i < kSample) {
             first.push_back(micros);
         } else if (i >= kRecords - kSample) {
