@@ -137,17 +137,18 @@ void WriteAll(int fd, const std::uint8_t* bytes, std::size_t count) {
     }
 }
 
-void Print(const char* what, const Figures& f, std::size_t sent, std::size_t shownDigits) {
+void Print(const char* what, const Figures& f, std::size_t sent, std::size_t loggedDigits) {
     std::printf("%s: %.1f s, longest event-loop stall %.1f ms (goal <= 100 ms), CPU %.0f %% of "
                 "a core, peak resident %.0f MiB; %zu bytes sent, %s\n",
                 what, f.seconds, f.longestStallMs, 100 * f.cpuShare, f.peakResidentMiB, sent,
-                shownDigits >= 2 * sent ? "all in the log" : "NOT ALL IN THE LOG");
+                loggedDigits >= 2 * sent ? "all in the log" : "NOT ALL IN THE LOG");
     std::fflush(stdout);
 }
 
-// Hex digits the control shows (its text less line breaks, stamps and status lines are few).
-std::size_t ShownCharacters(QPlainTextEdit& log) {
-    return static_cast<std::size_t>(log.document()->characterCount());
+// Hex digits in the window's log (its text less stamps and status lines, which are few). The
+// control shows only the log's newest lines; saving takes the log.
+std::size_t LoggedCharacters(CKelsunDlg& window) {
+    return window.Log().Text().size();
 }
 
 } // namespace
@@ -201,7 +202,7 @@ int main(int argc, char** argv) {
     std::vector<std::uint8_t> chunk(kStreamChunk);
     const std::size_t streamChunks = static_cast<std::size_t>(streamSeconds) * 1000 /
                                      static_cast<std::size_t>(kStreamPeriod.count());
-    std::size_t before = ShownCharacters(log);
+    std::size_t before = LoggedCharacters(window);
     const Figures stream = Measure(log, [&] {
         auto next = Clock::now();
         for (std::size_t i = 0; i < streamChunks; ++i) {
@@ -213,12 +214,12 @@ int main(int argc, char** argv) {
     });
     const std::size_t streamBytes = streamChunks * kStreamChunk;
     Print("gapless stream, 64 bytes every 5 ms", stream, streamBytes,
-          ShownCharacters(log) - before);
+          LoggedCharacters(window) - before);
 
-    before = ShownCharacters(log);
+    before = LoggedCharacters(window);
     const std::vector<std::uint8_t> burst(kBurstBytes, 0xA5);
     const Figures flood = Measure(log, [&] { WriteAll(master, burst.data(), burst.size()); });
-    Print("4 MB burst", flood, kBurstBytes, ShownCharacters(log) - before);
+    Print("4 MB burst", flood, kBurstBytes, LoggedCharacters(window) - before);
 
     ::close(stopDrain[1]);
     drain.join();
