@@ -1,6 +1,8 @@
 #include "config/ConfigFileCheck.h"
 
 #include "common/DecimalText.h"
+#include "common/HexText.h"
+#include "common/IpAddressText.h"
 #include "config/ConfigProfile.h"
 #include "config/ProfileValues.h"
 
@@ -12,18 +14,12 @@ namespace kelsun {
 
 namespace {
 
-constexpr std::size_t kOctets = 4;
-constexpr std::uint32_t kOctetMax = 255;
 // More digits than any field's maximum needs; longer runs are refused before they could
 // overflow.
 constexpr std::size_t kMaxDigits = 9;
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-bool IsHexDigit(char c) {
-    return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
 // Plain decimal digits and nothing else, read as a number.
@@ -44,22 +40,9 @@ bool InRange(std::string_view text, std::uint32_t minimum, std::uint32_t maximum
     return value && *value >= minimum && *value <= maximum;
 }
 
-bool IsIpv4(std::string_view text) {
-    std::size_t octets = 0;
-    for (std::size_t begin = 0; begin <= text.size(); ++octets) {
-        const std::size_t dot = std::min(text.find('.', begin), text.size());
-        const std::string_view octet = text.substr(begin, dot - begin);
-        if (octets == kOctets || octet.size() > 3 || !InRange(octet, 0, kOctetMax)) {
-            return false;
-        }
-        begin = dot + 1;
-    }
-    return octets == kOctets;
-}
-
 // Whole hex bytes: an even number of hex digits.
 std::optional<std::size_t> HexByteCount(std::string_view text) {
-    if (text.size() % 2 != 0 || !std::all_of(text.begin(), text.end(), IsHexDigit)) {
+    if (text.size() % 2 != 0 || !IsHexText(text)) {
         return std::nullopt;
     }
     return text.size() / 2;
@@ -134,7 +117,7 @@ bool FitsField(const ConfigField& field, std::string_view value) {
     case FieldEncoding::Number:
         return InRange(value, field.minimum, field.limit);
     case FieldEncoding::Ipv4:
-        return value.size() <= field.limit && IsIpv4(value);
+        return value.size() <= field.limit && IpAddressOctets(value).has_value();
     case FieldEncoding::Text:
         return value.size() <= field.limit && value.find('\0') == std::string_view::npos;
     case FieldEncoding::HexContent: {
