@@ -130,6 +130,26 @@ TEST_F(LogViewTest, AGaplessStreamContinuesOnBoundedLinesWithoutLosingABit) {
     EXPECT_TRUE(edit.toPlainText().endsWith(QStringLiteral("\n\n[09:00:00.000]收←◆ 停止")));
 }
 
+// Lines, then a stream of `streamChunks` chunks that never ends its record, then lines again;
+// `check(phase, i)` after each.
+template <typename Check>
+void FeedLinesAStreamAndLinesAgain(TrafficLog& log, int streamChunks, const Check& check) {
+    const std::array<std::uint8_t, 2> chunk{0x5A, 0xA5};
+    for (int i = 0; i < 1500; ++i) {
+        log.LogLine("第 " + std::to_string(i) + " 行");
+        check("lines ", i);
+    }
+    log.LogReceiveChunk(chunk, true);
+    for (int i = 0; i < streamChunks; ++i) {
+        log.LogReceiveChunk(chunk, false);
+        check("stream ", i);
+    }
+    for (int i = 0; i < 2000; ++i) {
+        log.LogLine("line " + std::to_string(i));
+        check("lines again ", i);
+    }
+}
+
 TEST_F(LogViewTest, TrimsRemoveTheDroppedLinesInsteadOfShowingTheLogAnew) {
     // A small log trimmed many times: through lines, a stream cut inside its line, and lines
     // again. The control only ever loses its top and gains the new text, and it shows the log.
@@ -139,7 +159,6 @@ TEST_F(LogViewTest, TrimsRemoveTheDroppedLinesInsteadOfShowingTheLogAnew) {
     int largestInsert = 0;
     QObject::connect(edit.document(), &QTextDocument::contentsChange,
                      [&](int, int, int added) { largestInsert = std::max(largestInsert, added); });
-    const std::array<std::uint8_t, 2> chunk{0x5A, 0xA5};
     const auto check = [&](const char* phase, int i) {
         view.Refresh();
         if (i % 16 != 0) {
@@ -150,19 +169,7 @@ TEST_F(LogViewTest, TrimsRemoveTheDroppedLinesInsteadOfShowingTheLogAnew) {
             << phase << i;
         ASSERT_LE(LongestLine(*edit.document()), LogView::kDisplayLineLength) << phase << i;
     };
-    for (int i = 0; i < 1500; ++i) {
-        small.LogLine("第 " + std::to_string(i) + " 行");
-        check("lines ", i);
-    }
-    small.LogReceiveChunk(chunk, true);
-    for (int i = 0; i < 8000; ++i) {
-        small.LogReceiveChunk(chunk, false);
-        check("stream ", i);
-    }
-    for (int i = 0; i < 2000; ++i) {
-        small.LogLine("line " + std::to_string(i));
-        check("lines again ", i);
-    }
+    FeedLinesAStreamAndLinesAgain(small, 8000, check);
     // With the long line gone, every line of the control is a line of the log.
     QString logText = QString::fromStdString(small.Text());
     logText.remove(QLatin1Char('\r'));
@@ -184,7 +191,6 @@ TEST_F(LogViewTest, ShowsABoundedTailOfTheLogThroughLinesStreamsAndTrims) {
                      [&](int, int, int added) { largestInsert = std::max(largestInsert, added); });
     const QString marker = QString::fromUtf8(LogView::kHiddenMarker.data(),
                                              static_cast<qsizetype>(LogView::kHiddenMarker.size()));
-    const std::array<std::uint8_t, 2> chunk{0x5A, 0xA5};
     const auto check = [&](const char* phase, int i) {
         view.Refresh();
         ASSERT_LE(edit.document()->blockCount(), 41) << phase << i;
@@ -200,19 +206,7 @@ TEST_F(LogViewTest, ShowsABoundedTailOfTheLogThroughLinesStreamsAndTrims) {
                 << phase << i;
         }
     };
-    for (int i = 0; i < 1500; ++i) {
-        small.LogLine("第 " + std::to_string(i) + " 行");
-        check("lines ", i);
-    }
-    small.LogReceiveChunk(chunk, true);
-    for (int i = 0; i < 4000; ++i) {
-        small.LogReceiveChunk(chunk, false);
-        check("stream ", i);
-    }
-    for (int i = 0; i < 2000; ++i) {
-        small.LogLine("line " + std::to_string(i));
-        check("lines again ", i);
-    }
+    FeedLinesAStreamAndLinesAgain(small, 4000, check);
     // The tail holds whole lines of the log again: the newest ones, each as the log has it.
     QStringList logLines = QString::fromStdString(small.Text()).split(QStringLiteral("\r\n"));
     QStringList shownLines = edit.toPlainText().split(QLatin1Char('\n'));
