@@ -1,0 +1,109 @@
+#pragma once
+
+#include "config/ConfigFileCheck.h"
+#include "config/ProfileSection.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Each device's own values on a production line: a table (CSV, one row per device, keyed by its
+// IMEI or serial number) and templates in the configuration file's [LineValues] section that
+// are filled in with the device's identity and a counter. Values are code-page-936 bytes as in a
+// configuration file, and each is checked against its key's field before anything is written.
+namespace kelsun {
+
+// A value with the key it sets.
+struct DeviceValue {
+    ConfigKey key;
+    std::string value; // code page 936
+};
+
+// Which identity a table's rows are keyed by: its key column's header.
+enum class ValueKey : std::uint8_t { Imei, SerialNumber };
+
+struct ValueRow {
+    std::string key;                 // IMEI or serial number, as in the table
+    std::vector<std::string> values; // one per column, code page 936
+    std::size_t line = 0;            // the row's line in the file, 1-based
+};
+
+struct ValueTable {
+    std::string name; // the file's name, the table's name in the record store
+    ValueKey keyKind = ValueKey::Imei;
+    std::vector<ConfigKey> columns; // the value columns, in the table's order
+    std::vector<ValueRow> rows;
+
+    // The row of a device, or null.
+    const ValueRow* Find(std::string_view key) const;
+};
+
+// A problem of a table or template, where it is: "values.csv line 4, column Client_ID: ..." (UTF-8).
+using ValueProblems = std::vector<std::string>;
+
+// Reads a value table: UTF-8 (with or without a byte-order mark) or GBK, comma-separated with
+// RFC 4180 quoting, a header row whose key column is named IMEI or SN and whose other columns
+// are profile keys of `sections`. Refused, with every problem named by line and column:
+// no or two key columns, an unknown or repeated column, a row with too many or too few cells,
+// an empty or repeated key, a value that does not fit its field. `name` names the file in
+// problems.
+struct ValueTableRead {
+    std::optional<ValueTable> table;
+    ValueProblems problems;
+};
+ValueTableRead ReadValueTable(std::string_view bytes, std::string_view name,
+                              std::span<const ProfileSection> sections);
+
+// A template: the value of a key with placeholders {imei}, {sn}, {counter} or {counter:0N}
+// (the counter zero-padded to N digits).
+struct ValueTemplate {
+    ConfigKey key;
+    std::string text; // code page 936
+};
+
+struct ValueTemplates {
+    std::vector<ValueTemplate> templates;
+    // The counter's first value ([LineValues] Counter_Start, default 1) and its name in the record
+    // store ([LineValues] Counter_Name, default the configuration file's name).
+    std::int64_t counterStart = 1;
+    std::string counterName;
+
+    bool UsesCounter() const;
+};
+
+// The [LineValues] section of a configuration file's text. Refused: a key that is no profile
+// key of `sections`, an unknown placeholder, a Counter_Start that is not a whole number 0 or
+// more, a key both in the templates and the table (`tableColumns`).
+struct ValueTemplatesRead {
+    ValueTemplates templates;
+    ValueProblems problems;
+};
+ValueTemplatesRead ReadValueTemplates(std::string_view fileText, std::string_view fileName,
+                                      std::span<const ProfileSection> sections,
+                                      std::span<const ConfigKey> tableColumns);
+
+// What a device's identity and counter fill a template with.
+struct DeviceIdentity {
+    std::string imei;
+    std::string serialNumber;
+};
+
+// The device's values: its table row (when there is a table) and the templates filled in
+// (`counter` when they use it), each checked against its field. Problems name the key and value.
+struct DeviceValuesResult {
+    std::vector<DeviceValue> values;
+    ValueProblems problems;
+};
+DeviceValuesResult ValuesForDevice(const ValueRow* row, const ValueTable* table,
+                                   const ValueTemplates& templates, const DeviceIdentity& identity,
+                                   std::optional<std::int64_t> counter);
+
+// The values as the text of a configuration file that holds only them, to be loaded over the
+// line's file (a key it lacks leaves the field as the file set it).
+std::string ValuesFileText(std::span<const DeviceValue> values);
+
+} // namespace kelsun
