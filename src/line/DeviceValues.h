@@ -43,7 +43,8 @@ struct ValueTable {
     const ValueRow* Find(std::string_view key) const;
 };
 
-// A problem of a table or template, where it is: "values.csv line 4, column Client_ID: ..." (UTF-8).
+// A problem of a table or template, where it is: "values.csv line 4, column Client_ID: ..."
+// (UTF-8).
 using ValueProblems = std::vector<std::string>;
 
 // Reads a value table: UTF-8 (with or without a byte-order mark) or GBK, comma-separated with

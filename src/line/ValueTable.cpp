@@ -40,6 +40,7 @@ class TableProblems {
 public:
     explicit TableProblems(std::string_view name) : name_(name) {}
 
+    // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): where, then what, as the text reads.
     void Add(std::size_t line, std::string_view column, std::string_view problem) {
         if (problems_.size() >= kMaxProblems) {
             ++more_;
@@ -72,8 +73,8 @@ private:
 
 // The table's columns as its header row names them.
 struct Header {
-    std::vector<std::string> names;               // UTF-8, for messages
-    std::vector<std::optional<ConfigKey>> keys;   // per column; none for the key column
+    std::vector<std::string> names;             // UTF-8, for messages
+    std::vector<std::optional<ConfigKey>> keys; // per column; none for the key column
     std::optional<std::size_t> keyColumn;
     ValueKey keyKind = ValueKey::Imei;
 };
@@ -128,6 +129,7 @@ const ValueRow* ValueTable::Find(std::string_view key) const {
     return row == rows.end() ? nullptr : &*row;
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the bytes, then the name they go by.
 ValueTableRead ReadValueTable(std::string_view bytes, std::string_view name,
                               std::span<const ProfileSection> sections) {
     TableProblems problems(name);

@@ -52,6 +52,7 @@ bool ValueTemplates::UsesCounter() const {
     });
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the text, then the name it goes by.
 ValueTemplatesRead ReadValueTemplates(std::string_view fileText, std::string_view fileName,
                                       std::span<const ProfileSection> sections,
                                       std::span<const ConfigKey> tableColumns) {
@@ -109,13 +110,16 @@ ValueTemplatesRead ReadValueTemplates(std::string_view fileText, std::string_vie
             FillTemplate(parsed.pieces, kSampleDevice, templates.counterStart);
         const std::string problem = ValueProblem(valueTemplate.key, sample.value);
         if (!problem.empty()) {
-            read.problems.push_back(placeholders ? std::string(fileName) + " " +
-                                                       TemplateName(valueTemplate) +
-                                                       ": does not fit a device: " +
-                                                       std::string(kSampleDescription) +
-                                                       DecimalText(templates.counterStart) + ", " +
-                                                       problem
-                                                 : name + ": " + problem);
+            std::string text = name;
+            if (placeholders) {
+                text = std::string(fileName);
+                text += " " + TemplateName(valueTemplate) + ": does not fit a device: ";
+                text += kSampleDescription;
+                text += DecimalText(templates.counterStart) + ", ";
+            } else {
+                text += ": ";
+            }
+            read.problems.push_back(text + problem);
             continue;
         }
         templates.templates.push_back(valueTemplate);

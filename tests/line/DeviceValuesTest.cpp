@@ -1,9 +1,9 @@
 // One device's values from a table row and templates together, checked for the device itself,
 // and the configuration-file text they travel in.
 
+#include "line/DeviceValues.h"
 #include "LineTestSections.h"
 #include "config/ConfigProfile.h"
-#include "line/DeviceValues.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
