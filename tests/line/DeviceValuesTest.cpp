@@ -2,7 +2,7 @@
 // and the configuration-file text they travel in.
 
 #include "line/DeviceValues.h"
-#include "LineTestSections.h"
+#include "LineTestKeys.h"
 #include "config/ConfigProfile.h"
 
 #include <gmock/gmock.h>
@@ -18,12 +18,6 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-constexpr ConfigKey kSlaveAddress{ProfileSection::Basic, 0};
-constexpr ConfigKey kDeviceId{ProfileSection::Basic, 1};
-constexpr ConfigKey kClientId{ProfileSection::MQTT, 0};
-constexpr ConfigKey kUser{ProfileSection::MQTT, 1};
-constexpr ConfigKey kPublishTopic{ProfileSection::MQTT, 3};
 
 // A line's values: a table keyed by IMEI and templates for what the table leaves out.
 class LineValues : public ::testing::Test {

@@ -1,7 +1,7 @@
 // Value templates in a configuration file's [LineValues] section: what they fill in, and what is
 // refused when the file is read rather than at the first device.
 
-#include "LineTestSections.h"
+#include "LineTestKeys.h"
 #include "line/DeviceValues.h"
 
 #include <gmock/gmock.h>
@@ -15,10 +15,6 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-constexpr ConfigKey kDeviceId{ProfileSection::Basic, 1};
-constexpr ConfigKey kClientId{ProfileSection::MQTT, 0};
-constexpr ConfigKey kPublishTopic{ProfileSection::MQTT, 3};
 
 const DeviceIdentity kDevice{"861234567890123", "SN0001"};
 
@@ -90,7 +86,7 @@ struct BadCase {
 class BadTemplate : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadTemplate, IsRefusedWhenRead) {
-    constexpr std::array<ConfigKey, 1> kTableColumns{ConfigKey{ProfileSection::MQTT, 4}};
+    constexpr std::array<ConfigKey, 1> kTableColumns{kSubscribeTopic};
     const ValueTemplatesRead read = Read(GetParam().section, kTableColumns);
     EXPECT_THAT(read.problems, ElementsAre(GetParam().problem));
     EXPECT_THAT(read.templates.templates, IsEmpty());
