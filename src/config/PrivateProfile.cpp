@@ -32,6 +32,30 @@ template <typename Names> std::size_t Find(const Names& names, std::string_view 
     }
     return kNone;
 }
+
+// Calls onSection(name) for each section line and onKey(key, rawValue) for each key line, after
+// a UTF-8 byte order mark, skipping comments and lines without "=".
+template <typename OnSection, typename OnKey>
+void ForEachLine(std::string_view text, OnSection onSection, OnKey onKey) {
+    if (text.starts_with(kUtf8ByteOrderMark)) {
+        text.remove_prefix(kUtf8ByteOrderMark.size());
+    }
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = TrimAsciiBlanks(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (line.empty() || line.front() == ';') {
+            continue;
+        }
+        if (line.front() == '[') {
+            onSection(SectionName(line));
+            continue;
+        }
+        if (const std::size_t equals = line.find('='); equals != std::string_view::npos) {
+            onKey(TrimAsciiBlanks(line.substr(0, equals)), line.substr(equals + 1));
+        }
+    }
+}
 } // namespace
 
 PrivateProfile::PrivateProfile(std::string_view text,
@@ -44,38 +68,44 @@ PrivateProfile::PrivateProfile(std::string_view text,
     }
     std::vector<bool> seen(sections.size(), false);
     std::size_t current = kNone;
-
-    if (text.starts_with(kUtf8ByteOrderMark)) {
-        text.remove_prefix(kUtf8ByteOrderMark.size());
-    }
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = TrimAsciiBlanks(text.substr(0, end));
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (line.empty() || line.front() == ';') {
-            continue;
-        }
-        if (line.front() == '[') {
+    ForEachLine(
+        text,
+        [&](std::string_view name) {
             // A later section of a name already seen is never searched.
-            current = Find(sectionNames, SectionName(line));
+            current = Find(sectionNames, name);
             if (current != kNone && seen[current]) {
                 current = kNone;
             } else if (current != kNone) {
                 seen[current] = true;
             }
-            continue;
-        }
-        const std::size_t equals = line.find('=');
-        if (current == kNone || equals == std::string_view::npos) {
-            continue;
-        }
-        const std::size_t key =
-            Find(sections[current].keys, TrimAsciiBlanks(line.substr(0, equals)));
-        if (key != kNone && !values_[current][key]) {
-            values_[current][key] =
-                std::string(StripQuotes(TrimAsciiBlanks(line.substr(equals + 1))));
-        }
-    }
+        },
+        [&](std::string_view keyName, std::string_view value) {
+            if (current == kNone) {
+                return;
+            }
+            const std::size_t key = Find(sections[current].keys, keyName);
+            if (key != kNone && !values_[current][key]) {
+                values_[current][key] = std::string(StripQuotes(TrimAsciiBlanks(value)));
+            }
+        });
+}
+
+std::vector<std::string> SectionKeyNames(std::string_view text, std::string_view section) {
+    std::vector<std::string> names;
+    bool inSection = false;
+    bool seen = false;
+    ForEachLine(
+        text,
+        [&](std::string_view name) {
+            inSection = !seen && EqualsIgnoringAsciiCase(name, section);
+            seen = seen || inSection;
+        },
+        [&](std::string_view keyName, std::string_view /*value*/) {
+            if (inSection) {
+                names.emplace_back(keyName);
+            }
+        });
+    return names;
 }
 
 std::optional<std::string_view> PrivateProfile::Value(std::size_t section, std::size_t key) const {

@@ -39,4 +39,9 @@ private:
     std::vector<std::vector<std::optional<std::string>>> values_;
 };
 
+// The key names of the first section named `section` (found as PrivateProfile finds it), in file
+// order, so that a reader of a section with open-ended keys can refuse the names it does not know
+// rather than pass over a misspelt one.
+std::vector<std::string> SectionKeyNames(std::string_view text, std::string_view section);
+
 } // namespace kelsun

@@ -1,3 +1,4 @@
+#include "common/AsciiText.h"
 #include "common/Cp936Text.h"
 #include "common/DecimalText.h"
 #include "config/ConfigFields.h"
@@ -78,6 +79,17 @@ ValueTemplatesRead ReadValueTemplates(std::string_view fileText, std::string_vie
     }
     if (const std::optional<std::string_view> name = value(kCounterName); name && !name->empty()) {
         templates.counterName = Cp936ToUtf8(GbkText(*name));
+    }
+
+    // A misspelt key would otherwise leave every device with the file's own value.
+    for (const std::string& key : SectionKeyNames(fileText, kSection)) {
+        if (std::none_of(names.begin(), names.end(), [&key](std::string_view name) {
+                return EqualsIgnoringAsciiCase(name, key);
+            })) {
+            read.problems.push_back(where + Cp936ToUtf8(GbkText(key)) + ": no profile key, " +
+                                    std::string(kCounterStart) + " or " +
+                                    std::string(kCounterName));
+        }
     }
 
     const std::size_t profileKeyCount = names.size() - 2; // the counter's settings come last

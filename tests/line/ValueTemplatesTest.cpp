@@ -138,6 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
                                       "device"},
         BadCase{"ToolButton=1", "line.ini [LineValues] ToolButton: read at start-up only, never "
                                 "written to a device"},
+        BadCase{"Devce_ID=12345678", "line.ini [LineValues] Devce_ID: no profile key, "
+                                     "Counter_Start or Counter_Name"},
         BadCase{"Threshold_Switch=01", "line.ini [LineValues] Threshold_Switch: no key of this "
                                        "model's configuration file"},
         BadCase{"Subscribe_Topic=s/{imei}",
