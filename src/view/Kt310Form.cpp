@@ -251,8 +251,8 @@ std::optional<PageRefusal> Kt310ThresholdForm::StoreForWrite() {
                                           : DecimalTextInRange(text, field.min, field.max);
         if (!value) {
             return PageRefusal{std::string(field.label) + "应为" + DecimalText(field.min) + "到" +
-                                    DecimalText(field.max) + "之间的整数，请重新设置！",
-                                std::string(kThresholdCaption)};
+                                   DecimalText(field.max) + "之间的整数，请重新设置！",
+                               std::string(kThresholdCaption)};
         }
         values[i] = *value;
     }
@@ -260,8 +260,8 @@ std::optional<PageRefusal> Kt310ThresholdForm::StoreForWrite() {
     for (std::size_t i = 0; i < kLimitFields.size(); i += 2) {
         if (values[i] > values[i + 1]) {
             return PageRefusal{std::string(kLimitFields[i].label) + "不能大于" +
-                                    std::string(kLimitFields[i + 1].label) + "，请重新设置！",
-                                std::string(kThresholdCaption)};
+                                   std::string(kLimitFields[i + 1].label) + "，请重新设置！",
+                               std::string(kThresholdCaption)};
         }
     }
     std::array<std::uint8_t, kLimitFields.size()> limits{};

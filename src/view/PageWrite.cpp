@@ -24,8 +24,7 @@ template <typename Image> EntryWrite EntryOf(EntryList list, const Image& image)
 
 // A KT310-C page's checks run before it looks for its record, so a page without one still says
 // what is wrong with its fields.
-PageWrite Kt310Write(const std::optional<PageRefusal>& refusal, bool attached,
-                     PageWriteCode code) {
+PageWrite Kt310Write(const std::optional<PageRefusal>& refusal, bool attached, PageWriteCode code) {
     if (refusal) {
         return *refusal;
     }

@@ -64,8 +64,7 @@ inline PageWrite RecordPageWrite(const DeviceConfig& record, int page, std::uint
     case kPageJson:
         return EntryWrite{EntryList::DeviceJson, image(record.GetDeviceJson().GetEntry(shown))};
     case kPageJsonTemplate:
-        return EntryWrite{EntryList::JsonTemplate,
-                          image(record.GetJSONTemplate().GetEntry(shown))};
+        return EntryWrite{EntryList::JsonTemplate, image(record.GetJSONTemplate().GetEntry(shown))};
     case kPageKt310:
         return kWriteKt310Format;
     case kPageKt310Threshold:
