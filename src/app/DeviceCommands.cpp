@@ -44,7 +44,6 @@ bool DeviceCommands::Run(const QString& title, const Steps& steps) {
     Operation operation{*link, c_.log, c_.waiter, progress, stop_.get_token()};
     DeviceSession session{operation, c_.record, *this, c_.deviceType};
     session_ = &session;
-    pageWriteRequests_ = 0;
     c_.waiter.LetInputReach(&progress.Dialog());
     steps(session);
     c_.waiter.LetInputReach(nullptr);
@@ -55,14 +54,6 @@ bool DeviceCommands::Run(const QString& title, const Steps& steps) {
     c_.refreshLog();
     c_.operationEnded();
     return true;
-}
-
-void DeviceCommands::RunOrJoin(const QString& title, const Steps& steps) {
-    if (session_ != nullptr) {
-        steps(*session_);
-        return;
-    }
-    Run(title, steps);
 }
 
 bool DeviceCommands::RefusedWithPortClosed() {
@@ -185,16 +176,14 @@ void DeviceCommands::SelectPort(int index) {
 }
 
 void DeviceCommands::WritePage(PageWriteCode code) {
-    ++pageWriteRequests_;
-    RunOrJoin(QStringLiteral("写本页数据"),
-              [code](DeviceSession& session) { kelsun::WritePage(session, code); });
+    Run(QStringLiteral("写本页数据"),
+        [code](DeviceSession& session) { kelsun::WritePage(session, code); });
 }
 
-void DeviceCommands::WriteEntry(EntryList list, std::span<const std::uint8_t> image) {
-    ++pageWriteRequests_;
-    RunOrJoin(QStringLiteral("写本页数据"), [list, image](DeviceSession& session) {
+void DeviceCommands::WritePrepared(int pageIndex, const PageWrite& write) {
+    Run(QStringLiteral("写本页数据"), [pageIndex, &write](DeviceSession& session) {
         if (!RefuseUnidentifiedDevice(session)) {
-            kelsun::WriteEntry(session, list, image);
+            kelsun::WritePrepared(session, pageIndex, write);
         }
     });
 }
@@ -255,29 +244,12 @@ void DeviceCommands::ShowKt310Thresholds() {
     c_.pages.kt310Threshold.AttachRecord(c_.record);
 }
 
-bool DeviceCommands::PressPageWrite(int pageIndex) {
-    const int before = pageWriteRequests_;
-    switch (pageIndex) {
-    case kPagePollCmd:
-        c_.pages.pollCmd.OnWritePage();
-        break;
-    case kPageJson:
-        c_.pages.json.OnWritePage();
-        break;
-    case kPageJsonTemplate:
-        c_.pages.jsonTemplate.OnWritePage();
-        break;
-    case kPageKt310:
-        c_.pages.kt310.OnWritePage();
-        break;
-    case kPageKt310Threshold:
-        c_.pages.kt310Threshold.WritePage();
-        break;
-    default:
-        break;
-    }
-    // A page that refuses its fields says why itself and asks for no write.
-    return pageWriteRequests_ > before;
+PageWrite DeviceCommands::PreparePageWrite(int pageIndex) {
+    const DevicePages& pages = c_.pages;
+    return kelsun::PreparePageWrite(PageForms{pages.pollCmd.Form(), pages.json.Form(),
+                                              pages.jsonTemplate.Form(), pages.kt310.Form(),
+                                              pages.kt310Threshold.Form()},
+                                    pageIndex);
 }
 
 std::optional<std::string> DeviceCommands::StorePageEdits() {

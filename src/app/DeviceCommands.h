@@ -8,9 +8,7 @@
 #include <QString>
 
 #include <array>
-#include <cstdint>
 #include <functional>
-#include <span>
 #include <stop_token>
 #include <string_view>
 
@@ -31,7 +29,6 @@ class Prompt;
 class TabHost;
 class TrafficLog;
 struct DeviceSession;
-enum class EntryList : std::uint8_t;
 
 // The pages as the device commands reach them: every page's controls, and the list and KT310
 // pages' own actions.
@@ -71,8 +68,7 @@ struct DeviceCommandsContext {
 // here. It checks the port, asks the technician, runs the operation under a progress dialog
 // whose Cancel stops it between transactions, and lets the operation reach the pages and the
 // information panel as a DeviceView. One operation at a time: a request that comes while one
-// runs (a timer tick, a second click) is not started, except the page writes that write all
-// itself asks the pages for, which run inside it.
+// runs (a timer tick, a second click) is not started.
 class DeviceCommands final : public DeviceView {
 public:
     explicit DeviceCommands(DeviceCommandsContext context);
@@ -94,7 +90,8 @@ public:
 
     // Page requests.
     void WritePage(PageWriteCode code);
-    void WriteEntry(EntryList list, std::span<const std::uint8_t> image);
+    // A list or KT310-C page's write button, with what the page prepared.
+    void WritePrepared(int pageIndex, const PageWrite& write);
     void ReadPage(PageReadCode code, int item);
 
     bool Running() const { return session_ != nullptr; }
@@ -112,7 +109,7 @@ public:
     void AttachKt310Record(bool withThresholds) override;
     void ShowKt310Format() override;
     void ShowKt310Thresholds() override;
-    bool PressPageWrite(int pageIndex) override;
+    PageWrite PreparePageWrite(int pageIndex) override;
     std::optional<std::string> StorePageEdits() override;
     void ShowMessage(std::string_view text, std::string_view caption) override;
 
@@ -122,16 +119,12 @@ public:
     bool Run(const QString& title, const Steps& steps);
 
 private:
-    // Runs the steps inside the running operation, or as an operation of their own.
-    void RunOrJoin(const QString& title, const Steps& steps);
     // Logs the refusal when the port is closed; true when refused.
     bool RefusedWithPortClosed();
 
     DeviceCommandsContext c_;
     DeviceSession* session_ = nullptr;
     std::stop_source stop_;
-    // Page write requests seen during the running operation.
-    int pageWriteRequests_ = 0;
 };
 
 } // namespace kelsun

@@ -186,9 +186,7 @@ private:
     // Page requests.
     void WritePage(PageWriteCode code) override;
     void PageSelection(PageSelectionKind kind) override;
-    void WritePollCommand(std::span<const std::uint8_t> image) override;
-    void WriteJsonTemplate(std::span<const std::uint8_t> image) override;
-    void WriteDeviceJson(std::span<const std::uint8_t> image) override;
+    void WritePrepared(int pageIndex, const PageWrite& write) override;
     void ReadPage(PageReadCode code, int itemIndex) override;
 
     // Pages first, in the order of construction; destroyed in reverse after the window's own

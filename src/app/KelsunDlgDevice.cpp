@@ -3,7 +3,6 @@
 #include "app/KelsunDlg.h"
 
 #include "app/ToolDialog.h"
-#include "device/ConfigWriter.h"
 
 #include <QCloseEvent>
 
@@ -27,16 +26,8 @@ void CKelsunDlg::WritePage(PageWriteCode code) {
     commands_.WritePage(code);
 }
 
-void CKelsunDlg::WritePollCommand(std::span<const std::uint8_t> image) {
-    commands_.WriteEntry(EntryList::PollCommand, image);
-}
-
-void CKelsunDlg::WriteJsonTemplate(std::span<const std::uint8_t> image) {
-    commands_.WriteEntry(EntryList::JsonTemplate, image);
-}
-
-void CKelsunDlg::WriteDeviceJson(std::span<const std::uint8_t> image) {
-    commands_.WriteEntry(EntryList::DeviceJson, image);
+void CKelsunDlg::WritePrepared(int pageIndex, const PageWrite& write) {
+    commands_.WritePrepared(pageIndex, write);
 }
 
 void CKelsunDlg::ReadPage(PageReadCode code, int itemIndex) {

@@ -14,9 +14,7 @@
 namespace kelsun {
 
 HeadlessDevice::HeadlessDevice(Operation& operation)
-    : session{operation, record, view, deviceType} {
-    view.SetSession(&session);
-}
+    : session{operation, record, view, deviceType} {}
 
 void StreamProgress::Report(int step, int steps, std::string_view label) {
     lastStep_ = step;

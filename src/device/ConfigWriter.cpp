@@ -14,13 +14,13 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <variant>
 #include <vector>
 
 namespace kelsun {
 namespace {
 
-// Pages the window writes from its own controls; the others write themselves when their write
-// button is pressed, and come back through WritePage or WriteEntry.
+// Pages written from their controls alone; the list and KT310-C pages prepare their write.
 struct DirectWriter {
     int pageIndex;
     void (*write)(DeviceSession&);
@@ -48,14 +48,22 @@ constexpr std::array<CodeWriter, 6> kCodeWriters{{
 constexpr std::string_view kAllWritten = "OK";
 constexpr std::string_view kDeviceNotIdentified = "设备未识别（型号或设备地址未知），不能写入设备";
 
+void WriteByCode(DeviceSession& session, PageWriteCode code) {
+    const auto writer = std::find_if(kCodeWriters.begin(), kCodeWriters.end(),
+                                     [code](const CodeWriter& w) { return w.code == code; });
+    if (writer != kCodeWriters.end()) {
+        writer->write(session);
+    }
+}
+
 void WritePageOf(DeviceSession& session, int pageIndex) {
     const auto direct =
         std::find_if(kDirectWriters.begin(), kDirectWriters.end(),
                      [pageIndex](const DirectWriter& w) { return w.pageIndex == pageIndex; });
     if (direct != kDirectWriters.end()) {
         direct->write(session);
-    } else if (!session.view.PressPageWrite(pageIndex)) {
-        session.ReportRefusal(pageIndex, PageNotWrittenLine(pageIndex), true);
+    } else {
+        WritePrepared(session, pageIndex, session.view.PreparePageWrite(pageIndex));
     }
 }
 
@@ -123,13 +131,22 @@ bool WriteAll(DeviceSession& session, OkLine okLine) {
 }
 
 void WritePage(DeviceSession& session, PageWriteCode code) {
-    if (RefuseUnidentifiedDevice(session)) {
-        return;
+    if (!RefuseUnidentifiedDevice(session)) {
+        WriteByCode(session, code);
     }
-    const auto writer = std::find_if(kCodeWriters.begin(), kCodeWriters.end(),
-                                     [code](const CodeWriter& w) { return w.code == code; });
-    if (writer != kCodeWriters.end()) {
-        writer->write(session);
+}
+
+void WritePrepared(DeviceSession& session, int pageIndex, const PageWrite& write) {
+    if (const auto* entry = std::get_if<EntryWrite>(&write)) {
+        WriteEntry(session, entry->list, entry->image);
+    } else if (const auto* code = std::get_if<PageWriteCode>(&write)) {
+        WriteByCode(session, *code);
+    } else {
+        const auto& refusal = std::get<PageRefusal>(write);
+        if (!refusal.text.empty()) {
+            session.view.ShowMessage(refusal.text, refusal.caption);
+        }
+        session.ReportRefusal(pageIndex, PageNotWrittenLine(pageIndex), true);
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "device/DeviceSession.h"
-#include "view/PageRequests.h"
+#include "view/PageWrite.h"
 
 #include <cstdint>
 #include <span>
@@ -28,8 +28,10 @@ std::vector<int> PagesToWrite(const DeviceSession& session);
 // A page's own write request (no configuration mode). Codes without a page write nothing.
 void WritePage(DeviceSession& session, PageWriteCode code);
 
-// The entry lists a list page writes.
-enum class EntryList : std::uint8_t { PollCommand, JsonTemplate, DeviceJson };
+// What a list or KT310-C page prepared (DeviceView::PreparePageWrite): its entry and the rest of
+// its list, or its page write. A refusal sends nothing: its box is shown (when it has a text) and
+// the page is reported as not written.
+void WritePrepared(DeviceSession& session, int pageIndex, const PageWrite& write);
 
 // `image`: the entry's bytes, then one byte with the entry's index. Writes that entry first,
 // then every other entry of the list as the record holds it.

@@ -17,7 +17,6 @@ DeviceSnapshot ReadDeviceSnapshot(Operation& operation, const DeviceConfig& reco
     DeviceType deviceType = DeviceType::None;
     HeadlessPages pages(copy, deviceType);
     DeviceSession session{operation, copy, pages, deviceType};
-    pages.SetSession(&session);
     if (!ConnectDevice(session) || session.Ended()) {
         return snapshot;
     }

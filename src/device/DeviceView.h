@@ -1,5 +1,7 @@
 #pragma once
 
+#include "view/PageWrite.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,10 +40,9 @@ public:
     // The KT310 threshold page shows the record.
     virtual void ShowKt310Thresholds() = 0;
 
-    // Presses the page's write button: the page checks and stores its fields and sends its write
-    // requests back to this view's implementation, which runs them inside the current operation.
-    // Returns false when the page refused (it has shown its own message).
-    virtual bool PressPageWrite(int pageIndex) = 0;
+    // What the list or KT310-C page's write button would send, without sending it (the KT310-C
+    // pages store their checked fields into the record); a refusal says what its box would say.
+    virtual PageWrite PreparePageWrite(int pageIndex) = 0;
 
     // The list and KT310-C pages put what was typed on them since their entry was shown into the
     // record, as choosing another entry would. When a page cannot take its fields it says why

@@ -1,19 +1,9 @@
 #include "device/HeadlessPages.h"
 
-#include "device/ConfigWriter.h"
-#include "device/DeviceSession.h"
 #include "view/NetworkControls.h"
 #include "view/TabSelectionsFromPages.h"
 
 namespace kelsun {
-
-namespace {
-
-constexpr std::string_view kPollCommandCaption = "主动指令";
-constexpr std::string_view kDeviceJsonCaption = "JSON设备";
-constexpr std::string_view kTemplateCaption = "JSON模板";
-
-} // namespace
 
 HeadlessPages::HeadlessPages(DeviceConfig& record, const DeviceType& deviceType)
     : record_(record), deviceType_(deviceType), pollCommand_(pages_[kPagePollCmd]),
@@ -83,62 +73,9 @@ void HeadlessPages::ShowKt310Thresholds() {
     kt310Threshold_.Attach(record_);
 }
 
-bool HeadlessPages::Refused(const std::string& text, std::string_view caption) {
-    if (text.empty()) {
-        return false;
-    }
-    ShowMessage(text, caption);
-    return true;
-}
-
-bool HeadlessPages::PressPageWrite(int pageIndex) {
-    if (session_ == nullptr) {
-        return false;
-    }
-    switch (pageIndex) {
-    case kPagePollCmd: {
-        const PollCommandBuild build = pollCommand_.BuildImage();
-        if (Refused(PollCommandForm::FaultText(build.fault), kPollCommandCaption)) {
-            return false;
-        }
-        WriteEntry(*session_, EntryList::PollCommand, build.image);
-        return true;
-    }
-    case kPageJson: {
-        const std::optional<DeviceJsonForm::Image> image = deviceJson_.BuildImage();
-        if (!image) {
-            ShowMessage(DeviceJsonForm::kAddressRefusal, kDeviceJsonCaption);
-            return false;
-        }
-        WriteEntry(*session_, EntryList::DeviceJson, *image);
-        return true;
-    }
-    case kPageJsonTemplate: {
-        const TemplateBuild build = jsonTemplate_.BuildImage();
-        if (Refused(JsonTemplateForm::RefusalText(build), kTemplateCaption)) {
-            return false;
-        }
-        WriteEntry(*session_, EntryList::JsonTemplate, build.image);
-        return true;
-    }
-    case kPageKt310:
-    case kPageKt310Threshold: {
-        const bool format = pageIndex == kPageKt310;
-        if (!(format ? kt310_.Attached() : kt310Threshold_.Attached())) {
-            return false;
-        }
-        const std::optional<Kt310Refusal> refusal =
-            format ? kt310_.StoreForWrite() : kt310Threshold_.StoreForWrite();
-        if (refusal) {
-            ShowMessage(refusal->text, refusal->caption);
-            return false;
-        }
-        WritePage(*session_, format ? kWriteKt310Format : kWriteKt310Threshold);
-        return true;
-    }
-    default:
-        return false;
-    }
+PageWrite HeadlessPages::PreparePageWrite(int pageIndex) {
+    return kelsun::PreparePageWrite(
+        PageForms{pollCommand_, deviceJson_, jsonTemplate_, kt310_, kt310Threshold_}, pageIndex);
 }
 
 void HeadlessPages::ShowMessage(std::string_view text, std::string_view caption) {

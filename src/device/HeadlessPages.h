@@ -19,13 +19,11 @@
 namespace kelsun {
 
 class DeviceConfig;
-struct DeviceSession;
 
 // The nine pages and the information panel without a window: controls held in maps, the list
-// and KT310-C pages' rules in the same forms the window's pages use, a tab-host model, and the
-// page writes run inside the session they were pressed in. The command-line tool configures a
-// device through it, and the window reads a device into it to compare without touching its own
-// pages.
+// and KT310-C pages' rules in the same forms the window's pages use, and a tab-host model. The
+// command-line tool configures a device through it, and the window reads a device into it to
+// compare without touching its own pages.
 class HeadlessPages final : public DeviceView {
 public:
     using MessageSink = std::function<void(std::string_view text, std::string_view caption)>;
@@ -33,8 +31,6 @@ public:
     // The record and the device type outlive the pages.
     HeadlessPages(DeviceConfig& record, const DeviceType& deviceType);
 
-    // The operation that page writes run in; nullptr outside one.
-    void SetSession(DeviceSession* session) { session_ = session; }
     // Where messages go besides Messages().
     void SetMessageSink(MessageSink sink) { sink_ = std::move(sink); }
     // Every message shown so far, as "caption: text" (UTF-8).
@@ -50,14 +46,12 @@ public:
     void AttachKt310Record(bool withThresholds) override;
     void ShowKt310Format() override;
     void ShowKt310Thresholds() override;
-    bool PressPageWrite(int pageIndex) override;
+    PageWrite PreparePageWrite(int pageIndex) override;
     // Nothing is typed into these pages, so there are no edits to store.
     std::optional<std::string> StorePageEdits() override { return std::nullopt; }
     void ShowMessage(std::string_view text, std::string_view caption) override;
 
 private:
-    bool Refused(const std::string& text, std::string_view caption);
-
     DeviceConfig& record_;
     const DeviceType& deviceType_;
     std::array<MapPageAccess, kPageCount> pages_;
@@ -68,7 +62,6 @@ private:
     JsonTemplateForm jsonTemplate_;
     Kt310Form kt310_;
     Kt310ThresholdForm kt310Threshold_;
-    DeviceSession* session_ = nullptr;
     MessageSink sink_;
     std::vector<std::string> messages_;
 };

@@ -75,10 +75,7 @@ bool CConfigJSONTemplate::StoreShownEdits() {
 }
 
 void CConfigJSONTemplate::OnWritePage() {
-    const TemplateBuild build = form_.BuildImage();
-    if (!RefuseValue(build) && Requests() != nullptr) {
-        Requests()->WriteJsonTemplate(build.image);
-    }
+    SendPrepared(PreparePageWrite(form_), message_);
 }
 
 void CConfigJSONTemplate::OnReadPage() {

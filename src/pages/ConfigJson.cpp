@@ -62,14 +62,7 @@ void CConfigJson::RefuseAddress() {
 }
 
 void CConfigJson::OnWritePage() {
-    const std::optional<DeviceJsonForm::Image> image = form_.BuildImage();
-    if (!image) {
-        RefuseAddress();
-        return;
-    }
-    if (Requests() != nullptr) {
-        Requests()->WriteDeviceJson(*image);
-    }
+    SendPrepared(PreparePageWrite(form_), message_);
 }
 
 bool CConfigJson::StoreShownEdits() {

@@ -156,7 +156,7 @@ bool CConfigKT310::StoreShownEdits() {
     if (!form_.Attached()) {
         return true;
     }
-    if (const std::optional<Kt310Refusal> refusal = form_.StoreForWrite()) {
+    if (const std::optional<PageRefusal> refusal = form_.StoreForWrite()) {
         ShowMessage(QString::fromStdString(refusal->text),
                     QString::fromStdString(refusal->caption));
         return false;
@@ -165,14 +165,7 @@ bool CConfigKT310::StoreShownEdits() {
 }
 
 void CConfigKT310::OnWritePage() {
-    if (const std::optional<Kt310Refusal> refusal = form_.StoreForWrite()) {
-        ShowMessage(QString::fromStdString(refusal->text),
-                    QString::fromStdString(refusal->caption));
-        return;
-    }
-    if (form_.Attached() && Requests() != nullptr) {
-        Requests()->WritePage(kWriteKt310Format);
-    }
+    SendPrepared(PreparePageWrite(form_), message_);
 }
 
 void CConfigKT310::OnReadPage() {

@@ -46,7 +46,7 @@ bool CConfigKT310Threshold::StoreShownEdits() {
     if (!form_.Attached()) {
         return true;
     }
-    if (const std::optional<Kt310Refusal> refusal = form_.StoreForWrite()) {
+    if (const std::optional<PageRefusal> refusal = form_.StoreForWrite()) {
         if (message_) {
             message_(QString::fromStdString(refusal->text),
                      QString::fromStdString(refusal->caption));
@@ -57,12 +57,7 @@ bool CConfigKT310Threshold::StoreShownEdits() {
 }
 
 void CConfigKT310Threshold::WritePage() {
-    if (!form_.Attached() || !StoreShownEdits()) {
-        return;
-    }
-    if (PageRequests* requests = Requests()) {
-        requests->WritePage(kWriteKt310Threshold);
-    }
+    SendPrepared(PreparePageWrite(form_), message_);
 }
 
 } // namespace kelsun

@@ -30,15 +30,17 @@ public:
     // ThresholdSwitch is not 0, each limit byte in decimal (temperatures signed).
     void AttachRecord(DeviceConfig& record) override;
 
-    // The write handler (the hidden write button, and the main window's write-all for such a
-    // sensor): stores ThresholdSwitch as [0, 1 or 0] and each limit as its byte (an empty field
-    // is 0), then asks the main window to write the page. A limit its byte cannot hold (or a
-    // sign without digits) is refused with a message naming it, and nothing is stored or asked.
-    // Without a record it stores nothing and asks nothing.
+    // The hidden write button: stores ThresholdSwitch as [0, 1 or 0] and each limit as its byte,
+    // then asks the main window to write the page (write all prepares the same write from the
+    // form). A limit its byte cannot hold, an empty one or a sign without digits is refused with a
+    // message naming it, and nothing is stored or asked. Without a record it stores nothing and
+    // asks nothing.
     void WritePage();
     // Checks and stores the limits into the record as a write would, without writing; false when
     // refused (the page has said why). Nothing to store before a sensor was attached.
     bool StoreShownEdits();
+
+    Kt310ThresholdForm& Form() { return form_; }
 
 private:
     std::unique_ptr<Ui::ConfigKT310Threshold> ui_;

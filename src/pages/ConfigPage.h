@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/PageMessage.h"
 #include "pages/WidgetControls.h"
 #include "view/PageRequests.h"
 
@@ -36,6 +37,9 @@ protected:
     QWidget* Control(int controlId) const;
     // Where requests go; nullptr until the main window has created the page.
     PageRequests* Requests() const { return requests_; }
+    // A list or KT310-C page's write button: a refusal goes to `message` (a refusal without text
+    // shows nothing), anything else to the main window to be written.
+    void SendPrepared(const PageWrite& write, const PageMessage& message);
 
 private:
     int pageIndex_;

@@ -257,10 +257,7 @@ void CConfigPollCMD::RefreshSample() {
 }
 
 void CConfigPollCMD::OnWritePage() {
-    const PollCommandBuild build = form_.BuildImage();
-    if (!RefuseFault(build.fault) && Requests() != nullptr) {
-        Requests()->WritePollCommand(build.image);
-    }
+    SendPrepared(PreparePageWrite(form_), message_);
 }
 
 bool CConfigPollCMD::StoreShownEdits() {

@@ -176,19 +176,19 @@ void Kt310Form::ApplyVisibility() {
     }
 }
 
-std::optional<Kt310Refusal> Kt310Form::StoreForWrite() {
+std::optional<PageRefusal> Kt310Form::StoreForWrite() {
     const std::string period = controls_.Text(C::CollectPeriodEdit);
     if (DecimalTextExceedsU16(period)) {
-        return Kt310Refusal{"采集周期最大值为65535秒, 请重新设置！", std::string(kSensorCaption)};
+        return PageRefusal{"采集周期最大值为65535秒, 请重新设置！", std::string(kSensorCaption)};
     }
     const std::uint16_t seconds = DecimalTextToU16(period);
     if (seconds < kMinCollectPeriod) {
-        return Kt310Refusal{"上报周期最小值为120秒, 请重新设置！", std::string(kSensorCaption)};
+        return PageRefusal{"上报周期最小值为120秒, 请重新设置！", std::string(kSensorCaption)};
     }
     const std::optional<std::int32_t> reportCount = DecimalTextInRange(
         TrimAsciiBlanks(controls_.Text(C::ReportCountEdit)), kMinReportCount, kMaxReportCount);
     if (!reportCount) {
-        return Kt310Refusal{std::string(kReportCountText), std::string(kReportCountCaption)};
+        return PageRefusal{std::string(kReportCountText), std::string(kReportCountCaption)};
     }
     if (record_ == nullptr) {
         return std::nullopt;
@@ -237,7 +237,7 @@ void Kt310ThresholdForm::ShowRecord() {
     }
 }
 
-std::optional<Kt310Refusal> Kt310ThresholdForm::StoreForWrite() {
+std::optional<PageRefusal> Kt310ThresholdForm::StoreForWrite() {
     if (record_ == nullptr) {
         return std::nullopt;
     }
@@ -250,18 +250,18 @@ std::optional<Kt310Refusal> Kt310ThresholdForm::StoreForWrite() {
             TrimAsciiBlanks(text).empty() ? std::nullopt
                                           : DecimalTextInRange(text, field.min, field.max);
         if (!value) {
-            return Kt310Refusal{std::string(field.label) + "应为" + DecimalText(field.min) + "到" +
-                                    DecimalText(field.max) + "之间的整数，请重新设置！",
-                                std::string(kThresholdCaption)};
+            return PageRefusal{std::string(field.label) + "应为" + DecimalText(field.min) + "到" +
+                                   DecimalText(field.max) + "之间的整数，请重新设置！",
+                               std::string(kThresholdCaption)};
         }
         values[i] = *value;
     }
     // The fields pair up as lower then upper limit.
     for (std::size_t i = 0; i < kLimitFields.size(); i += 2) {
         if (values[i] > values[i + 1]) {
-            return Kt310Refusal{std::string(kLimitFields[i].label) + "不能大于" +
-                                    std::string(kLimitFields[i + 1].label) + "，请重新设置！",
-                                std::string(kThresholdCaption)};
+            return PageRefusal{std::string(kLimitFields[i].label) + "不能大于" +
+                                   std::string(kLimitFields[i + 1].label) + "，请重新设置！",
+                               std::string(kThresholdCaption)};
         }
     }
     std::array<std::uint8_t, kLimitFields.size()> limits{};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "view/PageWrite.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,13 +11,6 @@ namespace kelsun {
 
 class DeviceConfig;
 class PageAccess;
-
-// Why a KT310-C page did not store its fields, in the words and caption of its message box
-// (UTF-8).
-struct Kt310Refusal {
-    std::string text;
-    std::string caption;
-};
 
 // The KT310-C reporting-format page's values and rules over its controls and the record's
 // KT310OnlineTH block: which attribute is shown, how the block fills the controls, which controls
@@ -47,7 +42,7 @@ public:
     void ApplyVisibility();
     // The write's checks (collection period 120..65535 s, report count 1..255); when they pass,
     // every field goes into the record and nothing is returned.
-    std::optional<Kt310Refusal> StoreForWrite();
+    std::optional<PageRefusal> StoreForWrite();
     // The fields of the current attribute go into the record under it.
     void StoreCurrentAttribute();
 
@@ -70,7 +65,7 @@ public:
     // Checks the four limits (temperatures -128..127, humidity 0..100, none empty, no lower limit
     // above its upper one); when all fit, the switch
     // and limits go into the record and nothing is returned. A refused write stores nothing.
-    std::optional<Kt310Refusal> StoreForWrite();
+    std::optional<PageRefusal> StoreForWrite();
 
 private:
     PageAccess& controls_;

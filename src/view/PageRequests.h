@@ -1,19 +1,8 @@
 #pragma once
 
-#include <cstdint>
-#include <span>
+#include "view/PageWrite.h"
 
 namespace kelsun {
-
-// Page codes of a page write request.
-enum PageWriteCode : int {
-    kWriteBasic = 1,
-    kWriteNetwork = 2,
-    kWriteMqtt = 3,
-    kWriteTransMode = 4,
-    kWriteKt310Format = 8,
-    kWriteKt310Threshold = 9,
-};
 
 // Read codes of a page read request.
 enum PageReadCode : int {
@@ -41,11 +30,9 @@ public:
 
     virtual void WritePage(PageWriteCode code) = 0;
     virtual void PageSelection(PageSelectionKind kind) = 0;
-    // Write images: the entry's bytes as the record stores them, then one byte with the entry's
-    // index in its list. Valid only during the call.
-    virtual void WritePollCommand(std::span<const std::uint8_t> image) = 0;
-    virtual void WriteJsonTemplate(std::span<const std::uint8_t> image) = 0;
-    virtual void WriteDeviceJson(std::span<const std::uint8_t> image) = 0;
+    // A list or KT310-C page's write button: what the page prepared (never its refusal, which
+    // the page has shown itself).
+    virtual void WritePrepared(int pageIndex, const PageWrite& write) = 0;
     // itemIndex: the index of the entry shown for kReadJson and kReadJsonTemplate, 0 otherwise.
     virtual void ReadPage(PageReadCode code, int itemIndex) = 0;
 };

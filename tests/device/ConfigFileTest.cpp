@@ -40,9 +40,7 @@ namespace {
 // Pages with their record and device type, connected to the simulator's device.
 struct Pages {
     explicit Pages(DeviceLink& link, TrafficLog& log, Waiter& waiter)
-        : operation{link, log, waiter, progress, {}} {
-        view.SetSession(&session);
-    }
+        : operation{link, log, waiter, progress, {}} {}
     NoProgress progress;
     Operation operation;
     DeviceConfig record;

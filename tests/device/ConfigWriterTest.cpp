@@ -91,8 +91,8 @@ public:
           session_{operation_, record_, view_, deviceType_} {
         record_.SetModbus_Slave_Address(1);
         line_.SetResponder([this](const Bytes& frame) { return Answer(frame); });
-        view_.onPressPageWrite_ = [this](int page) {
-            return PressWriteButton(session_, page, shownEntry_);
+        view_.preparePageWrite_ = [this](int page) {
+            return RecordPageWrite(record_, page, shownEntry_);
         };
         FillWritablePages(view_);
     }
@@ -484,8 +484,11 @@ TEST(ConfigWriterTest, AFailingListPageEndsAtItsFirstMissingReply) {
 TEST(ConfigWriterTest, APageThatRefusesItsFieldsIsNoSuccessAndTheNextPageIsStillWritten) {
     Rig rig;
     rig.MakeType(DeviceType::Kt310C, 23);
-    rig.view_.onPressPageWrite_ = [&rig](int page) {
-        return page != kPageKt310 && PressWriteButton(rig.session_, page, 0);
+    rig.view_.preparePageWrite_ = [&rig](int page) -> PageWrite {
+        if (page == kPageKt310) {
+            return PageRefusal{"上报周期最小值为120秒, 请重新设置！", "无线传感器设置！"};
+        }
+        return RecordPageWrite(rig.record_, page, 0);
     };
 
     WriteAll(rig.session_);
@@ -493,6 +496,9 @@ TEST(ConfigWriterTest, APageThatRefusesItsFieldsIsNoSuccessAndTheNextPageIsStill
     const Registers written = rig.Written();
     EXPECT_FALSE(AnyWritten(written, kKt310Format));
     EXPECT_TRUE(AnyWritten(written, kKt310Thresholds));
+    EXPECT_EQ(rig.view_.messages_,
+              std::vector<std::string>{"无线传感器设置！: 上报周期最小值为120秒, 请重新设置！"})
+        << "the page's own box, once";
     EXPECT_EQ(rig.session_.report.steps, (std::vector<FailedStep>{{.action = FailedAction::Refusal,
                                                                    .pageIndex = kPageKt310,
                                                                    .reason = "数据格式：本页未写入",

@@ -1,7 +1,8 @@
 #pragma once
 
 // The window as device operations see it, held in maps: nine pages, the information panel, a
-// real tab-host model, and a record of the messages, shown entries and page-write presses.
+// real tab-host model, a record of the messages and shown entries, and page writes as the test
+// prepares them.
 
 #include "device/DeviceView.h"
 #include "models/DeviceType.h"
@@ -48,9 +49,9 @@ public:
     void ShowKt310Format() override { ++kt310FormatShown_; }
     void ShowKt310Thresholds() override { ++kt310ThresholdsShown_; }
 
-    bool PressPageWrite(int pageIndex) override {
-        pressedWrites_.push_back(pageIndex);
-        return onPressPageWrite_ ? onPressPageWrite_(pageIndex) : true;
+    // A page without a prepared write refuses silently.
+    PageWrite PreparePageWrite(int pageIndex) override {
+        return preparePageWrite_ ? preparePageWrite_(pageIndex) : PageWrite{PageRefusal{}};
     }
 
     std::optional<std::string> StorePageEdits() override { return std::nullopt; }
@@ -70,8 +71,7 @@ public:
     bool thresholdsAttached_ = false;
     int kt310FormatShown_ = 0;
     int kt310ThresholdsShown_ = 0;
-    std::vector<int> pressedWrites_;
-    std::function<bool(int)> onPressPageWrite_;
+    std::function<PageWrite(int)> preparePageWrite_;
     std::vector<std::string> messages_;
 };
 

@@ -2,6 +2,7 @@
 // send nothing of a refused page.
 #include "FakeSessionFixture.h"
 
+#include "device/ConfigWriter.h"
 #include "device/HeadlessPages.h"
 #include "models/PageTable.h"
 #include "view/ListPageControls.h"
@@ -42,7 +43,6 @@ protected:
             record_.SetModbus_Slave_Address(1);
         }
         record_.SetCOM_NO(0);
-        pages_.SetSession(&headless_);
     }
 
     HeadlessPages pages_{record_, deviceType_};
@@ -62,9 +62,9 @@ TEST_P(HeadlessPageChecksTest, ARefusedFieldSendsNothingOfItsPage) {
     pages_.Page(kPageKt310).SetText(Kt310Control::CollectPeriodEdit, "300");
     pages_.Page(c.page).SetText(c.controlId, c.text);
 
-    const bool written = pages_.PressPageWrite(c.page);
+    WritePrepared(headless_, c.page, pages_.PreparePageWrite(c.page));
 
-    EXPECT_EQ(written, !c.message);
+    EXPECT_EQ(headless_.report.Has(FailedAction::Refusal), c.message.has_value());
     EXPECT_EQ(line_.Written().empty(), c.message.has_value());
     EXPECT_EQ(pages_.Messages(), c.message ? std::vector{*c.message} : std::vector<std::string>{});
 }

@@ -1,16 +1,15 @@
 #pragma once
 
-// What the window does for the writer in tests: pages filled with values a device can hold, and
-// page write buttons that send what the record holds, as the real pages do.
+// What the window gives the writer in tests: pages filled with values a device can hold, and the
+// list and KT310-C pages' writes of what the record holds, as the real pages prepare them.
 
 #include "FakeDeviceView.h"
 
 #include "config/DeviceConfig.h"
-#include "device/ConfigWriter.h"
-#include "device/DeviceSession.h"
 #include "view/BasicControls.h"
 #include "view/MqttControls.h"
 #include "view/NetworkControls.h"
+#include "view/PageWrite.h"
 #include "view/TransModeControls.h"
 
 #include <cstdint>
@@ -51,36 +50,28 @@ inline void FillWritablePages(FakeDeviceView& view) {
     transMode.SetComboIndex(TransModeControl::DownstreamList, 2);
 }
 
-// A page's write button: the list pages send entry `shown` as the record holds it; the KT310
-// pages have stored their values and ask for their page write.
-inline bool PressWriteButton(DeviceSession& session, int page, std::uint8_t shown) {
+// A page's prepared write: the list pages' entry `shown` as the record holds it; the KT310 pages
+// have stored their values and give their page write.
+inline PageWrite RecordPageWrite(const DeviceConfig& record, int page, std::uint8_t shown) {
     const auto image = [shown](const auto& entry) {
         std::vector<std::uint8_t> bytes(entry.begin(), entry.end());
         bytes.push_back(shown);
         return bytes;
     };
-    const DeviceConfig& record = session.record;
     switch (page) {
     case kPagePollCmd:
-        WriteEntry(session, EntryList::PollCommand, image(record.GetPollCommand().GetEntry(shown)));
-        break;
+        return EntryWrite{EntryList::PollCommand, image(record.GetPollCommand().GetEntry(shown))};
     case kPageJson:
-        WriteEntry(session, EntryList::DeviceJson, image(record.GetDeviceJson().GetEntry(shown)));
-        break;
+        return EntryWrite{EntryList::DeviceJson, image(record.GetDeviceJson().GetEntry(shown))};
     case kPageJsonTemplate:
-        WriteEntry(session, EntryList::JsonTemplate,
-                   image(record.GetJSONTemplate().GetEntry(shown)));
-        break;
+        return EntryWrite{EntryList::JsonTemplate, image(record.GetJSONTemplate().GetEntry(shown))};
     case kPageKt310:
-        WritePage(session, kWriteKt310Format);
-        break;
+        return kWriteKt310Format;
     case kPageKt310Threshold:
-        WritePage(session, kWriteKt310Threshold);
-        break;
+        return kWriteKt310Threshold;
     default:
-        break;
+        return PageRefusal{};
     }
-    return true;
 }
 
 } // namespace kelsun::testing

@@ -21,7 +21,7 @@ protected:
     WriterOverLineTest() {
         record_.SetModbus_Slave_Address(1);
         FillWritablePages(view_);
-        view_.onPressPageWrite_ = [this](int page) { return PressWriteButton(session_, page, 0); };
+        view_.preparePageWrite_ = [this](int page) { return RecordPageWrite(record_, page, 0); };
     }
 
     std::uint16_t Holding(std::uint16_t address) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/ConfigProfile.h"
+#include "models/PageTable.h"
 #include "pages/ConfigPage.h"
 #include "pages/PageMessage.h"
 #include "view/PageRequests.h"
@@ -14,12 +15,15 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
 #include <unistd.h>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace kelsun::test {
@@ -62,14 +66,23 @@ public:
     void PageSelection(PageSelectionKind kind) override {
         calls.push_back("selection " + std::to_string(kind));
     }
-    void WritePollCommand(std::span<const std::uint8_t> image) override {
-        RecordImage("poll command", image);
-    }
-    void WriteJsonTemplate(std::span<const std::uint8_t> image) override {
-        RecordImage("json template", image);
-    }
-    void WriteDeviceJson(std::span<const std::uint8_t> image) override {
-        RecordImage("device json", image);
+    // An entry as "poll command 29", a page write as "write 8"; a page passes on no refusal.
+    void WritePrepared(int pageIndex, const PageWrite& write) override {
+        if (const auto* entry = std::get_if<EntryWrite>(&write)) {
+            static constexpr std::array<std::pair<const char*, int>, 3> kLists{{
+                {"poll command", kPagePollCmd},
+                {"json template", kPageJsonTemplate},
+                {"device json", kPageJson},
+            }};
+            const auto& [name, page] = kLists.at(static_cast<std::size_t>(entry->list));
+            EXPECT_EQ(pageIndex, page) << name;
+            RecordImage(name, entry->image);
+        } else if (const auto* code = std::get_if<PageWriteCode>(&write)) {
+            EXPECT_EQ(pageIndex, *code == kWriteKt310Format ? kPageKt310 : kPageKt310Threshold);
+            WritePage(*code);
+        } else {
+            ADD_FAILURE() << "page " << pageIndex << " passed on its refusal";
+        }
     }
     void ReadPage(PageReadCode code, int itemIndex) override {
         calls.push_back("read " + std::to_string(code) + " " + std::to_string(itemIndex));
