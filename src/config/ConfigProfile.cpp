@@ -20,23 +20,6 @@ std::optional<std::string_view> KeyName(ProfileSection section, std::size_t keyP
     return kProfileSections[sectionIndex].keys[keyPosition];
 }
 
-// The file's bytes, or nothing when it cannot be read; reading stops one byte past `limit`.
-std::optional<std::string> ReadFileUpTo(const std::string& path, std::size_t limit) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return std::nullopt;
-    }
-    std::string bytes;
-    constexpr std::size_t kChunk = std::size_t{64} * 1024;
-    while (bytes.size() <= limit && file) {
-        const std::size_t had = bytes.size();
-        bytes.resize(had + std::min(kChunk, limit + 1 - had));
-        file.read(bytes.data() + had, static_cast<std::streamsize>(bytes.size() - had));
-        bytes.resize(had + static_cast<std::size_t>(file.gcount()));
-    }
-    return bytes;
-}
-
 // Code page 936 lead bytes; the byte after one belongs to the same character.
 bool IsLeadByte(char c) {
     const auto byte = static_cast<unsigned char>(c);
@@ -56,13 +39,35 @@ std::string_view CutWholeCharacters(std::string_view text, std::size_t maxLength
 }
 } // namespace
 
+std::optional<std::string> ReadFileUpTo(const std::string& path, std::size_t limit) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return std::nullopt;
+    }
+    std::string bytes;
+    constexpr std::size_t kChunk = std::size_t{64} * 1024;
+    while (bytes.size() <= limit && file) {
+        const std::size_t had = bytes.size();
+        bytes.resize(had + std::min(kChunk, limit + 1 - had));
+        file.read(bytes.data() + had, static_cast<std::streamsize>(bytes.size() - had));
+        bytes.resize(had + static_cast<std::size_t>(file.gcount()));
+    }
+    return bytes;
+}
+
 ProfileLoad CConfigProfile::SetPath(std::string path) {
+    std::string text;
+    return SetPath(std::move(path), text);
+}
+
+ProfileLoad CConfigProfile::SetPath(std::string path, std::string& text) {
     path_ = std::move(path);
     values_ = PrivateProfile();
+    text.clear();
     if (path_.empty()) {
         return ProfileLoad::Missing;
     }
-    const std::optional<std::string> bytes = ReadFileUpTo(path_, kMaxFileBytes);
+    std::optional<std::string> bytes = ReadFileUpTo(path_, kMaxFileBytes);
     if (!bytes) {
         return ProfileLoad::Missing;
     }
@@ -70,7 +75,13 @@ ProfileLoad CConfigProfile::SetPath(std::string path) {
         return ProfileLoad::TooLarge;
     }
     SetContents(*bytes);
+    text = std::move(*bytes);
     return ProfileLoad::Loaded;
+}
+
+void CConfigProfile::SetPathAndContents(std::string path, std::string_view text) {
+    path_ = std::move(path);
+    SetContents(text);
 }
 
 void CConfigProfile::SetContents(std::string_view text) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,10 @@ enum class ProfileLoad : std::uint8_t {
     Missing,  // no file could be read there: every key is missing
     TooLarge, // the file is larger than CConfigProfile::kMaxFileBytes and was not read
 };
+
+// The file's bytes, or nothing when it cannot be read; reading stops one byte past `limit`, so a
+// result longer than `limit` tells a file larger than that without holding all of it.
+std::optional<std::string> ReadFileUpTo(const std::string& path, std::size_t limit);
 
 // Read-only access to the start-up profile "default.ini": the file is read once, when its path is
 // set, into a parsed form holding the values of the keys the program reads (see PrivateProfile for
@@ -47,7 +52,13 @@ public:
     // Replaces the path of the INI file and reads the file once. An empty path turns every read
     // into 0; a file that cannot be read, or one larger than kMaxFileBytes, reads as missing.
     ProfileLoad SetPath(std::string path);
+    // As SetPath, and gives the bytes read in `text` (empty unless Loaded): whoever also hashes
+    // or searches the file works on exactly the bytes that were parsed.
+    ProfileLoad SetPath(std::string path, std::string& text);
     const std::string& GetPath() const { return path_; }
+    // Takes `text` as the file at `path` without reading it: a file made in memory, with the
+    // path only to name it.
+    void SetPathAndContents(std::string path, std::string_view text);
     // Takes `text` as the contents of the file at the path, as SetPath does with what it reads
     // (the path stays, so while it is empty every read still gives 0).
     void SetContents(std::string_view text);
