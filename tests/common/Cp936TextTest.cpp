@@ -2,6 +2,7 @@
 // code-page functions).
 
 #include "common/Cp936Text.h"
+#include "common/Utf8Validity.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,22 @@ TEST(Utf8ToCp936, RefusesWhatTheCodePageLacksOrIsNoUtf8) {
                              "\xD6\xD0\xCE\xC4",         // GBK bytes, no UTF-8
                              "ab\xE4\xB8"}) {            // cut off
         EXPECT_FALSE(Utf8ToCp936(utf8).has_value()) << utf8;
+    }
+}
+
+TEST(IsValidUtf8, TellsUtf8FromCodePage936) {
+    for (const char* text : {"", "IMEI,Client_ID", "\xEF\xBB\xBFIMEI", "\xE4\xB8\xAD\xE6\x96\x87",
+                             "\xF0\x9F\x98\x80", "\xF4\x8F\xBF\xBF"}) {
+        EXPECT_TRUE(IsValidUtf8(text)) << text;
+    }
+    for (const char* text : {"\xD6\xD0\xCE\xC4",  // 中文 in code page 936
+                             "\xC9\xE8\xB1\xB8",  // 设备 in code page 936
+                             "ab\xE4\xB8",         // cut off
+                             "\xC0\xAF",           // overlong "/"
+                             "\xED\xA0\x80",      // a surrogate
+                             "\xF4\x90\x80\x80", // beyond U+10FFFF
+                             "\x80"}) {            // a lone continuation byte
+        EXPECT_FALSE(IsValidUtf8(text)) << text;
     }
 }
 
