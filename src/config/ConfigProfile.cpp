@@ -20,6 +20,23 @@ std::optional<std::string_view> KeyName(ProfileSection section, std::size_t keyP
     return kProfileSections[sectionIndex].keys[keyPosition];
 }
 
+// The file's bytes, or nothing when it cannot be read; reading stops one byte past `limit`.
+std::optional<std::string> ReadFileUpTo(const std::string& path, std::size_t limit) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return std::nullopt;
+    }
+    std::string bytes;
+    constexpr std::size_t kChunk = std::size_t{64} * 1024;
+    while (bytes.size() <= limit && file) {
+        const std::size_t had = bytes.size();
+        bytes.resize(had + std::min(kChunk, limit + 1 - had));
+        file.read(bytes.data() + had, static_cast<std::streamsize>(bytes.size() - had));
+        bytes.resize(had + static_cast<std::size_t>(file.gcount()));
+    }
+    return bytes;
+}
+
 // Code page 936 lead bytes; the byte after one belongs to the same character.
 bool IsLeadByte(char c) {
     const auto byte = static_cast<unsigned char>(c);
@@ -38,22 +55,6 @@ std::string_view CutWholeCharacters(std::string_view text, std::size_t maxLength
     return text.substr(0, end);
 }
 } // namespace
-
-std::optional<std::string> ReadFileUpTo(const std::string& path, std::size_t limit) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return std::nullopt;
-    }
-    std::string bytes;
-    constexpr std::size_t kChunk = std::size_t{64} * 1024;
-    while (bytes.size() <= limit && file) {
-        const std::size_t had = bytes.size();
-        bytes.resize(had + std::min(kChunk, limit + 1 - had));
-        file.read(bytes.data() + had, static_cast<std::streamsize>(bytes.size() - had));
-        bytes.resize(had + static_cast<std::size_t>(file.gcount()));
-    }
-    return bytes;
-}
 
 ProfileLoad CConfigProfile::SetPath(std::string path) {
     std::string text;

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,10 +16,6 @@ enum class ProfileLoad : std::uint8_t {
     Missing,  // no file could be read there: every key is missing
     TooLarge, // the file is larger than CConfigProfile::kMaxFileBytes and was not read
 };
-
-// The file's bytes, or nothing when it cannot be read; reading stops one byte past `limit`, so a
-// result longer than `limit` tells a file larger than that without holding all of it.
-std::optional<std::string> ReadFileUpTo(const std::string& path, std::size_t limit);
 
 // Read-only access to the start-up profile "default.ini": the file is read once, when its path is
 // set, into a parsed form holding the values of the keys the program reads (see PrivateProfile for
