@@ -104,7 +104,7 @@ private:
     // `otherwise` with the failed steps in words (after `prefix`).
     bool FailOperation(const DeviceSession& session, DeviceFailure otherwise,
                        const std::string& prefix = {}) {
-        if (session.report.lineLost || !place_.operation.link.PortOpen()) {
+        if (session.report.lineLost || place_.portLost || !place_.operation.link.PortOpen()) {
             return Fail(DeviceFailure::LineLost, "the port went away");
         }
         if (session.StopRequested()) {
