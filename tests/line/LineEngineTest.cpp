@@ -1,6 +1,7 @@
 // The production line over simulated devices on pseudo-terminals: what each station writes, what
 // it reports and what the record store keeps, as a line of several stations sees it.
 
+#include "SimulatedGateway.h"
 #include "SimulatorLine.h"
 
 #include "config/DeviceConfig.h"
@@ -9,16 +10,20 @@
 #include "device/ProgressSink.h"
 #include "line/LineEngine.h"
 #include "line/LinePlan.h"
-#include "protocol/RegisterRows.h"
-#include "protocol/RegisterTables.h"
 #include "records/RecordStore.h"
 #include "serial/PosixSerialPort.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <algorithm>
+#include <array>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
@@ -34,9 +39,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-// Long enough for any step of a run on a loaded machine; the runs end on events long before.
-constexpr std::chrono::seconds kBound{60};
 
 void WriteFile(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -54,27 +56,6 @@ std::optional<std::string> ValueOf(const std::string& text, const std::string& k
         return std::nullopt;
     }
     return match[2].str();
-}
-
-// Frames that set something: writes (functions 6 and 16) to any register but the
-// configuration-mode switch, which identification and reading send too.
-std::size_t SettingWrites(const DeviceSimulator& device) {
-    std::size_t count = 0;
-    for (const auto& frame : device.ReceivedFrames()) {
-        const bool write = frame.at(1) == 6 || frame.at(1) == 16;
-        const bool modeSwitch = frame.at(2) == 0xFF && frame.at(3) == 0xFF;
-        count += write && !modeSwitch ? 1 : 0;
-    }
-    return count;
-}
-
-bool WaitForFirstSettingWrite(const DeviceSimulator& device) {
-    for (std::size_t seen = 1; device.WaitForReceivedFrames(seen, kBound); ++seen) {
-        if (SettingWrites(device) > 0) {
-            return true;
-        }
-    }
-    return false;
 }
 
 // A store whose attempts cannot be written, as on a full disk; the rest goes to a real store.
@@ -185,19 +166,6 @@ protected:
         return *devices_[station];
     }
 
-    static void SetImei(DeviceSimulator& device, const std::string& imei) {
-        std::string bytes = imei;
-        bytes.resize(DeviceConfig::kImeiSize, '\0');
-        const std::uint16_t first =
-            BroadcastRegisterTable[BroadcastRow::DeviceImei].address;
-        for (std::size_t i = 0; i < bytes.size(); i += 2) {
-            device.SetRegister(RegisterSpace::Input, static_cast<std::uint16_t>(first + i / 2),
-                               static_cast<std::uint16_t>(
-                                   (static_cast<std::uint8_t>(bytes[i]) << 8) |
-                                   static_cast<std::uint8_t>(bytes[i + 1])));
-        }
-    }
-
     // What the device holds, as a configuration file's text.
     std::string DeviceFile(const DeviceSimulator& device) {
         ComboBoxOptions port = DefaultPortSettings();
@@ -282,6 +250,31 @@ protected:
         std::ostringstream out;
         EXPECT_TRUE(store.value->ExportCsv(out).Ok());
         return out.str();
+    }
+
+    // Starts the line helper with `arguments` after the database, line file and folder; its
+    // standard output goes to `out` (a file descriptor).
+    pid_t SpawnHelper(std::vector<std::string> arguments, int out) const {
+        arguments.insert(arguments.begin(), {KELSUN_LINE_HELPER, (dir_ / "records.sqlite").string(),
+                                             (dir_ / "line.ini").string(), dir_.string()});
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_adddup2(&files, out, STDOUT_FILENO);
+        pid_t pid = 0;
+        EXPECT_EQ(posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&files);
+        return pid;
+    }
+
+    static int ExitStatus(pid_t pid) {
+        int status = 0;
+        EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+        return status;
     }
 
     fs::path dir_ = fs::temp_directory_path() /
@@ -494,6 +487,58 @@ TEST_F(LineEngineTest, AStoreThatCannotRecordEndsTheStationBeforeAnythingIsWritt
               std::vector<std::string>{"0: records.sqlite: database or disk is full"});
     EXPECT_TRUE(observer_.WaitForPhase(0, StationPhase::Ended));
     EXPECT_EQ(SettingWrites(device), 0U);
+}
+
+// Two processes of four stations each on one SQLite file, as two PCs' lines share a database:
+// no counter value is given twice.
+TEST_F(LineEngineTest, TwoProcessesNeverGiveTheSameCounterValue) {
+    MakeLineFile(Plug(0, "861000000000001"));
+    AppendToLineFile("[LineValues]\r\nNetwork_PORT={counter}\r\nCounter_Start=7001\r\n");
+    std::vector<std::pair<pid_t, fs::path>> helpers;
+    for (const std::string prefix : {"86100000000010", "86100000000020"}) {
+        const fs::path out = dir_ / (prefix + ".txt");
+        const int file = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        helpers.emplace_back(SpawnHelper({prefix, "4"}, file), out);
+        ::close(file);
+    }
+
+    std::multiset<std::string> lines;
+    for (const auto& [pid, out] : helpers) {
+        EXPECT_EQ(ExitStatus(pid), 0);
+        std::ifstream file(out);
+        for (std::string line; std::getline(file, line);) {
+            lines.insert(line);
+        }
+    }
+
+    std::multiset<std::string> expected;
+    for (int port = 7001; port <= 7008; ++port) {
+        expected.insert("passed Network_PORT=" + std::to_string(port));
+    }
+    EXPECT_EQ(lines, expected);
+}
+
+TEST_F(LineEngineTest, AStationKilledMidWriteLeavesAnInterruptedRecord) {
+    MakeLineFile(Plug(0, "861000000000001"));
+    std::array<int, 2> pipe{};
+    ASSERT_EQ(::pipe(pipe.data()), 0);
+    const pid_t helper = SpawnHelper({"861000000000042", "--hold"}, pipe[1]);
+    ::close(pipe[1]);
+    std::string said;
+    std::array<char, 64> buffer{};
+    for (ssize_t got = 0; said.find('\n') == std::string::npos &&
+                          (got = ::read(pipe[0], buffer.data(), buffer.size())) > 0;) {
+        said.append(buffer.data(), static_cast<std::size_t>(got));
+    }
+    ::kill(helper, SIGKILL);
+    const int status = ExitStatus(helper);
+    ::close(pipe[0]);
+
+    ASSERT_EQ(said, "writing\n");
+    EXPECT_TRUE(WIFSIGNALED(status));
+    const std::vector<std::string> interrupted = RecordRows("interrupted");
+    ASSERT_EQ(interrupted.size(), 1U) << Records();
+    EXPECT_NE(interrupted[0].find("861000000000042"), std::string::npos);
 }
 
 } // namespace
