@@ -58,8 +58,7 @@ std::string DifferencesText(const std::vector<ConfigDifference>& differences) {
     for (const ConfigDifference& difference : differences) {
         const bool secret = difference.field == kPasswordField;
         text += (text.empty() ? "" : "; ") + difference.page + " " + difference.field +
-                ": written " +
-                (secret ? std::string(kMasked) : Utf8(difference.onScreen.Bytes())) +
+                ": written " + (secret ? std::string(kMasked) : Utf8(difference.onScreen.Bytes())) +
                 ", read " + (secret ? std::string(kMasked) : Utf8(difference.inDevice.Bytes()));
     }
     return text;
@@ -75,8 +74,8 @@ public:
 
     AttemptOutcome Run() {
         const auto started = std::chrono::steady_clock::now();
-        const bool passed = ReadIdentity() && CheckModel() && CheckNotPassed() &&
-                            ResolveValues() && ReadDevice() && Begin() && Write() && Verify();
+        const bool passed = ReadIdentity() && CheckModel() && CheckNotPassed() && ResolveValues() &&
+                            ReadDevice() && Begin() && Write() && Verify();
         result_.duration = std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now() - started);
         if (passed) {
@@ -158,8 +157,8 @@ private:
             const std::string keyName = byImei ? "IMEI" : "SN";
             row = key.empty() ? nullptr : table->Find(key);
             if (row == nullptr) {
-                return Fail(DeviceFailure::NoValues, table->name + " has no row for " + keyName +
-                                                         " " + Utf8(key));
+                return Fail(DeviceFailure::NoValues,
+                            table->name + " has no row for " + keyName + " " + Utf8(key));
             }
             const RecordResult<bool> claimed =
                 place_.store.ClaimRow(table->name, Utf8(key), DeviceName());
@@ -180,8 +179,8 @@ private:
             }
             counter = taken.value;
         }
-        DeviceValuesResult values = ValuesForDevice(row, table, plan_.templates,
-                                                    {imei_, serialNumber_}, counter);
+        DeviceValuesResult values =
+            ValuesForDevice(row, table, plan_.templates, {imei_, serialNumber_}, counter);
         if (!values.problems.empty()) {
             std::string detail;
             for (const std::string& problem : values.problems) {
@@ -191,8 +190,8 @@ private:
         }
         values_ = std::move(values.values);
         for (const DeviceValue& value : values_) {
-            result_.values.emplace_back(std::string(ConfigKeyName(value.key.section, value.key.key)),
-                                        Utf8(value.value));
+            result_.values.emplace_back(
+                std::string(ConfigKeyName(value.key.section, value.key.key)), Utf8(value.value));
         }
         return true;
     }
@@ -235,12 +234,12 @@ private:
         if (readBack.session.report.Failed()) {
             return FailOperation(readBack.session, DeviceFailure::NoAnswer, "read back: ");
         }
-        const std::vector<ConfigDifference> differences = CompareConfigs(
-            written_,
-            SnapshotPages(readBack.view, readBack.record, readBack.deviceType,
-                          PasswordInFile::Included)
-                .values,
-            device_.deviceType);
+        const std::vector<ConfigDifference> differences =
+            CompareConfigs(written_,
+                           SnapshotPages(readBack.view, readBack.record, readBack.deviceType,
+                                         PasswordInFile::Included)
+                               .values,
+                           device_.deviceType);
         return differences.empty() ||
                Fail(DeviceFailure::VerifyFailed, DifferencesText(differences));
     }
@@ -275,20 +274,18 @@ private:
     }
 
     AttemptStart Start() const {
-        return {place_.stationName,
-                place_.port,
-                result_.model,
-                result_.firmware,
-                result_.imei,
-                result_.serialNumber,
-                result_.iccid,
-                std::filesystem::path(plan_.options.configFile).filename().string(),
-                plan_.fileText,
-                result_.values};
+        return {
+            place_.stationName, place_.port,
+            result_.model,      result_.firmware,
+            result_.imei,       result_.serialNumber,
+            result_.iccid,      std::filesystem::path(plan_.options.configFile).filename().string(),
+            plan_.fileText,     result_.values};
     }
 
     // Who holds a claimed row: the device's IMEI, or its serial number when it has none.
-    std::string DeviceName() const { return result_.imei.empty() ? result_.serialNumber : result_.imei; }
+    std::string DeviceName() const {
+        return result_.imei.empty() ? result_.serialNumber : result_.imei;
+    }
 
     const AttemptPlace& place_;
     const LinePlan& plan_;

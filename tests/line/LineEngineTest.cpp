@@ -117,7 +117,7 @@ public:
         std::unique_lock lock(mutex_);
         return changed_.wait_for(lock, kBound, [&] {
             return static_cast<std::size_t>(std::count(phases_.begin(), phases_.end(),
-                                                        std::pair{station, phase})) >= times;
+                                                       std::pair{station, phase})) >= times;
         });
     }
 
@@ -288,8 +288,7 @@ protected:
 };
 
 TEST_F(LineEngineTest, ThreeStationsEachWriteVerifyAndRecordTheirDevice) {
-    const std::vector<std::string> imeis{"861000000000001", "861000000000002",
-                                         "861000000000003"};
+    const std::vector<std::string> imeis{"861000000000001", "861000000000002", "861000000000003"};
     for (std::size_t station = 0; station < imeis.size(); ++station) {
         Plug(station, imeis[station]);
     }
@@ -319,8 +318,7 @@ TEST_F(LineEngineTest, ThreeStationsEachWriteVerifyAndRecordTheirDevice) {
 }
 
 TEST_F(LineEngineTest, EachDeviceGetsItsTableRowAndACounterValueNoOtherStationGot) {
-    const std::vector<std::string> imeis{"861000000000001", "861000000000002",
-                                         "861000000000003"};
+    const std::vector<std::string> imeis{"861000000000001", "861000000000002", "861000000000003"};
     for (std::size_t station = 0; station < imeis.size(); ++station) {
         Plug(station, imeis[station]);
     }
