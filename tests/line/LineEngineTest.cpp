@@ -200,6 +200,14 @@ protected:
         return options;
     }
 
+    // The options of a line whose devices' values come from a table with these rows.
+    LineOptions OptionsWithTable(std::size_t stations, const std::string& rows) const {
+        WriteFile(dir_ / "values.csv", "IMEI,Device_ID\n" + rows);
+        LineOptions options = Options(stations);
+        options.valuesFile = (dir_ / "values.csv").string();
+        return options;
+    }
+
     std::shared_ptr<const LinePlan> Prepare(const LineOptions& options) {
         const LinePreparation preparation = PrepareLine(options);
         for (const std::string& problem : preparation.problems) {
@@ -324,12 +332,8 @@ TEST_F(LineEngineTest, EachDeviceGetsItsTableRowAndACounterValueNoOtherStationGo
     }
     MakeLineFile(*devices_[0]);
     AppendToLineFile("[LineValues]\r\nNetwork_PORT={counter}\r\nCounter_Start=7001\r\n");
-    WriteFile(dir_ / "values.csv", "IMEI,Device_ID\n861000000000003,00000003\n"
-                                   "861000000000001,00000001\n861000000000002,00000002\n");
-    LineOptions options = Options(3);
-    options.valuesFile = (dir_ / "values.csv").string();
-
-    const std::vector<DeviceResult> results = RunOnce(options);
+    const std::vector<DeviceResult> results = RunOnce(OptionsWithTable(
+        3, "861000000000003,00000003\n861000000000001,00000001\n861000000000002,00000002\n"));
 
     ASSERT_EQ(results.size(), 3U);
     std::set<std::string> ports;
@@ -378,12 +382,8 @@ TEST_F(LineEngineTest, RefusedDevicesAreRecordedAndNothingIsWrittenToThem) {
     AppendToLineFile("[LineValues]\r\nNetwork_PORT={counter}\r\nCounter_Start=65535\r\n");
     Plug(1, "861000000000002");
     Plug(2, "861000000000003", DeviceType::Kt310C);
-    WriteFile(dir_ / "values.csv", "IMEI,Device_ID\n861000000000001,00000001\n"
-                                   "861000000000002,00000002\n");
-    LineOptions options = Options(3);
-    options.valuesFile = (dir_ / "values.csv").string();
-
-    const std::vector<DeviceResult> results = RunOnce(options);
+    const std::vector<DeviceResult> results =
+        RunOnce(OptionsWithTable(3, "861000000000001,00000001\n861000000000002,00000002\n"));
 
     ASSERT_EQ(results.size(), 3U);
     std::map<DeviceFailure, DeviceResult> byFailure;
@@ -406,11 +406,7 @@ TEST_F(LineEngineTest, RefusedDevicesAreRecordedAndNothingIsWrittenToThem) {
 TEST_F(LineEngineTest, ADeviceWithoutARowIsNotWritten) {
     const DeviceSimulator& device = Plug(0, "861000000000009");
     MakeLineFile(device);
-    WriteFile(dir_ / "values.csv", "IMEI,Device_ID\n861000000000001,00000001\n");
-    LineOptions options = Options(1);
-    options.valuesFile = (dir_ / "values.csv").string();
-
-    const DeviceResult result = RunOnce(options).at(0);
+    const DeviceResult result = RunOnce(OptionsWithTable(1, "861000000000001,00000001\n")).at(0);
 
     EXPECT_EQ(result.failure, DeviceFailure::NoValues);
     EXPECT_EQ(result.detail, "values.csv has no row for IMEI 861000000000009");
