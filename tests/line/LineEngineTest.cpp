@@ -3,6 +3,7 @@
 
 #include "SimulatedGateway.h"
 #include "SimulatorLine.h"
+#include "TestDatabase.h"
 
 #include "config/DeviceConfig.h"
 #include "device/DeviceSnapshot.h"
@@ -195,7 +196,7 @@ protected:
         for (std::size_t station = 0; station < stations; ++station) {
             options.ports.push_back(Port(station));
         }
-        options.recordPlace = (dir_ / "records.sqlite").string();
+        options.recordPlace = recordPlace_;
         options.line.baudRate = 115200;
         return options;
     }
@@ -253,7 +254,7 @@ protected:
     }
 
     std::string Records() const {
-        auto store = OpenRecordStore((dir_ / "records.sqlite").string());
+        auto store = OpenRecordStore(recordPlace_);
         EXPECT_TRUE(store.Ok()) << store.error;
         std::ostringstream out;
         EXPECT_TRUE(store.value->ExportCsv(out).Ok());
@@ -288,6 +289,7 @@ protected:
     fs::path dir_ = fs::temp_directory_path() /
                     ("kelsun-line-" + std::to_string(::getpid()) + "-" +
                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::string recordPlace_ = (dir_ / "records.sqlite").string();
     std::chrono::milliseconds probeInterval_{20};
     std::function<RecordResult<std::unique_ptr<RecordStore>>(const std::string&)> openStore_;
     std::map<std::size_t, std::unique_ptr<DeviceSimulator>> devices_;
@@ -533,6 +535,30 @@ TEST_F(LineEngineTest, AStationKilledMidWriteLeavesAnInterruptedRecord) {
     const std::vector<std::string> interrupted = RecordRows("interrupted");
     ASSERT_EQ(interrupted.size(), 1U) << Records();
     EXPECT_NE(interrupted[0].find("861000000000042"), std::string::npos);
+}
+
+// The stations of a line shared by several PCs, on a real PostgreSQL server: each device its own
+// counter value, each record there.
+TEST_F(LineEngineTest, StationsOnPostgresGiveEachDeviceItsOwnCounterValue) {
+    test::TestDatabase database;
+    recordPlace_ = database.Make(test::BackEnd::Postgres);
+    if (recordPlace_.empty()) {
+        GTEST_SKIP() << database.Skipped();
+    }
+    for (std::size_t station = 0; station < 3; ++station) {
+        Plug(station, "86100000000000" + std::to_string(station));
+    }
+    MakeLineFile(*devices_[0]);
+    AppendToLineFile("[LineValues]\r\nNetwork_PORT={counter}\r\nCounter_Start=7001\r\n");
+
+    std::set<std::string> ports;
+    for (const DeviceResult& result : RunOnce(Options(3))) {
+        EXPECT_TRUE(result.Passed()) << result.detail;
+        ports.insert(result.values.at(0).second);
+    }
+
+    EXPECT_EQ(ports, (std::set<std::string>{"7001", "7002", "7003"}));
+    EXPECT_EQ(RecordRows("passed").size(), 3U);
 }
 
 } // namespace
