@@ -101,16 +101,21 @@ private:
 
     // An operation on `session` did not succeed: the line went, the line was stopped, or
     // `otherwise` with the failed steps in words (after `prefix`).
-    bool FailOperation(const DeviceSession& session, DeviceFailure otherwise,
+    bool FailOperation(const HeadlessDevice& device, DeviceFailure otherwise,
                        const std::string& prefix = {}) {
+        const DeviceSession& session = device.session;
         if (session.report.lineLost || place_.portLost || !place_.operation.link.PortOpen()) {
             return Fail(DeviceFailure::LineLost, "the port went away");
         }
         if (session.StopRequested()) {
             return Fail(DeviceFailure::Stopped, {});
         }
-        const std::string steps = StepsText(session.report);
-        return Fail(otherwise, prefix + (steps.empty() ? "no answer" : steps));
+        std::string detail = StepsText(session.report);
+        // A page that refused its fields said why in a message of its own.
+        for (const std::string& message : device.view.Messages()) {
+            detail += (detail.empty() ? "" : "; ") + message;
+        }
+        return Fail(otherwise, prefix + (detail.empty() ? "no answer" : detail));
     }
 
     bool ReadIdentity() {
@@ -124,7 +129,7 @@ private:
         result_.imei = Utf8(imei_);
         result_.serialNumber = Utf8(serialNumber_);
         result_.iccid = Utf8(Trimmed(panel.Text(MainControl::IccidEdit)));
-        return answered || FailOperation(session, DeviceFailure::NoAnswer);
+        return answered || FailOperation(device_, DeviceFailure::NoAnswer);
     }
 
     bool CheckModel() {
@@ -200,7 +205,7 @@ private:
     bool ReadDevice() {
         ReadAll(device_.session, OkLine::LeftToCaller);
         return !device_.session.report.Failed() ||
-               FailOperation(device_.session, DeviceFailure::NoAnswer);
+               FailOperation(device_, DeviceFailure::NoAnswer);
     }
 
     bool Begin() {
@@ -222,17 +227,17 @@ private:
                                  PasswordInFile::Included)
                        .values;
         return WriteAll(device_.session, OkLine::LeftToCaller) ||
-               FailOperation(device_.session, DeviceFailure::WriteFailed);
+               FailOperation(device_, DeviceFailure::WriteFailed);
     }
 
     bool Verify() {
         HeadlessDevice readBack(place_.operation);
         if (!ConnectDevice(readBack.session)) {
-            return FailOperation(readBack.session, DeviceFailure::NoAnswer, "read back: ");
+            return FailOperation(readBack, DeviceFailure::NoAnswer, "read back: ");
         }
         ReadAll(readBack.session, OkLine::LeftToCaller);
         if (readBack.session.report.Failed()) {
-            return FailOperation(readBack.session, DeviceFailure::NoAnswer, "read back: ");
+            return FailOperation(readBack, DeviceFailure::NoAnswer, "read back: ");
         }
         const std::vector<ConfigDifference> differences =
             CompareConfigs(written_,

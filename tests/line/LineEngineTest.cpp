@@ -11,6 +11,8 @@
 #include "device/ProgressSink.h"
 #include "line/LineEngine.h"
 #include "line/LinePlan.h"
+#include "protocol/RegisterRows.h"
+#include "protocol/RegisterTables.h"
 #include "records/RecordStore.h"
 #include "serial/PosixSerialPort.h"
 
@@ -34,6 +36,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <thread>
 
 namespace kelsun::testing {
 namespace {
@@ -155,9 +158,9 @@ protected:
 
     // A simulated device plugged into the station's port, with its own IMEI.
     DeviceSimulator& Plug(std::size_t station, const std::string& imei,
-                          DeviceType model = DeviceType::Kt320) {
+                          const DeviceSettings& settings = {}) {
         SimulatorOptions options;
-        options.device.model = model;
+        options.device = settings;
         options.linkPath = Port(station);
         std::string error;
         auto device = DeviceSimulator::Start(options, error);
@@ -383,7 +386,9 @@ TEST_F(LineEngineTest, RefusedDevicesAreRecordedAndNothingIsWrittenToThem) {
     // A port number that fits for the first device, and one more for the next does not.
     AppendToLineFile("[LineValues]\r\nNetwork_PORT={counter}\r\nCounter_Start=65535\r\n");
     Plug(1, "861000000000002");
-    Plug(2, "861000000000003", DeviceType::Kt310C);
+    DeviceSettings sensor;
+    sensor.model = DeviceType::Kt310C;
+    Plug(2, "861000000000003", sensor);
     const std::vector<DeviceResult> results =
         RunOnce(OptionsWithTable(3, "861000000000001,00000001\n861000000000002,00000002\n"));
 
@@ -559,6 +564,36 @@ TEST_F(LineEngineTest, StationsOnPostgresGiveEachDeviceItsOwnCounterValue) {
 
     EXPECT_EQ(ports, (std::set<std::string>{"7001", "7002", "7003"}));
     EXPECT_EQ(RecordRows("passed").size(), 3U);
+}
+
+// A device that does not take a value, and one that refuses a write: each fails with the page
+// and what did not take, and its record says so.
+TEST_F(LineEngineTest, WhatADeviceDidNotTakeIsTheReason) {
+    DeviceSettings forgetful;
+    forgetful.ignoredRegister = BroadcastRegisterTable[BroadcastRow::DeviceId].address;
+    MakeLineFile(Plug(0, "861000000000001", forgetful));
+    DeviceSimulator& refusing = Plug(1, "861000000000002");
+    std::thread refuse([&refusing] {
+        WaitForFirstSettingWrite(refusing);
+        refusing.SetFault(InjectedFault::Exception);
+    });
+    const std::vector<DeviceResult> results = RunOnce(Options(2));
+    refuse.join();
+
+    ASSERT_EQ(results.size(), 2U);
+    std::map<std::size_t, DeviceResult> byStation;
+    for (const DeviceResult& result : results) {
+        byStation[result.station] = result;
+    }
+    EXPECT_EQ(byStation[0].failure, DeviceFailure::VerifyFailed);
+    EXPECT_NE(byStation[0].detail.find("Device_ID: written 0A0B0C0D, read "), std::string::npos)
+        << byStation[0].detail;
+    EXPECT_EQ(byStation[1].failure, DeviceFailure::WriteFailed);
+    EXPECT_EQ(byStation[1].detail.rfind("写入失败：", 0), 0U) << byStation[1].detail;
+    const std::vector<std::string> failed = RecordRows("failed");
+    ASSERT_EQ(failed.size(), 2U);
+    EXPECT_NE(Records().find("verify failed: "), std::string::npos);
+    EXPECT_NE(Records().find("write failed: 写入失败："), std::string::npos);
 }
 
 } // namespace
