@@ -204,8 +204,7 @@ private:
     // Everything the device holds, so that keys the file lacks keep the device's own values.
     bool ReadDevice() {
         ReadAll(device_.session, OkLine::LeftToCaller);
-        return !device_.session.report.Failed() ||
-               FailOperation(device_, DeviceFailure::NoAnswer);
+        return !device_.session.report.Failed() || FailOperation(device_, DeviceFailure::NoAnswer);
     }
 
     bool Begin() {
