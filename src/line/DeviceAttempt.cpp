@@ -160,7 +160,12 @@ private:
             const bool byImei = table->keyKind == ValueKey::Imei;
             const std::string& key = byImei ? imei_ : serialNumber_;
             const std::string keyName = byImei ? "IMEI" : "SN";
-            row = key.empty() ? nullptr : table->Find(key);
+            if (key.empty()) {
+                return Fail(DeviceFailure::NoValues, "the device gave no " + keyName +
+                                                         ", by which " + table->name +
+                                                         " names its rows");
+            }
+            row = table->Find(key);
             if (row == nullptr) {
                 return Fail(DeviceFailure::NoValues,
                             table->name + " has no row for " + keyName + " " + Utf8(key));

@@ -411,13 +411,19 @@ TEST_F(LineEngineTest, RefusedDevicesAreRecordedAndNothingIsWrittenToThem) {
 }
 
 TEST_F(LineEngineTest, ADeviceWithoutARowIsNotWritten) {
-    const DeviceSimulator& device = Plug(0, "861000000000009");
-    MakeLineFile(device);
-    const DeviceResult result = RunOnce(OptionsWithTable(1, "861000000000001,00000001\n")).at(0);
+    MakeLineFile(Plug(0, "861000000000009"));
+    Plug(1, ""); // a device that gives no IMEI
 
-    EXPECT_EQ(result.failure, DeviceFailure::NoValues);
-    EXPECT_EQ(result.detail, "values.csv has no row for IMEI 861000000000009");
-    EXPECT_EQ(SettingWrites(device), 0U);
+    std::map<std::size_t, std::string> details;
+    for (const DeviceResult& result : RunOnce(OptionsWithTable(2, "861000000000001,00000001\n"))) {
+        EXPECT_EQ(result.failure, DeviceFailure::NoValues);
+        details[result.station] = result.detail;
+        EXPECT_EQ(SettingWrites(*devices_[result.station]), 0U);
+    }
+
+    EXPECT_EQ(details, (std::map<std::size_t, std::string>{
+                           {0, "values.csv has no row for IMEI 861000000000009"},
+                           {1, "the device gave no IMEI, by which values.csv names its rows"}}));
 }
 
 TEST_F(LineEngineTest, AnUnpluggedDeviceLeavesAFailedRecordAndTheStationTakesTheNext) {
