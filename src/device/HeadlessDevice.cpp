@@ -1,0 +1,8 @@
+#include "device/HeadlessDevice.h"
+
+namespace kelsun {
+
+HeadlessDevice::HeadlessDevice(Operation& operation)
+    : session{operation, record, view, deviceType} {}
+
+} // namespace kelsun
