@@ -92,11 +92,6 @@ ExitCode RunLine(const CliOptions& options, CliEnvironment& environment) {
     if (!prepared.plan) {
         return refuse(prepared.problems);
     }
-    // Each station opens a store of its own; a database out of reach refuses the run here, with
-    // one message, rather than ending every station one by one.
-    if (const auto store = OpenRecordStore(place.where, environment.clock); !store.Ok()) {
-        return refuse({store.error});
-    }
     report.Progress("records in " + shown);
 
     LineEngine engine(prepared.plan, LineEnvironmentOf(environment), report);

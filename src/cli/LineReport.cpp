@@ -51,8 +51,8 @@ std::string DeviceLine(const DeviceResult& result) {
     return line;
 }
 
-nlohmann::json DeviceResultJson(const DeviceResult& result) {
-    nlohmann::json values = nlohmann::json::object();
+nlohmann::ordered_json DeviceResultJson(const DeviceResult& result) {
+    nlohmann::ordered_json values = nlohmann::ordered_json::object();
     for (const auto& [key, value] : result.values) {
         values[key] = value;
     }
@@ -61,8 +61,8 @@ nlohmann::json DeviceResultJson(const DeviceResult& result) {
             {"station", result.station},
             {"port", result.port},
             {"result", result.Passed() ? "passed" : "failed"},
-            {"failure", result.Passed() ? nlohmann::json(nullptr)
-                                        : nlohmann::json(DeviceFailureName(result.failure))},
+            {"failure", result.Passed() ? nlohmann::ordered_json(nullptr)
+                                        : nlohmann::ordered_json(DeviceFailureName(result.failure))},
             {"detail", result.detail},
             {"model", result.model},
             {"firmware", result.firmware},
@@ -81,9 +81,9 @@ std::string_view LineReport::PortOf(std::size_t station) const {
                                            : std::string_view("?");
 }
 
-void LineReport::PrintLine(const nlohmann::json& object) {
+void LineReport::PrintLine(const nlohmann::ordered_json& object) {
     // Values from a device may hold anything; each object stays one line of valid UTF-8.
-    environment_.out << object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+    environment_.out << object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
                      << "\n"
                      << std::flush;
 }

@@ -22,8 +22,8 @@ struct CliOptions;
 // per field up to the reason, "-" for an unknown IMEI or serial number, so the columns stay put
 // for grep and awk.
 std::string DeviceLine(const DeviceResult& result);
-// Every field of the result; `failure` by its name, null for a device that passed.
-nlohmann::json DeviceResultJson(const DeviceResult& result);
+// Every field of the result, in this order; `failure` by its name, null for a device that passed.
+nlohmann::ordered_json DeviceResultJson(const DeviceResult& result);
 
 // What a run of the line prints as its stations report: one line per device on stdout (a JSON
 // object per line with --json), a station's failure on stderr (and as a JSON line), phase
@@ -52,7 +52,7 @@ public:
 
 private:
     std::string_view PortOf(std::size_t station) const;
-    void PrintLine(const nlohmann::json& object);
+    void PrintLine(const nlohmann::ordered_json& object);
 
     const CliOptions& options_;
     CliEnvironment& environment_;
@@ -61,7 +61,7 @@ private:
     std::vector<bool> hadDevice_; // per station
     bool deviceFailed_ = false;
     bool stationFailed_ = false;
-    nlohmann::json errors_ = nlohmann::json::array();
+    nlohmann::ordered_json errors_ = nlohmann::ordered_json::array();
 };
 
 } // namespace kelsun

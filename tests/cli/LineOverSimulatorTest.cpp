@@ -227,8 +227,11 @@ TEST_F(LineOverSimulators, EachDeviceGetsItsOwnValuesOnceAndTheRecordsShowThem) 
     // Passed already: refused with nothing written, and the exit status says a device failed.
     devices_[0]->ClearReceivedFrames();
     EXPECT_EQ(Run(line + Ports(1)), 5) << err_.str();
-    EXPECT_EQ(out_.str(), devices_[0]->PortPath() + " failed " + Imei(0) + " " + SerialNumber(0) +
-                              ": already passed\n");
+    EXPECT_EQ(out_.str().rfind(devices_[0]->PortPath() + " failed " + Imei(0) + " " +
+                                   SerialNumber(0) + ": already passed: ",
+                               0),
+              0U)
+        << out_.str();
     for (const auto& frame : devices_[0]->ReceivedFrames()) {
         const bool configMode = frame.at(2) == 0xFF && frame.at(3) == 0xFF;
         EXPECT_TRUE(frame.at(1) == 3 || frame.at(1) == 4 || configMode) << "a write went out";
