@@ -46,7 +46,7 @@ std::string DeviceLine(const DeviceResult& result) {
     }
     line += " " + std::string(Word(result.model));
     for (const auto& [key, value] : result.values) {
-        line += " " + key + "=" + value;
+        line.append(" ").append(key).append("=").append(value);
     }
     return line;
 }
@@ -61,8 +61,9 @@ nlohmann::ordered_json DeviceResultJson(const DeviceResult& result) {
             {"station", result.station},
             {"port", result.port},
             {"result", result.Passed() ? "passed" : "failed"},
-            {"failure", result.Passed() ? nlohmann::ordered_json(nullptr)
-                                        : nlohmann::ordered_json(DeviceFailureName(result.failure))},
+            {"failure", result.Passed()
+                            ? nlohmann::ordered_json(nullptr)
+                            : nlohmann::ordered_json(DeviceFailureName(result.failure))},
             {"detail", result.detail},
             {"model", result.model},
             {"firmware", result.firmware},
@@ -83,7 +84,8 @@ std::string_view LineReport::PortOf(std::size_t station) const {
 
 void LineReport::PrintLine(const nlohmann::ordered_json& object) {
     // Values from a device may hold anything; each object stays one line of valid UTF-8.
-    environment_.out << object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+    environment_.out << object.dump(-1, ' ', false,
+                                    nlohmann::ordered_json::error_handler_t::replace)
                      << "\n"
                      << std::flush;
 }

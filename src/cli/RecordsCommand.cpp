@@ -15,7 +15,7 @@ namespace {
 
 // Why the records cannot be read where they are: an export never makes an empty database.
 std::string ExportProblem(const CliOptions& options, const RecordPlace& place) {
-    if (const std::string problem = PathProblem(options); !problem.empty()) {
+    if (std::string problem = PathProblem(options); !problem.empty()) {
         return problem;
     }
     if (!place.error.empty()) {

@@ -110,7 +110,9 @@ protected:
             SetText(*devices_.back(), BroadcastRow::DeviceSerialNumber, SerialNumber(i));
         }
     }
-    static std::string Imei(std::size_t device) { return "86000000000000" + std::to_string(device); }
+    static std::string Imei(std::size_t device) {
+        return "86000000000000" + std::to_string(device);
+    }
     static std::string SerialNumber(std::size_t device) {
         return "SNline00000000" + std::to_string(device);
     }
@@ -144,7 +146,8 @@ protected:
     // writing to `out` and `err`; `stop` as SIGINT would set it.
     int RunWith(const std::string& line, std::ostream& out, std::ostream& err,
                 std::stop_token stop = {}) const {
-        std::istringstream stream(std::regex_replace(line, std::regex("DIR/"), dir_.string() + "/"));
+        std::istringstream stream(
+            std::regex_replace(line, std::regex("DIR/"), dir_.string() + "/"));
         std::vector<std::string> words;
         for (std::string word; stream >> word;) {
             words.push_back(word);
@@ -238,11 +241,11 @@ TEST_F(LineOverSimulators, EachDeviceGetsItsOwnValuesOnceAndTheRecordsShowThem) 
     }
     // Asked to: written again, with its own row and the counter's next value.
     EXPECT_EQ(Run(line + Ports(1) + " --rewrite-passed"), 0) << err_.str();
-    EXPECT_TRUE(std::regex_match(out_.str(),
-                                 std::regex(devices_[0]->PortPath() + " passed " + Imei(0) + " " +
-                                            SerialNumber(0) +
-                                            " KT320 (Client_ID=client-a Device_ID=00000044|"
-                                            "Device_ID=00000044 Client_ID=client-a)\n")))
+    EXPECT_TRUE(
+        std::regex_match(out_.str(), std::regex(devices_[0]->PortPath() + " passed " + Imei(0) +
+                                                " " + SerialNumber(0) +
+                                                " KT320 (Client_ID=client-a Device_ID=00000044|"
+                                                "Device_ID=00000044 Client_ID=client-a)\n")))
         << out_.str();
 }
 
