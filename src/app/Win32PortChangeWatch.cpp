@@ -1,6 +1,6 @@
 #include "app/PortChangeWatch.h"
 
-#include "serial/Win32Text.h"
+#include "common/Win32Text.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>

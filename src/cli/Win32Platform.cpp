@@ -3,9 +3,9 @@
 #include "cli/CliPlatform.h"
 
 #include "cli/CliPaths.h"
+#include "common/Win32Text.h"
 #include "serial/ComPortName.h"
 #include "serial/SystemErrorTexts.h"
-#include "serial/Win32Text.h"
 
 #include <algorithm>
 #include <array>

@@ -2,6 +2,8 @@
 
 #include "common/Cp936Text.h"
 
+#include "common/Win32Text.h"
+
 #include <array>
 #include <windows.h>
 
@@ -10,15 +12,6 @@ namespace kelsun {
 namespace {
 
 constexpr UINT kCodePage936 = 936;
-
-std::string Utf8FromWide(std::wstring_view text) {
-    const int length = static_cast<int>(text.size());
-    const int size =
-        ::WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(size), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), length, utf8.data(), size, nullptr, nullptr);
-    return utf8;
-}
 
 } // namespace
 
@@ -43,7 +36,7 @@ std::string Cp936ToUtf8(const GbkText& text) {
             ++at;
         }
     }
-    return Utf8FromWide(wide);
+    return win32::Utf8FromWide(wide);
 }
 
 std::optional<GbkText> Utf8ToCp936(std::string_view utf8) {

@@ -3,6 +3,7 @@
 #include "line/LineEngine.h"
 #include "line/LinePlan.h"
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 
@@ -17,6 +18,8 @@ struct AttemptPlace {
     const LinePlan& plan;
     RecordStore& store;
     Operation& operation;
+    // Whether the station's port went away (told by its receive thread).
+    const std::atomic<bool>& portLost;
     std::size_t station = 0;
     std::string port;
     std::string stationName; // "<host>:<port>", as the records name it

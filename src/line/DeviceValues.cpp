@@ -19,8 +19,8 @@ void AddTableValues(const ValueRow* row, const ValueTable& table, const DeviceId
         return;
     }
     if (row->values.size() != table.columns.size()) {
-        result.problems.push_back(table.name + " line " +
-                                  std::to_string(row->line) + ": not a row of this table");
+        result.problems.push_back(table.name + " line " + std::to_string(row->line) +
+                                  ": not a row of this table");
         return;
     }
     for (std::size_t i = 0; i < row->values.size(); ++i) {
@@ -29,10 +29,9 @@ void AddTableValues(const ValueRow* row, const ValueTable& table, const DeviceId
         if (problem.empty()) {
             result.values.push_back({key, row->values[i]});
         } else {
-            result.problems.push_back(table.name + " line " + std::to_string(row->line) +
-                                      ", column " +
-                                      std::string(ConfigKeyName(key.section, key.key)) + ": " +
-                                      problem);
+            result.problems.push_back(
+                table.name + " line " + std::to_string(row->line) + ", column " +
+                std::string(ConfigKeyName(key.section, key.key)) + ": " + problem);
         }
     }
 }

@@ -29,7 +29,7 @@ enum class ValueKey : std::uint8_t { Imei, SerialNumber };
 
 struct ValueRow {
     std::string key;                 // IMEI or serial number, as in the table
-    std::vector<std::string> values; // one per column, code page 936
+    std::vector<std::string> values; // one per column, code page 936 (an empty cell: "")
     std::size_t line = 0;            // the row's line in the file, 1-based
 };
 
@@ -43,15 +43,18 @@ struct ValueTable {
     const ValueRow* Find(std::string_view key) const;
 };
 
-// A problem of a table or template, where it is: "values.csv line 4, column Client_ID: ..." (UTF-8).
+// A problem of a table or template, where it is: "values.csv line 4, column Client_ID: ..."
+// (UTF-8).
 using ValueProblems = std::vector<std::string>;
 
 // Reads a value table: UTF-8 (with or without a byte-order mark) or GBK, comma-separated with
 // RFC 4180 quoting, a header row whose key column is named IMEI or SN and whose other columns
-// are profile keys of `sections`. Refused, with every problem named by line and column:
-// no or two key columns, an unknown or repeated column, a row with too many or too few cells,
-// an empty or repeated key, a value that does not fit its field. `name` names the file in
-// problems.
+// are profile keys of `sections` (ASCII case ignored). Refused, with every problem named by
+// line and column (the first 50, then how many more): no or two key columns, an unknown or
+// repeated column, a column of [Device], of a start-up-only key or of the MQTT password, a row
+// with too many or too few cells or a quote never closed, an empty or repeated key, a value that
+// does not fit its field or has a character code page 936 lacks, a table without rows, a table
+// larger than kMaxValueTableBytes. `name` names the file in problems.
 struct ValueTableRead {
     std::optional<ValueTable> table;
     ValueProblems problems;
@@ -84,9 +87,12 @@ struct ValueTemplates {
     bool UsesCounter() const;
 };
 
-// The [LineValues] section of a configuration file's text. Refused: a key that is no profile
-// key of `sections`, an unknown placeholder, a Counter_Start that is not a whole number 0 or
-// more, a key both in the templates and the table (`tableColumns`).
+// The [LineValues] section of a configuration file's text, read as the configuration file is
+// (PrivateProfile). Refused: a key that is no profile key of `sections`, or one of [Device], a
+// start-up-only key or the MQTT password; an unknown placeholder or a stray brace; a
+// Counter_Start that is not a whole number 0 or more; a key both in the templates and the table
+// (`tableColumns`); a template that does not fit its field as it stands or, with placeholders,
+// filled in for a 15-digit IMEI, a 20-character serial number and the counter's start.
 struct ValueTemplatesRead {
     ValueTemplates templates;
     ValueProblems problems;

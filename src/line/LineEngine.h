@@ -28,22 +28,22 @@ enum class StationPhase : std::uint8_t {
     WaitingForDevice, // port missing or no device answering
     Working,          // identifying, writing, reading back
     WaitingForRemoval,
-    Ended,            // stopped, once done, or the record store failed
+    Ended, // stopped, once done, or the record store failed
 };
 
 // Why a device did not pass.
 enum class DeviceFailure : std::uint8_t {
     None,
-    NoAnswer,       // identified, then stopped answering (or never gave its identity)
-    WrongModel,     // not the model the file was saved from
-    AlreadyPassed,  // its IMEI has a passed record and rewriting was not asked for
-    NoValues,       // the value table has no row for it, or its row is another device's
-    BadValue,       // a per-device value does not fit its field
-    WriteFailed,    // a step of the write failed (detail: page and register row, why)
-    VerifyFailed,   // read back, a field differs (detail: page, field, written, read)
-    LineLost,       // the port went away (unplugged) during the attempt
-    RecordFailed,   // the record store refused a write: new devices stop
-    Stopped,        // the line was stopped during the attempt
+    NoAnswer,      // identified, then stopped answering (or never gave its identity)
+    WrongModel,    // not the model the file was saved from
+    AlreadyPassed, // its IMEI has a passed record and rewriting was not asked for
+    NoValues,      // the value table has no row for it, or its row is another device's
+    BadValue,      // a per-device value does not fit its field
+    WriteFailed,   // a step of the write failed (detail: page and register row, why)
+    VerifyFailed,  // read back, a field differs (detail: page, field, written, read)
+    LineLost,      // the port went away (unplugged) during the attempt
+    RecordFailed,  // the record store refused a write: new devices stop
+    Stopped,       // the line was stopped during the attempt
 };
 
 // One device attempt's outcome, as recorded.
@@ -84,8 +84,8 @@ struct LineCounters {
     double perHour = 0;
 };
 
-// Where the stations' ports come from and how time passes; tests give simulated ports and a
-// short probe interval.
+// Where the stations' ports and record stores come from and how time passes; tests give
+// simulated ports, a failing store and a short probe interval.
 struct LineEnvironment {
     std::function<std::unique_ptr<SerialPort>(const std::string& port)> makePort;
     Clock clock = std::chrono::system_clock::now;
@@ -93,6 +93,9 @@ struct LineEnvironment {
     std::chrono::milliseconds probeInterval{1000};
     // Names the station in its records: "<host>:<port>".
     std::string hostName;
+    // Opens each station's own connection to the record store at the plan's place;
+    // OpenRecordStore when not set.
+    std::function<RecordResult<std::unique_ptr<RecordStore>>(const std::string& place)> openStore;
 };
 
 class LineEngine {

@@ -13,6 +13,7 @@
 #include "serial/ComboBoxOptions.h"
 #include "serial/SerialPort.h"
 
+#include <atomic>
 #include <cerrno>
 #include <memory>
 #include <optional>
@@ -48,9 +49,10 @@ ComboBoxOptions PortOptions(const std::string& port, const LineSettings& line) {
 class Station {
 public:
     Station(const StationPlace& place, std::size_t index, const std::string& port)
-        : place_(place), index_(index), portName_(port),
-          port_(place.environment.makePort(port)), log_(place.environment.clock, kStationLogBytes),
-          channel_(*port_, log_, waiter_),
+        : place_(place), index_(index), portName_(port), port_(place.environment.makePort(port)),
+          log_(place.environment.clock, kStationLogBytes),
+          channel_(*port_, log_, waiter_, nullptr,
+                   [this](const SerialStatus&) { portLost_ = true; }),
           operation_{channel_.Link(), log_, waiter_, progress_, place.stop} {}
 
     void Run() {
@@ -61,8 +63,10 @@ public:
 
 private:
     void Serve() {
+        const std::string& where = place_.plan.options.recordPlace;
         RecordResult<std::unique_ptr<RecordStore>> store =
-            OpenRecordStore(place_.plan.options.recordPlace, place_.environment.clock);
+            place_.environment.openStore ? place_.environment.openStore(where)
+                                         : OpenRecordStore(where, place_.environment.clock);
         if (!store.Ok()) {
             place_.observer.StationFailed(index_, store.error);
             return;
@@ -83,7 +87,7 @@ private:
                 continue;
             }
             SetPhase(StationPhase::Working);
-            const AttemptPlace attempt{place_.plan, *store_,      operation_,
+            const AttemptPlace attempt{place_.plan, *store_,   operation_,   portLost_,
                                        index_,      portName_, StationName()};
             const AttemptOutcome outcome = RunDeviceAttempt(attempt, device);
             place_.observer.DeviceFinished(outcome.result);
@@ -102,10 +106,11 @@ private:
     // The port open, opened now if it was not (or went away); false while it is missing, and
     // for good (failed_) when it cannot be opened for another reason.
     bool PortReady() {
-        if (channel_.Link().PortOpen()) {
+        if (channel_.Link().PortOpen() && !portLost_) {
             return true;
         }
         channel_.Close();
+        portLost_ = false;
         const SerialStatus status = channel_.Open(PortOptions(portName_, place_.plan.options.line));
         if (status.Ok() || PortMissing(status)) {
             return status.Ok();
@@ -152,6 +157,9 @@ private:
     std::unique_ptr<SerialPort> port_;
     TrafficLog log_;
     BlockingWaiter waiter_;
+    // Set by the receive thread when the open port fails (the adapter was pulled); before the
+    // channel, whose thread sets it, so that it outlives that thread.
+    std::atomic<bool> portLost_ = false;
     DeviceChannel channel_;
     NoProgress progress_;
     Operation operation_;

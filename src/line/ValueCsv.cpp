@@ -5,8 +5,8 @@
 namespace kelsun {
 
 bool CsvReader::AtLineEnd() const {
-    return text_[at_] == '\n' || (text_[at_] == '\r' && at_ + 1 < text_.size() &&
-                                  text_[at_ + 1] == '\n');
+    return text_[at_] == '\n' ||
+           (text_[at_] == '\r' && at_ + 1 < text_.size() && text_[at_ + 1] == '\n');
 }
 
 void CsvReader::SkipLineEnd() {
@@ -54,8 +54,8 @@ void CsvReader::ReadQuoted(std::string& cell, CsvRecord& record) {
             ++at_;
         } else if (c == '"') {
             if (at_ < text_.size() && text_[at_] != ',' && !AtLineEnd() && record.problem.empty()) {
-                record.problem = "cell " + DecimalText(static_cast<std::int64_t>(
-                                               record.cells.size() + 1)) +
+                record.problem = "cell " +
+                                 DecimalText(static_cast<std::int64_t>(record.cells.size() + 1)) +
                                  " goes on after its closing quote";
             }
             return;
@@ -64,8 +64,8 @@ void CsvReader::ReadQuoted(std::string& cell, CsvRecord& record) {
             cell += c;
         }
     }
-    record.problem = "the quote opened on line " + DecimalText(static_cast<std::int64_t>(openedOn)) +
-                     " is never closed";
+    record.problem = "the quote opened on line " +
+                     DecimalText(static_cast<std::int64_t>(openedOn)) + " is never closed";
 }
 
 } // namespace kelsun

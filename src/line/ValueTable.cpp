@@ -30,6 +30,10 @@ std::string TooLarge() {
            " MiB, which is no table of devices";
 }
 
+std::string Cells(std::size_t count) {
+    return Number(count) + (count == 1 ? " cell" : " cells");
+}
+
 bool IsAscii(std::string_view text) {
     return std::all_of(text.begin(), text.end(),
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -40,6 +44,7 @@ class TableProblems {
 public:
     explicit TableProblems(std::string_view name) : name_(name) {}
 
+    // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): where, then what, as the text reads.
     void Add(std::size_t line, std::string_view column, std::string_view problem) {
         if (problems_.size() >= kMaxProblems) {
             ++more_;
@@ -72,8 +77,8 @@ private:
 
 // The table's columns as its header row names them.
 struct Header {
-    std::vector<std::string> names;               // UTF-8, for messages
-    std::vector<std::optional<ConfigKey>> keys;   // per column; none for the key column
+    std::vector<std::string> names;             // UTF-8, for messages
+    std::vector<std::optional<ConfigKey>> keys; // per column; none for the key column
     std::optional<std::size_t> keyColumn;
     ValueKey keyKind = ValueKey::Imei;
 };
@@ -83,7 +88,8 @@ Header ReadHeader(const CsvRecord& record, bool utf8, std::span<const ProfileSec
     Header header;
     for (std::size_t i = 0; i < record.cells.size(); ++i) {
         const std::string_view cell = TrimAsciiBlanks(record.cells[i]);
-        std::string name = utf8 ? std::string(cell) : Cp936ToUtf8(GbkText(cell));
+        std::string name =
+            utf8 && IsValidUtf8(cell) ? std::string(cell) : Cp936ToUtf8(GbkText(cell));
         if (name.empty()) {
             name = Number(i + 1);
         }
@@ -128,6 +134,7 @@ const ValueRow* ValueTable::Find(std::string_view key) const {
     return row == rows.end() ? nullptr : &*row;
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the bytes, then the name they go by.
 ValueTableRead ReadValueTable(std::string_view bytes, std::string_view name,
                               std::span<const ProfileSection> sections) {
     TableProblems problems(name);
@@ -171,7 +178,7 @@ ValueTableRead ReadValueTable(std::string_view bytes, std::string_view name,
         }
         if (record.cells.size() != header.names.size()) {
             problems.Add(record.line, {},
-                         Number(record.cells.size()) + " cells where the header has " +
+                         Cells(record.cells.size()) + " where the header has " +
                              Number(header.names.size()));
             continue;
         }
@@ -183,9 +190,10 @@ ValueTableRead ReadValueTable(std::string_view bytes, std::string_view name,
                 const std::optional<GbkText> converted = Utf8ToCp936(value);
                 if (!converted) {
                     problems.Add(record.line, header.names[i],
-                                 "\"" + value +
-                                     "\" is no UTF-8 or holds a character code page 936 (GBK) "
-                                     "lacks");
+                                 IsValidUtf8(value)
+                                     ? "\"" + value +
+                                           "\" holds a character code page 936 (GBK) lacks"
+                                     : "no valid UTF-8, yet the file begins as UTF-8");
                     continue;
                 }
                 value = converted->Bytes();

@@ -52,6 +52,7 @@ bool ValueTemplates::UsesCounter() const {
     });
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the text, then the name it goes by.
 ValueTemplatesRead ReadValueTemplates(std::string_view fileText, std::string_view fileName,
                                       std::span<const ProfileSection> sections,
                                       std::span<const ConfigKey> tableColumns) {
@@ -79,7 +80,8 @@ ValueTemplatesRead ReadValueTemplates(std::string_view fileText, std::string_vie
         templates.counterName = Cp936ToUtf8(GbkText(*name));
     }
 
-    for (std::size_t i = 0; i + 2 < names.size(); ++i) {
+    const std::size_t profileKeyCount = names.size() - 2; // the counter's settings come last
+    for (std::size_t i = 0; i < profileKeyCount; ++i) {
         const std::optional<std::string_view> text = profile.Value(0, i);
         if (!text) {
             continue;
@@ -109,13 +111,16 @@ ValueTemplatesRead ReadValueTemplates(std::string_view fileText, std::string_vie
             FillTemplate(parsed.pieces, kSampleDevice, templates.counterStart);
         const std::string problem = ValueProblem(valueTemplate.key, sample.value);
         if (!problem.empty()) {
-            read.problems.push_back(placeholders ? std::string(fileName) + " " +
-                                                       TemplateName(valueTemplate) +
-                                                       ": does not fit a device: " +
-                                                       std::string(kSampleDescription) +
-                                                       DecimalText(templates.counterStart) + ", " +
-                                                       problem
-                                                 : name + ": " + problem);
+            std::string message = name;
+            if (placeholders) {
+                message = std::string(fileName);
+                message += " " + TemplateName(valueTemplate) + ": does not fit a device: ";
+                message += kSampleDescription;
+                message += DecimalText(templates.counterStart) + ", ";
+            } else {
+                message += ": ";
+            }
+            read.problems.push_back(message + problem);
             continue;
         }
         templates.templates.push_back(valueTemplate);

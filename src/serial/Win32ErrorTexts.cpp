@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "common/DecimalText.h"
-#include "serial/Win32Text.h"
+#include "common/Win32Text.h"
 
 namespace kelsun {
 namespace {

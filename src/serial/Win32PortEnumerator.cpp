@@ -7,8 +7,8 @@
 
 #include <setupapi.h>
 
+#include "common/Win32Text.h"
 #include "serial/ComPortName.h"
-#include "serial/Win32Text.h"
 
 namespace kelsun {
 namespace {

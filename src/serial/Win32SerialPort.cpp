@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <windows.h>
 
-#include "serial/Win32Text.h"
+#include "common/Win32Text.h"
 
 namespace kelsun {
 namespace {

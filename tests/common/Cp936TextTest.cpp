@@ -58,13 +58,13 @@ TEST(IsValidUtf8, TellsUtf8FromCodePage936) {
                              "\xF0\x9F\x98\x80", "\xF4\x8F\xBF\xBF"}) {
         EXPECT_TRUE(IsValidUtf8(text)) << text;
     }
-    for (const char* text : {"\xD6\xD0\xCE\xC4",  // 中文 in code page 936
-                             "\xC9\xE8\xB1\xB8",  // 设备 in code page 936
-                             "ab\xE4\xB8",         // cut off
-                             "\xC0\xAF",           // overlong "/"
-                             "\xED\xA0\x80",      // a surrogate
+    for (const char* text : {"\xD6\xD0\xCE\xC4", // 中文 in code page 936
+                             "\xC9\xE8\xB1\xB8", // 设备 in code page 936
+                             "ab\xE4\xB8",       // cut off
+                             "\xC0\xAF",         // overlong "/"
+                             "\xED\xA0\x80",     // a surrogate
                              "\xF4\x90\x80\x80", // beyond U+10FFFF
-                             "\x80"}) {            // a lone continuation byte
+                             "\x80"}) {          // a lone continuation byte
         EXPECT_FALSE(IsValidUtf8(text)) << text;
     }
 }

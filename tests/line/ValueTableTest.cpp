@@ -1,7 +1,7 @@
 // Value tables as users save them from spreadsheets and editors, and every refusal with the
 // place it names.
 
-#include "LineTestSections.h"
+#include "LineTestKeys.h"
 #include "line/DeviceValues.h"
 
 #include <gmock/gmock.h>
@@ -16,10 +16,6 @@ namespace kelsun {
 namespace {
 
 using ::testing::ElementsAre;
-
-constexpr ConfigKey kDeviceId{ProfileSection::Basic, 1};
-constexpr ConfigKey kClientId{ProfileSection::MQTT, 0};
-constexpr ConfigKey kPublishTopic{ProfileSection::MQTT, 3};
 
 struct Row {
     std::string key;
@@ -127,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "values.csv line 4, column IMEI: \"1\" is also the key of line 2"},
         BadCase{"SN,Client_ID\n,a\n", "values.csv line 2, column SN: no key: the cell is empty"},
         BadCase{"IMEI,Client_ID\n1,a,b\n", "values.csv line 2: 3 cells where the header has 2"},
-        BadCase{"IMEI,Client_ID\n1\n", "values.csv line 2: 1 cells where the header has 2"},
+        BadCase{"IMEI,Client_ID\n1\n", "values.csv line 2: 1 cell where the header has 2"},
         BadCase{"IMEI,Clinet_ID\n1,a\n",
                 "values.csv line 1, column Clinet_ID: no key of this model's configuration file"},
         // A key of the KT310-C's file, which a gateway's file does not have.
@@ -157,8 +153,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "values.csv line 2, column Client_ID: a line break or NUL, which a configuration "
                 "file cannot hold"},
         BadCase{"\xEF\xBB\xBFIMEI,Client_ID\n1,smile \xF0\x9F\x98\x80\n",
-                "values.csv line 2, column Client_ID: \"smile \xF0\x9F\x98\x80\" is no UTF-8 or "
-                "holds a character code page 936 (GBK) lacks"},
+                "values.csv line 2, column Client_ID: \"smile \xF0\x9F\x98\x80\" holds a "
+                "character code page 936 (GBK) lacks"},
+        BadCase{"\xEF\xBB\xBFIMEI,Client_ID\n1,\xD6\xD0\n",
+                "values.csv line 2, column Client_ID: no valid UTF-8, yet the file begins as "
+                "UTF-8"},
         BadCase{"", "values.csv: empty: a header row naming the columns is needed"},
         BadCase{"IMEI,Client_ID\r\n\r\n", "values.csv: no rows below the header"}));
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-// UTF-8 <-> UTF-16 at the edge of the Windows API: every text of the serial library is
+// UTF-8 <-> UTF-16 at the edge of the Windows API: every text of the program is
 // UTF-8, the system's wide-character calls take and give UTF-16.
 namespace kelsun::win32 {
 
