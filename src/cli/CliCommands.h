@@ -32,5 +32,12 @@ ExitCode RunMaintenance(CliRunner& runner);
 // a file as well, row by row, so an interrupted run keeps what it sampled. Missed readings are
 // marked, not fatal; a lost port ends the run.
 ExitCode RunWatch(CliRunner& runner);
+// The production line over the ports of --ports: the file and value table are checked whole
+// first (every problem on stderr, nothing started), then one station per port runs until
+// interrupted or, with --once, until each has had a device. One line per device on stdout (a
+// JSON object per line with --json); the counters at the end.
+ExitCode RunLine(const CliOptions& options, CliEnvironment& environment);
+// Every record of the line as CSV, to --csv's file or stdout.
+ExitCode RunRecords(const CliOptions& options, CliEnvironment& environment);
 
 } // namespace kelsun

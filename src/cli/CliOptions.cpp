@@ -29,6 +29,12 @@ enum Takes : unsigned {
     kCount = 1U << 11U,
     kCsv = 1U << 12U,
     kForce = 1U << 13U,
+    kLineFile = 1U << 14U,
+    kPorts = 1U << 15U,
+    kValues = 1U << 16U,
+    kDb = 1U << 17U,
+    kOnce = 1U << 18U,
+    kRewritePassed = 1U << 19U,
 };
 
 struct CommandRules {
@@ -40,7 +46,7 @@ struct CommandRules {
 };
 
 constexpr unsigned kOnDevice = kPort | kLine | kJson | kLog;
-constexpr std::array<CommandRules, 8> kCommands{{
+constexpr std::array<CommandRules, 10> kCommands{{
     {"ports", CliCommand::Ports, kJson, 0, "list the serial ports"},
     {"identify", CliCommand::Identify, kOnDevice, kPort,
      "identify the device and show its identity, slave address and Device_ID"},
@@ -56,6 +62,14 @@ constexpr std::array<CommandRules, 8> kCommands{{
     {"watch", CliCommand::Watch, kOnDevice | kPeriod | kCount | kCsv, kPort,
      "read signal strength (and temperature and humidity where the model has them) every S "
      "seconds, one line per sample"},
+    {"line", CliCommand::Line,
+     kLineFile | kPorts | kLine | kValues | kDb | kOnce | kRewritePassed | kJson,
+     kLineFile | kPorts,
+     "production line: on every port, wait for a device, write FILE with the device's own values, "
+     "read it back, record it and print one line for it, until interrupted (--once: one device "
+     "per port); not in the Windows build"},
+    {"records", CliCommand::Records, kDb | kCsv, kCsv,
+     "export every record of the production line as CSV; not in the Windows build"},
 }};
 
 struct OptionRule {
@@ -68,7 +82,7 @@ struct OptionRule {
     std::string_view help;
 };
 
-constexpr std::array<OptionRule, 19> kOptions{{
+constexpr std::array<OptionRule, 25> kOptions{{
     {"--port", kPort, true, "P", "the serial port (/dev/ttyUSB0, COM5)"},
     {"--baud", kLine, true, "N", "110 ... 2000000 (default 9600)"},
     {"--parity", kLine, true, "none|odd|even|mark|space", "(default none)"},
@@ -82,13 +96,27 @@ constexpr std::array<OptionRule, 19> kOptions{{
      "(-2, -3 ... added when that name is taken)"},
     {"--include-password", kPassword, false, "",
      "put the MQTT password into saved files (owner-only)"},
-    {"--json", kJson, false, "", "print one result object on stdout, errors included"},
+    {"--json", kJson, false, "",
+     "print one result object on stdout, errors included (line: one JSON object per line for "
+     "each device and each station that failed, the summary last)"},
     {"--yes", kYes, false, "", "confirm a reset or restart"},
     {"--log", kLog, true, "FILE", "write the traffic log to FILE, whatever the outcome"},
     {"--period", kPeriod, true, "S", "seconds between samples, 1 ... 60 (default 2)"},
     {"--count", kCount, true, "N", "stop after N samples (default: until interrupted)"},
-    {"--csv", kCsv, true, "FILE", "also write the samples to FILE as CSV, with a header"},
+    {"--csv", kCsv, true, "FILE",
+     "watch: also write the samples to FILE as CSV, with a header; records: write the records to "
+     "FILE (- for stdout)"},
     {"--force", kForce, false, "", "write a file saved from another model than the device's"},
+    {"--file", kLineFile, true, "FILE", "the configuration file the line writes"},
+    {"--ports", kPorts, true, "P1,P2,...", "the line's ports, one station each"},
+    {"--values", kValues, true, "CSV",
+     "each device's values: a table keyed by an IMEI or SN column (UTF-8 or GBK)"},
+    {"--db", kDb, true, "PATH|postgresql://...",
+     "the records: a SQLite file (default records.sqlite in the data folder, "
+     "~/.local/share/kelsun) or a PostgreSQL database shared by several PCs"},
+    {"--once", kOnce, false, "", "end after one device per port"},
+    {"--rewrite-passed", kRewritePassed, false, "",
+     "also write a device whose IMEI already has a passed record"},
     {"--help", 0, false, "", "this text (-h as well); COMMAND --help: that command's"},
     {"--version", 0, false, "", "the program's version"},
 }};
@@ -99,6 +127,13 @@ constexpr std::string_view kExitStatusHelp =
     "(or a page refused a value of the file); 6 bad file (missing, not a regular file, empty,\n"
     "binary, too large, unreadable, a value outside its field, saved from another model,\n"
     "cannot be written); 7 interrupted (SIGINT, SIGTERM)\n";
+
+// A line runs until it is stopped, so a stop is its usual end, not a failure.
+constexpr std::string_view kLineExitStatusHelp =
+    "line: 0 when every device passed, also when interrupted (the usual end of a line);\n"
+    "5 when any device failed; 3 when a station ended on its own (its port cannot be opened,\n"
+    "the record store failed); 6 a bad file, table or record store, nothing started;\n"
+    "7 interrupted before --once had a device on every port\n";
 
 // `text` in lines of at most kHelpWidth characters, the first after `first`, the others after
 // `indent` blanks; a word longer than a line stands alone.
@@ -257,6 +292,28 @@ std::optional<long long> WholeNumber(std::string_view text, long long lowest, lo
     return value;
 }
 
+// The line's ports: a station each, so a port named twice would be two stations fighting over
+// one device.
+bool ApplyPorts(std::string_view list, CliOptions& options, std::string& error) {
+    options.ports.clear();
+    std::size_t at = 0;
+    while (at <= list.size()) {
+        const std::size_t end = std::min(list.find(',', at), list.size());
+        const std::string port(list.substr(at, end - at));
+        if (port.empty()) {
+            error = "--ports: '" + std::string(list) + "' has an empty port name";
+            return false;
+        }
+        if (std::find(options.ports.begin(), options.ports.end(), port) != options.ports.end()) {
+            error = "--ports: " + port + " is named twice";
+            return false;
+        }
+        options.ports.push_back(port);
+        at = end + 1;
+    }
+    return true;
+}
+
 bool ApplyOption(const OptionRule& rule, std::string_view value, CliOptions& options,
                  std::string& error) {
     if (value.empty() && rule.hasValue) {
@@ -311,6 +368,23 @@ bool ApplyOption(const OptionRule& rule, std::string_view value, CliOptions& opt
     case kCsv:
         options.csvPath = value;
         return true;
+    case kLineFile:
+        options.file = value;
+        return true;
+    case kPorts:
+        return ApplyPorts(value, options, error);
+    case kValues:
+        options.valuesPath = value;
+        return true;
+    case kDb:
+        options.recordPlace = value;
+        return true;
+    case kOnce:
+        options.once = true;
+        return true;
+    case kRewritePassed:
+        options.rewritePassed = true;
+        return true;
     default:
         return true;
     }
@@ -326,6 +400,15 @@ std::string Missing(const CommandRules& command, unsigned missing) {
     }
     if ((missing & kFileArgument) != 0) {
         return name + " needs a configuration FILE";
+    }
+    if ((missing & kLineFile) != 0) {
+        return name + " needs --file FILE";
+    }
+    if ((missing & kPorts) != 0) {
+        return name + " needs --ports P1,P2,...";
+    }
+    if ((missing & kCsv) != 0) {
+        return name + " needs --csv FILE";
     }
     return name + " needs --yes: it " +
            (command.command == CliCommand::Reset ? "erases every setting of the device"
@@ -370,7 +453,8 @@ std::string CliUsage() {
     for (const CommandRules& command : kCommands) {
         text += UsageLine(command, "  ") + Wrapped("      ", command.summary, 6);
     }
-    return text + "\noptions:\n" + OptionsHelp(~0U) + "\n" + std::string(kExitStatusHelp);
+    return text + "\noptions:\n" + OptionsHelp(~0U) + "\n" + std::string(kExitStatusHelp) +
+           std::string(kLineExitStatusHelp);
 }
 
 std::string_view CommandName(CliCommand command) {
@@ -380,7 +464,8 @@ std::string_view CommandName(CliCommand command) {
 std::string CommandUsage(CliCommand command) {
     const CommandRules* rules = &RulesOf(command);
     return UsageLine(*rules, "usage: ") + "\n" + Wrapped("", rules->summary, 0) + "\noptions:\n" +
-           OptionsHelp(rules->takes) + "\n" + std::string(kExitStatusHelp);
+           OptionsHelp(rules->takes) + "\n" + std::string(kExitStatusHelp) +
+           std::string(command == CliCommand::Line ? kLineExitStatusHelp : "");
 }
 
 std::optional<CliOptions> ParseCliArguments(std::span<const std::string_view> arguments,

@@ -7,10 +7,22 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kelsun {
 
-enum class CliCommand : std::uint8_t { Ports, Identify, Read, Write, Diff, Reset, Restart, Watch };
+enum class CliCommand : std::uint8_t {
+    Ports,
+    Identify,
+    Read,
+    Write,
+    Diff,
+    Reset,
+    Restart,
+    Watch,
+    Line,
+    Records,
+};
 
 // "write" for CliCommand::Write.
 std::string_view CommandName(CliCommand command);
@@ -31,7 +43,7 @@ struct CliOptions {
     bool version = false;
     // The port path in sPort; the line settings by the window's list indexes.
     ComboBoxOptions line = DefaultPortSettings();
-    // The configuration file: read's -o, write's and diff's FILE.
+    // The configuration file: read's -o, write's and diff's FILE, line's --file.
     std::string file;
     std::string backupDir;
     std::string logPath;
@@ -45,6 +57,13 @@ struct CliOptions {
     int periodSeconds = 2;
     long long count = 0;
     std::string csvPath;
+    // line: one station per port, in this order (each named once); the per-device value table;
+    // --once and --rewrite-passed. line and records: where the records are (empty: the default).
+    std::vector<std::string> ports;
+    std::string valuesPath;
+    std::string recordPlace;
+    bool once = false;
+    bool rewritePassed = false;
 };
 
 // The run the arguments (without the program name) ask for; nothing, with `error` set, for an

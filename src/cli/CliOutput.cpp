@@ -218,6 +218,8 @@ std::string InterruptedSummary(const CliOptions& options, const nlohmann::json& 
     case CliCommand::Ports:
     case CliCommand::Identify:
     case CliCommand::Diff:
+    case CliCommand::Line:
+    case CliCommand::Records:
         break;
     }
     return "nothing was written to the device";

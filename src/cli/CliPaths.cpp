@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <vector>
 
 namespace kelsun {
 namespace {
@@ -119,16 +120,40 @@ std::string LinkTarget(const std::string& path) {
     return target.string();
 }
 
+std::string DatabaseFileProblem(const std::string& path, bool mustExist) {
+    if (!mustExist) {
+        return OutputProblem(path);
+    }
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (error) {
+        return "cannot read " + path + ": " + error.message();
+    }
+    return status.type() == fs::file_type::regular ? std::string()
+                                                   : TypeProblem(path, status.type());
+}
+
 std::string PathProblem(const CliOptions& options) {
-    const bool readsFile =
-        options.command == CliCommand::Write || options.command == CliCommand::Diff;
+    const bool readsFile = options.command == CliCommand::Write ||
+                           options.command == CliCommand::Diff ||
+                           options.command == CliCommand::Line;
+    std::vector<const std::string*> inputs;
     if (readsFile) {
-        if (std::string problem = InputProblem(options.file); !problem.empty()) {
+        inputs.push_back(&options.file);
+    }
+    if (!options.valuesPath.empty()) {
+        inputs.push_back(&options.valuesPath);
+    }
+    for (const std::string* input : inputs) {
+        if (std::string problem = InputProblem(*input); !problem.empty()) {
             return problem;
         }
     }
+    // records --csv - writes to stdout.
+    const bool csvToStdout = options.command == CliCommand::Records && options.csvPath == "-";
     const std::array<const std::string*, 3> outputs{readsFile ? nullptr : &options.file,
-                                                    &options.logPath, &options.csvPath};
+                                                    &options.logPath,
+                                                    csvToStdout ? nullptr : &options.csvPath};
     for (const std::string* output : outputs) {
         if (output != nullptr && !output->empty()) {
             if (std::string problem = OutputProblem(*output); !problem.empty()) {

@@ -31,8 +31,16 @@ int RunCli(const CliOptions& options, CliEnvironment& environment) {
         environment.out << VersionText("kelsun-cli");
         return ToInt(ExitCode::Success);
     }
-    if (options.command == CliCommand::Ports) {
+    // These work on no single port, so they have no runner of one.
+    switch (options.command) {
+    case CliCommand::Ports:
         return ToInt(RunPorts(options, environment));
+    case CliCommand::Line:
+        return ToInt(RunLine(options, environment));
+    case CliCommand::Records:
+        return ToInt(RunRecords(options, environment));
+    default:
+        break;
     }
     CliRunner runner(options, environment);
     // Every path is checked before the first frame, so that a run is not refused after the
@@ -63,6 +71,8 @@ int RunCli(const CliOptions& options, CliEnvironment& environment) {
         code = RunWatch(runner);
         break;
     case CliCommand::Ports:
+    case CliCommand::Line:
+    case CliCommand::Records:
         break;
     }
     return ToInt(runner.Finish(code, true));

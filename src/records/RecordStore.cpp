@@ -8,13 +8,9 @@
 
 namespace kelsun {
 
-namespace {
-
 bool IsPostgresConnection(const std::string& where) {
     return where.starts_with("postgresql://") || where.starts_with("postgres://");
 }
-
-} // namespace
 
 RecordResult<std::unique_ptr<RecordStore>> OpenRecordStore(const std::string& where, Clock clock) {
     if (where.empty()) {

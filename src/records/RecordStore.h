@@ -83,6 +83,10 @@ public:
     virtual RecordResult<RecordDone> ExportCsv(std::ostream& out) = 0;
 };
 
+// Whether `where` names a PostgreSQL database ("postgresql://..." or "postgres://...") rather
+// than a SQLite file.
+bool IsPostgresConnection(const std::string& where);
+
 // "postgresql://..." or "postgres://..." opens that PostgreSQL database; anything else is the path
 // of a SQLite file, made when missing. The schema is made when missing. The clock stamps the
 // times started and finished.

@@ -61,7 +61,34 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"restart --port p", "restart needs --yes: it interrupts the device"},
         Refused{"ports --port p", "ports does not take --port"},
         Refused{"identify --port p --json=1", "unknown option --json=1"},
-        Refused{"identify --port p -x", "unknown option -x"}));
+        Refused{"identify --port p -x", "unknown option -x"},
+        Refused{"line --ports a", "line needs --file FILE"},
+        Refused{"line --file f", "line needs --ports P1,P2,..."},
+        Refused{"line --file f --ports a,,b", "--ports: 'a,,b' has an empty port name"},
+        Refused{"line --file f --ports a,", "--ports: 'a,' has an empty port name"},
+        Refused{"line --file f --ports a,b,a", "--ports: a is named twice"},
+        Refused{"line --file f --ports a --port b", "line does not take --port"},
+        Refused{"line --file f --ports a --log l", "line does not take --log"},
+        Refused{"records --db r", "records needs --csv FILE"},
+        Refused{"records --csv - --json", "records does not take --json"}));
+
+TEST(CliArguments, LineTakesItsPortsInOrderAndTheLineSettingsForEveryStation) {
+    std::vector<std::string> words;
+    std::string error;
+    const auto options = ParseCliArguments(
+        Split("line --file l.ini --ports /dev/ttyUSB1,/dev/ttyUSB0 --values v.csv --db "
+              "postgresql://u:p@h/db --once --rewrite-passed --baud 115200 --json",
+              words),
+        error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->command, CliCommand::Line);
+    EXPECT_EQ(options->file, "l.ini");
+    EXPECT_EQ(options->ports, (std::vector<std::string>{"/dev/ttyUSB1", "/dev/ttyUSB0"}));
+    EXPECT_EQ(options->valuesPath, "v.csv");
+    EXPECT_EQ(options->recordPlace, "postgresql://u:p@h/db");
+    EXPECT_TRUE(options->once && options->rewritePassed && options->json);
+    EXPECT_EQ(options->line.BaudRate, 115200);
+}
 
 TEST(CliArguments, LineSettingsArriveAsTheWindowsListsHoldThem) {
     std::vector<std::string> words;
@@ -153,11 +180,14 @@ TEST(CliHelp, EachCommandsHelpNamesExactlyTheOptionsItAccepts) {
         {CliCommand::Reset, "--port p --yes"},
         {CliCommand::Restart, "--port p --yes"},
         {CliCommand::Watch, "--port p"},
+        {CliCommand::Line, "--file f --ports a,b"},
+        {CliCommand::Records, "--csv -"},
     };
     const std::map<std::string, std::string> values{
         {"--baud", "9600"}, {"--parity", "odd"}, {"--data-bits", "8"}, {"--stop-bits", "2"},
         {"--period", "5"},  {"--count", "3"},    {"--port", "q"},      {"-o", "g"},
         {"--output", "g"},  {"--backup", "dir"}, {"--log", "l"},       {"--csv", "c"},
+        {"--file", "f"},    {"--ports", "c,d"},  {"--values", "v"},    {"--db", "r"},
     };
     for (const auto& c : commands) {
         const std::string help = CommandUsage(c.command);
@@ -196,8 +226,8 @@ TEST(CliHelp, CommandHelpIsThatCommandsAndGlobalHelpListsEveryCommand) {
     const auto global = ParseCliArguments(Split("--help", words), error);
     ASSERT_TRUE(global);
     EXPECT_FALSE(global->commandHelp);
-    for (const char* name :
-         {"ports", "identify", "read", "write", "diff", "reset", "restart", "watch"}) {
+    for (const char* name : {"ports", "identify", "read", "write", "diff", "reset", "restart",
+                             "watch", "line", "records"}) {
         EXPECT_NE(CliUsage().find(std::string("kelsun-cli ") + name + " "), std::string::npos)
             << name;
     }
