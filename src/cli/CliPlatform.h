@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Cp936Text.h" // Cp936ToUtf8, which kelsun-cli's output uses throughout
 #include "common/GbkText.h"
 
 #include <chrono>
@@ -64,10 +65,6 @@ public:
 private:
     std::unique_ptr<State> state_;
 };
-
-// Code-page-936 bytes (device and file texts) as UTF-8 for the terminal and JSON; a byte that
-// starts no valid character becomes '?'.
-std::string Cp936ToUtf8(const GbkText& text);
 
 // The local calendar time of `time`.
 std::tm LocalTime(std::chrono::system_clock::time_point time);

@@ -13,11 +13,6 @@
 
 namespace kelsun {
 
-HeadlessDevice::HeadlessDevice(Operation& operation)
-    : session{operation, record, view, deviceType} {
-    view.SetSession(&session);
-}
-
 void StreamProgress::Report(int step, int steps, std::string_view label) {
     lastStep_ = step;
     if (enabled_) {

@@ -4,8 +4,7 @@
 #include "cli/CliOptions.h"
 #include "cli/ExitCode.h"
 #include "config/DeviceConfig.h"
-#include "device/DeviceSession.h"
-#include "device/HeadlessPages.h"
+#include "device/HeadlessDevice.h"
 #include "device/Operation.h"
 #include "link/BlockingWaiter.h"
 #include "link/DeviceChannel.h"
@@ -38,20 +37,6 @@ struct CliEnvironment {
     std::function<std::unique_ptr<SerialPort>()> makePort;
     // Asks the run to end between transactions, as Cancel does in the window (SIGINT, SIGTERM).
     std::stop_token stop{};
-};
-
-// One device's pages, record and device type, filled by the operations of one run.
-struct HeadlessDevice {
-    explicit HeadlessDevice(Operation& operation);
-    HeadlessDevice(const HeadlessDevice&) = delete;
-    HeadlessDevice& operator=(const HeadlessDevice&) = delete;
-
-    DeviceConfig record;
-    DeviceType deviceType = DeviceType::None;
-    HeadlessPages view{record, deviceType};
-    DeviceSession session;
-    // How many of the session's failed steps the runner has printed.
-    std::size_t shownFailures = 0;
 };
 
 // Prints progress lines "[step/steps] label" to a stream, and keeps the last step reported

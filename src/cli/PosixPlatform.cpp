@@ -4,13 +4,11 @@
 
 #include "cli/CliPaths.h"
 
-#include <array>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <iconv.h>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <thread>
@@ -120,33 +118,6 @@ InterruptWatch::~InterruptWatch() {
 
 std::stop_token InterruptWatch::Token() const {
     return state_->stop.get_token();
-}
-
-std::string Cp936ToUtf8(const GbkText& text) {
-    // GBK rather than CP936: glibc's CP936 lacks a few of the code page's characters.
-    iconv_t converter = iconv_open("UTF-8", "GBK");
-    if (converter == reinterpret_cast<iconv_t>(-1)) { // NOLINT(performance-no-int-to-ptr)
-        return text.Bytes();
-    }
-    std::string output;
-    std::string input = text.Bytes();
-    char* in = input.data();
-    std::size_t inLeft = input.size();
-    std::array<char, 256> buffer{};
-    while (inLeft > 0) {
-        char* out = buffer.data();
-        std::size_t outLeft = buffer.size();
-        const std::size_t result = iconv(converter, &in, &inLeft, &out, &outLeft);
-        output.append(buffer.data(), buffer.size() - outLeft);
-        if (result == static_cast<std::size_t>(-1) && errno != E2BIG) {
-            // An invalid or cut-off sequence: one byte becomes '?' and conversion goes on.
-            output += '?';
-            ++in;
-            --inLeft;
-        }
-    }
-    iconv_close(converter);
-    return output;
 }
 
 std::tm LocalTime(std::chrono::system_clock::time_point time) {

@@ -19,8 +19,6 @@
 namespace kelsun {
 namespace {
 
-constexpr UINT kCodePage936 = 936;
-
 std::string LastErrorText() {
     return SystemErrorDescription(static_cast<int>(::GetLastError()));
 }
@@ -137,30 +135,6 @@ InterruptWatch::~InterruptWatch() {
 
 std::stop_token InterruptWatch::Token() const {
     return state_->stop.get_token();
-}
-
-std::string Cp936ToUtf8(const GbkText& text) {
-    const std::string_view bytes = text.Bytes();
-    // One character at a time, so that a byte that starts none becomes '?' and the rest still
-    // converts: the system's own replacement of such bytes differs between Windows versions.
-    std::wstring wide;
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        const auto lead = static_cast<BYTE>(bytes[at]);
-        const int length =
-            ::IsDBCSLeadByteEx(kCodePage936, lead) != 0 && at + 1 < bytes.size() ? 2 : 1;
-        std::array<wchar_t, 2> character{};
-        const int count = ::MultiByteToWideChar(kCodePage936, MB_ERR_INVALID_CHARS, &bytes[at],
-                                                length, character.data(), character.size());
-        if (count > 0) {
-            wide.append(character.data(), static_cast<std::size_t>(count));
-            at += static_cast<std::size_t>(length);
-        } else {
-            wide += L'?';
-            ++at;
-        }
-    }
-    return win32::Utf8FromWide(wide);
 }
 
 std::tm LocalTime(std::chrono::system_clock::time_point time) {

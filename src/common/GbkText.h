@@ -8,7 +8,7 @@ namespace kelsun {
 // Code-page-936 (GBK) bytes: the text of devices, of the start-up profile and configuration
 // files, and what the pages hold. UTF-8 text (messages, the traffic log, kelsun-cli's output) is
 // a plain std::string. The two meet only where one is converted into the other (the window's
-// FromGbk, kelsun-cli's Cp936ToUtf8), so GBK put where UTF-8 is meant does not compile, nor the
+// FromGbk, common's Cp936ToUtf8), so GBK put where UTF-8 is meant does not compile, nor the
 // other way round.
 class GbkText {
 public:

@@ -57,12 +57,18 @@ std::string_view CutWholeCharacters(std::string_view text, std::size_t maxLength
 } // namespace
 
 ProfileLoad CConfigProfile::SetPath(std::string path) {
+    std::string text;
+    return SetPath(std::move(path), text);
+}
+
+ProfileLoad CConfigProfile::SetPath(std::string path, std::string& text) {
     path_ = std::move(path);
     values_ = PrivateProfile();
+    text.clear();
     if (path_.empty()) {
         return ProfileLoad::Missing;
     }
-    const std::optional<std::string> bytes = ReadFileUpTo(path_, kMaxFileBytes);
+    std::optional<std::string> bytes = ReadFileUpTo(path_, kMaxFileBytes);
     if (!bytes) {
         return ProfileLoad::Missing;
     }
@@ -70,7 +76,13 @@ ProfileLoad CConfigProfile::SetPath(std::string path) {
         return ProfileLoad::TooLarge;
     }
     SetContents(*bytes);
+    text = std::move(*bytes);
     return ProfileLoad::Loaded;
+}
+
+void CConfigProfile::SetPathAndContents(std::string path, std::string_view text) {
+    path_ = std::move(path);
+    SetContents(text);
 }
 
 void CConfigProfile::SetContents(std::string_view text) {

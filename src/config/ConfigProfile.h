@@ -47,7 +47,13 @@ public:
     // Replaces the path of the INI file and reads the file once. An empty path turns every read
     // into 0; a file that cannot be read, or one larger than kMaxFileBytes, reads as missing.
     ProfileLoad SetPath(std::string path);
+    // As SetPath, and gives the bytes read in `text` (empty unless Loaded): whoever also hashes
+    // or searches the file works on exactly the bytes that were parsed.
+    ProfileLoad SetPath(std::string path, std::string& text);
     const std::string& GetPath() const { return path_; }
+    // Takes `text` as the file at `path` without reading it: a file made in memory, with the
+    // path only to name it.
+    void SetPathAndContents(std::string path, std::string_view text);
     // Takes `text` as the contents of the file at the path, as SetPath does with what it reads
     // (the path stays, so while it is empty every read still gives 0).
     void SetContents(std::string_view text);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -57,6 +58,14 @@ struct ValueTableRead {
 };
 ValueTableRead ReadValueTable(std::string_view bytes, std::string_view name,
                               std::span<const ProfileSection> sections);
+
+// The largest value table read; a larger one is refused (a file's before it is read).
+inline constexpr std::size_t kMaxValueTableBytes = std::size_t{16} * 1024 * 1024;
+
+// Reads the table from its file (named in problems by its file name), refusing one larger than
+// kMaxValueTableBytes before reading it.
+ValueTableRead ReadValueTableFile(const std::filesystem::path& path,
+                                  std::span<const ProfileSection> sections);
 
 // A template: the value of a key with placeholders {imei}, {sn}, {counter} or {counter:0N}
 // (the counter zero-padded to N digits).

@@ -84,8 +84,8 @@ struct LineCounters {
     double perHour = 0;
 };
 
-// Where the stations' ports come from and how time passes; tests give simulated ports and a
-// short probe interval.
+// Where the stations' ports and record stores come from and how time passes; tests give
+// simulated ports, a failing store and a short probe interval.
 struct LineEnvironment {
     std::function<std::unique_ptr<SerialPort>(const std::string& port)> makePort;
     Clock clock = std::chrono::system_clock::now;
@@ -93,6 +93,9 @@ struct LineEnvironment {
     std::chrono::milliseconds probeInterval{1000};
     // Names the station in its records: "<host>:<port>".
     std::string hostName;
+    // Opens each station's own connection to the record store at the plan's place;
+    // OpenRecordStore when not set.
+    std::function<RecordResult<std::unique_ptr<RecordStore>>(const std::string& place)> openStore;
 };
 
 class LineEngine {

@@ -1,5 +1,5 @@
 // The system calls behind kelsun-cli, run alike on Linux and (as .exe files) under Wine: saving
-// files, code-page-936 texts and port names.
+// files and port names.
 
 #include "cli/CliPlatform.h"
 
@@ -12,28 +12,6 @@
 
 namespace kelsun {
 namespace {
-
-struct Cp936Case {
-    const char* bytes;
-    const char* utf8;
-};
-
-class Cp936Text : public ::testing::TestWithParam<Cp936Case> {};
-
-TEST_P(Cp936Text, BecomesUtf8WithOneQuestionMarkPerBadByte) {
-    EXPECT_EQ(Cp936ToUtf8(GbkText(GetParam().bytes)), GetParam().utf8);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Texts, Cp936Text,
-    ::testing::Values(Cp936Case{"KT320-01", "KT320-01"},
-                      Cp936Case{"\xD6\xD0\xCE\xC4", "\xE4\xB8\xAD\xE6\x96\x87"},     // 中文
-                      Cp936Case{"\xC9\xE8\xB1\xB8 A", "\xE8\xAE\xBE\xE5\xA4\x87 A"}, // 设备 A
-                      Cp936Case{"ab\xD6", "ab?"}, // cut off after a lead byte
-                      Cp936Case{"\xFF"
-                                "A",
-                                "?A"}, // no character starts with 0xFF
-                      Cp936Case{"", ""}));
 
 class SavedFile : public ::testing::Test {
 protected:
