@@ -45,9 +45,10 @@ QString FailurePhrase(DeviceFailure failure) {
 QString FailureReason(const DeviceResult& result, std::string_view fileModel) {
     QString reason = FailurePhrase(result.failure);
     if (result.failure == DeviceFailure::WrongModel) {
-        reason += QStringLiteral("（文件 %1，设备 %2）")
-                      .arg(Utf8(fileModel), result.model.empty() ? QStringLiteral("未知")
-                                                                 : Utf8(result.model));
+        // Both models say all there is to say.
+        return reason + QStringLiteral("（文件 %1，设备 %2）")
+                            .arg(Utf8(fileModel), result.model.empty() ? QStringLiteral("未知")
+                                                                       : Utf8(result.model));
     }
     if (!result.detail.empty()) {
         reason += QStringLiteral("：") + Utf8(result.detail);

@@ -12,7 +12,7 @@ namespace kelsun {
 QString FailurePhrase(DeviceFailure failure);
 
 // Why a device did not pass, as its tile says it: the phrase, then the engine's detail. A wrong
-// model also names the file's model (`fileModel`) and the device's.
+// model names the file's model (`fileModel`) and the device's instead.
 QString FailureReason(const DeviceResult& result, std::string_view fileModel);
 
 } // namespace kelsun

@@ -2,6 +2,7 @@
 
 #include "config/ConfigFileCheck.h"
 #include "config/ConfigProfile.h"
+#include "device/ConfigFile.h"
 #include "line/DeviceValues.h"
 #include "models/ModelTable.h"
 #include "pages/GbkText.h"
@@ -22,9 +23,13 @@ static_assert(kDeviceProfileKeys[kModelKey] == "Model");
 // Larger than any file this program saves.
 constexpr qint64 kMaxFileBytes = 1 << 20;
 
-const ModelDescriptor* ModelNamed(const std::string& name) {
+// The model the file names, as identification names it (a panel name counts).
+const ModelDescriptor* ModelOfFile(const CConfigProfile& file) {
+    if (!NamesModel(file)) {
+        return nullptr;
+    }
     for (const ModelDescriptor& model : Models()) {
-        if (!name.empty() && (model.name == name || model.panelName == name)) {
+        if (!FindModelMismatch(file, model.type)) {
             return &model;
         }
     }
@@ -69,7 +74,7 @@ QString DescribeLineFile(const QString& path) {
     profile.UseConfigFileRules();
     profile.SetContents(text);
     const std::string modelName = profile.ReadText(ProfileSection::Device, kModelKey);
-    const ModelDescriptor* model = ModelNamed(modelName);
+    const ModelDescriptor* model = ModelOfFile(profile);
     if (model == nullptr) {
         return modelName.empty()
                    ? QStringLiteral("型号：未注明")

@@ -55,10 +55,6 @@ void RestoreIndex(QComboBox& combo, const QSettings& settings, const QString& ke
     }
 }
 
-QString Utf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 } // namespace
 
 CLineWindow::CLineWindow(LineWindowLink link, QWidget* parent)

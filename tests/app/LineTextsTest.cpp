@@ -29,7 +29,7 @@ TEST(LineFailureText, ReasonIsThePhraseThenTheDetail) {
         {DeviceFailure::NoAnswer, "", "", "无应答"},
         {DeviceFailure::WriteFailed, "KT320", "MQTT 页 第 3 行：无应答", "写入失败：MQTT 页 第 3 行：无应答"},
         {DeviceFailure::AlreadyPassed, "KT320", "", "已合格（未重写）"},
-        {DeviceFailure::WrongModel, "KT310-B", "", "型号不符（文件 KT320，设备 KT310-B）"},
+        {DeviceFailure::WrongModel, "KT310-B", "the file is for a KT320", "型号不符（文件 KT320，设备 KT310-B）"},
         {DeviceFailure::WrongModel, "", "", "型号不符（文件 KT320，设备 未知）"},
     };
     for (const Case& c : cases) {
