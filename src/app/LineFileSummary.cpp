@@ -7,7 +7,6 @@
 #include "models/ModelTable.h"
 #include "pages/GbkText.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -19,9 +18,6 @@ namespace {
 
 constexpr std::size_t kModelKey = 0;
 static_assert(kDeviceProfileKeys[kModelKey] == "Model");
-
-// Larger than any file this program saves.
-constexpr qint64 kMaxFileBytes = 1 << 20;
 
 // The model the file names, as identification names it (a panel name counts).
 const ModelDescriptor* ModelOfFile(const CConfigProfile& file) {
@@ -61,24 +57,22 @@ QString TemplatesText(const std::string& text, const QString& fileName,
 } // namespace
 
 QString DescribeLineFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return QStringLiteral("无法读取 %1：%2").arg(path, file.errorString());
-    }
-    if (file.size() > kMaxFileBytes) {
-        return QStringLiteral("文件大于 1 MiB，不是配置文件");
-    }
-    const QByteArray bytes = file.readAll();
-    const std::string text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     CConfigProfile profile;
     profile.UseConfigFileRules();
-    profile.SetContents(text);
-    const std::string modelName = profile.ReadText(ProfileSection::Device, kModelKey);
+    std::string text;
+    switch (profile.SetPath(path.toStdString(), text)) {
+    case ProfileLoad::Loaded:
+        break;
+    case ProfileLoad::Missing:
+        return QStringLiteral("无法读取 %1").arg(path);
+    case ProfileLoad::TooLarge:
+        return QStringLiteral("文件大于 1 MiB，不是配置文件");
+    }
     const ModelDescriptor* model = ModelOfFile(profile);
     if (model == nullptr) {
-        return modelName.empty()
-                   ? QStringLiteral("型号：未注明")
-                   : QStringLiteral("型号：%1（未知型号）").arg(FromGbk(modelName));
+        const std::string named = profile.ReadText(ProfileSection::Device, kModelKey);
+        return named.empty() ? QStringLiteral("型号：未注明")
+                             : QStringLiteral("型号：%1（未知型号）").arg(FromGbk(named));
     }
     return QStringLiteral("型号：%1\n%2")
         .arg(QString::fromUtf8(model->name.data(), static_cast<qsizetype>(model->name.size())),

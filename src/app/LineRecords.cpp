@@ -11,7 +11,7 @@ namespace kelsun {
 
 QString RecordPlaceShown(const QString& place) {
     // "scheme://user:secret@host" and "...password=secret" (a URI parameter or a key=value pair).
-    static const QRegularExpression userPassword(QStringLiteral("^([a-z]+://[^:/@]*:)[^@/]*@"),
+    static const QRegularExpression userPassword(QStringLiteral("([a-z]+://[^:/@\\s]*:)[^@/\\s]*@"),
                                                  QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression passwordParameter(
         QStringLiteral("(password\\s*=\\s*)('[^']*'|[^&\\s]*)"),

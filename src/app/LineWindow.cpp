@@ -225,7 +225,8 @@ void CLineWindow::Start() {
     }
     const LinePreparation preparation = PrepareLine(options);
     for (const std::string& problem : preparation.problems) {
-        problems << QString::fromStdString(problem);
+        // A store's error may quote its connection string.
+        problems << kelsun::RecordPlaceShown(QString::fromStdString(problem));
     }
     if (!problems.isEmpty() || preparation.plan == nullptr) {
         link_.prompt->Message(QStringLiteral("产线未开始，请先解决以下问题：\r\n%1")
@@ -327,6 +328,7 @@ void CLineWindow::OnDeviceFinished(const DeviceResult& result) {
     } else {
         tiles_[result.station]->ShowFailed(FailureReason(result, fileModel_));
     }
+    emit ResultShown(static_cast<int>(result.station));
 }
 
 void CLineWindow::OnStationFailed(std::size_t station, const QString& why) {

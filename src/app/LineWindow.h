@@ -83,6 +83,8 @@ public:
     QString RecordPlaceShown() const;
 
 signals:
+    // A station's tile shows how its device went (counters included).
+    void ResultShown(int station);
     void LineEnded();
     // `error` is empty on success (the window shows it either way).
     void RecordsExported(const QString& path, const QString& error);

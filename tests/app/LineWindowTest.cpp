@@ -1,6 +1,8 @@
 #include "GuiTestSupport.h"
 #include "app/LineTile.h"
 #include "app/LineWindow.h"
+#include "serial/PosixSerialPort.h"
+#include "sim/DeviceSimulator.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -222,6 +224,112 @@ TEST_F(LineWindowTest, ClosingWhileRunningAsksThenStopsEveryStation) {
     ASSERT_TRUE(ended.wait(5000));
     EXPECT_FALSE(window->Running());
     EXPECT_EQ(window->StatusText(), QStringLiteral("产线已停止"));
+}
+
+TEST_F(LineWindowTest, StartRefusesWithEveryProblemAndStartsNothing) {
+    auto window = OpenWindow();
+    QFile other(folder.filePath(QStringLiteral("other.ini")));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("[Device]\r\nModel=KT999\r\n");
+    other.close();
+    window->SetConfigFile(other.fileName());
+    EXPECT_EQ(window->FileSummary(), QStringLiteral("型号：KT999（未知型号）"));
+    window->CheckPort(QStringLiteral("/dev/ttyUSB1"), true);
+    // The main window opened the ticked port after it was ticked.
+    portInUse = "/dev/ttyUSB1";
+    window->Start();
+
+    ASSERT_EQ(prompt.messages.size(), 1);
+    const QStringList lines = prompt.messages[0].split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 3) << prompt.messages[0].toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("产线未开始，请先解决以下问题："));
+    EXPECT_EQ(lines[1], QStringLiteral("/dev/ttyUSB1 正由主窗口使用，不能作为工位"));
+    EXPECT_TRUE(lines[2].contains(QStringLiteral("Model="))) << lines[2].toStdString();
+    EXPECT_EQ(startedPlan, nullptr);
+    EXPECT_FALSE(window->Running());
+    EXPECT_EQ(window->TileCount(), 0U);
+}
+
+TEST_F(LineWindowTest, PortOfTheMainWindowCannotBeTickedAndChoicesAreRemembered) {
+    portInUse = "/dev/ttyUSB1";
+    {
+        auto window = StartTwoStations();
+        window->CheckPort(QStringLiteral("/dev/ttyUSB1"), true);
+        EXPECT_EQ(startedPlan->options.ports,
+                  (std::vector<std::string>{"/dev/ttyUSB0", "/dev/ttyUSB2"}));
+        EndRun(*window);
+        window->RefreshPorts();
+        window->Start();
+        EXPECT_EQ(startedPlan->options.ports,
+                  (std::vector<std::string>{"/dev/ttyUSB0", "/dev/ttyUSB2"}));
+        EndRun(*window);
+    }
+    {
+        auto window = OpenWindow();
+        EXPECT_TRUE(window->FileSummary().startsWith(
+            QStringLiteral("型号：KT320\n值模板：[MQTT] Client_ID = dev-{counter:04}")))
+            << window->FileSummary().toStdString();
+        window->Start();
+        ASSERT_TRUE(window->Running());
+        EXPECT_EQ(startedPlan->options.configFile, configFile.toStdString());
+        EXPECT_EQ(startedPlan->options.ports,
+                  (std::vector<std::string>{"/dev/ttyUSB0", "/dev/ttyUSB2"}));
+        EndRun(*window);
+    }
+    // A shared database's password stays out of the window, also when it cannot be reached.
+    Link().settings()->setValue(QStringLiteral("line/database"),
+                                QStringLiteral("postgresql://line:s3cret@127.0.0.1:1/kelsun"));
+    auto window = OpenWindow();
+    EXPECT_EQ(window->RecordPlaceShown(), QStringLiteral("postgresql://line:***@127.0.0.1:1/kelsun"));
+    EXPECT_EQ(window->RecordPlace(), QStringLiteral("postgresql://line:s3cret@127.0.0.1:1/kelsun"));
+    window->Start();
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_FALSE(prompt.messages[0].contains(QStringLiteral("s3cret"))) << prompt.messages[0].toStdString();
+    EXPECT_FALSE(window->Running());
+}
+
+TEST_F(LineWindowTest, TheEngineCommissionsASimulatedDeviceAndTheTileShowsPassed) {
+    SimulatorOptions options;
+    options.device.model = DeviceType::Kt320;
+    options.linkPath = folder.filePath(QStringLiteral("station0")).toStdString();
+    std::string error;
+    const auto device = DeviceSimulator::Start(options, error);
+    ASSERT_NE(device, nullptr) << error;
+    ports = {{"station0", options.linkPath}};
+    QFile file(configFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Device]\r\nModel=KT320\r\n[Basic]\r\nDevice_ID=0A0B0C0D\r\n");
+    file.close();
+
+    LineWindowLink link = Link();
+    LineEnvironment environment;
+    environment.makePort = [](const std::string&) { return std::make_unique<PosixSerialPort>(); };
+    environment.probeInterval = 50ms;
+    environment.hostName = "test";
+    link.startLine = EngineStarter(environment);
+    CLineWindow window(std::move(link), nullptr);
+    window.SetConfigFile(configFile);
+    window.CheckPort(QString::fromStdString(options.linkPath), true);
+    QSignalSpy shown(&window, &CLineWindow::ResultShown);
+    window.Start();
+    ASSERT_TRUE(prompt.messages.isEmpty()) << prompt.messages.join('\n').toStdString();
+    ASSERT_TRUE(shown.wait(60000));
+    EXPECT_EQ(window.Tile(0).Title(), QStringLiteral("合格")) << window.Tile(0).Body().toStdString();
+    EXPECT_EQ(window.Tile(0).Colour(), TileColour::Green);
+    EXPECT_TRUE(window.CountersText().startsWith(QStringLiteral("合格 1    失败 0    总数 1")));
+
+    QSignalSpy exported(&window, &CLineWindow::RecordsExported);
+    const QString csv = folder.filePath(QStringLiteral("records.csv"));
+    ASSERT_TRUE(window.ExportRecords(csv));
+    ASSERT_TRUE(exported.wait(10000));
+    EXPECT_EQ(exported[0][1].toString(), QString());
+    QFile records(csv);
+    ASSERT_TRUE(records.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(records.readAll().contains(",passed,"));
+
+    QSignalSpy ended(&window, &CLineWindow::LineEnded);
+    window.Stop();
+    ASSERT_TRUE(ended.wait(10000));
 }
 
 } // namespace
