@@ -12,7 +12,8 @@ LineEventRelay::LineEventRelay(QObject& target, LineEventHandlers handlers)
 
 void LineEventRelay::PhaseChanged(std::size_t station, StationPhase phase) {
     QMetaObject::invokeMethod(
-        &target_, [handlers = handlers_, station, phase] { handlers->phaseChanged(station, phase); },
+        &target_,
+        [handlers = handlers_, station, phase] { handlers->phaseChanged(station, phase); },
         Qt::QueuedConnection);
 }
 

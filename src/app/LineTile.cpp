@@ -103,9 +103,15 @@ void LineTile::ShowStationFailed(const QString& why) {
     hint_->setText(QStringLiteral("已停止"));
 }
 
-QString LineTile::Title() const { return title_->text(); }
-QString LineTile::Body() const { return body_->text(); }
-QString LineTile::Hint() const { return hint_->text(); }
+QString LineTile::Title() const {
+    return title_->text();
+}
+QString LineTile::Body() const {
+    return body_->text();
+}
+QString LineTile::Hint() const {
+    return hint_->text();
+}
 
 void LineTile::Show(TileColour colour, const QString& title, const QString& body) {
     colour_ = colour;

@@ -75,8 +75,7 @@ CLineWindow::CLineWindow(LineWindowLink link, QWidget* parent)
     connect(ui_->buttonChooseValues, &QPushButton::clicked, this, &CLineWindow::ChooseValuesFile);
     connect(ui_->buttonClearValues, &QPushButton::clicked, this,
             [this] { SetValuesFile(QString()); });
-    connect(ui_->buttonChooseRecords, &QPushButton::clicked, this,
-            &CLineWindow::ChooseRecordsFile);
+    connect(ui_->buttonChooseRecords, &QPushButton::clicked, this, &CLineWindow::ChooseRecordsFile);
     connect(ui_->buttonRefreshPorts, &QPushButton::clicked, this, &CLineWindow::RefreshPorts);
     connect(ui_->buttonStart, &QPushButton::clicked, this, &CLineWindow::Start);
     connect(ui_->buttonStop, &QPushButton::clicked, this, &CLineWindow::Stop);
@@ -143,9 +142,13 @@ void CLineWindow::SetConfigFile(const QString& path) {
     ui_->labelFileSummary->setText(path.isEmpty() ? QString() : DescribeLineFile(path));
 }
 
-void CLineWindow::SetValuesFile(const QString& path) { ui_->editValues->setText(path); }
+void CLineWindow::SetValuesFile(const QString& path) {
+    ui_->editValues->setText(path);
+}
 
-void CLineWindow::SetRewritePassed(bool on) { ui_->checkRewritePassed->setChecked(on); }
+void CLineWindow::SetRewritePassed(bool on) {
+    ui_->checkRewritePassed->setChecked(on);
+}
 
 void CLineWindow::CheckPort(const QString& path, bool checked) {
     for (int row = 0; row < ui_->listPorts->count(); ++row) {
@@ -216,8 +219,8 @@ void CLineWindow::Start() {
     const std::string inUse = link_.portInUse();
     if (!inUse.empty() &&
         std::find(options.ports.begin(), options.ports.end(), inUse) != options.ports.end()) {
-        problems << QStringLiteral("%1 正由主窗口使用，不能作为工位")
-                        .arg(QString::fromStdString(inUse));
+        problems
+            << QStringLiteral("%1 正由主窗口使用，不能作为工位").arg(QString::fromStdString(inUse));
     }
     const QFileInfo recordFile(recordPlace_);
     if (recordPlace_ == link_.defaultRecordPlace) {
@@ -240,15 +243,12 @@ void CLineWindow::Start() {
     BuildTiles(plan->options.ports);
     tally_.Start(link_.clock());
     relay_ = std::make_unique<LineEventRelay>(
-        *this, LineEventHandlers{
-                   [this](std::size_t station, StationPhase phase) {
-                       OnPhaseChanged(station, phase);
-                   },
-                   [this](const DeviceResult& result) { OnDeviceFinished(result); },
-                   [this](std::size_t station, const QString& why) {
-                       OnStationFailed(station, why);
-                   },
-               });
+        *this,
+        LineEventHandlers{
+            [this](std::size_t station, StationPhase phase) { OnPhaseChanged(station, phase); },
+            [this](const DeviceResult& result) { OnDeviceFinished(result); },
+            [this](std::size_t station, const QString& why) { OnStationFailed(station, why); },
+        });
     run_ = link_.startLine(plan, *relay_);
     stopping_ = false;
     waiter_ = std::jthread([this, run = run_.get()] {
@@ -287,8 +287,9 @@ void CLineWindow::OnLineEnded() {
 
 void CLineWindow::closeEvent(QCloseEvent* event) {
     if (run_ != nullptr && !stopping_) {
-        if (!link_.prompt->Confirm(QStringLiteral("产线正在运行。关闭窗口将停止所有工位，确定关闭吗？"),
-                                   windowTitle())) {
+        if (!link_.prompt->Confirm(
+                QStringLiteral("产线正在运行。关闭窗口将停止所有工位，确定关闭吗？"),
+                windowTitle())) {
             event->ignore();
             return;
         }
@@ -302,7 +303,8 @@ void CLineWindow::BuildTiles(const std::vector<std::string>& ports) {
         delete tile;
     }
     tiles_.clear();
-    const int columns = std::min(kTileColumns, static_cast<int>(std::max<std::size_t>(ports.size(), 1)));
+    const int columns =
+        std::min(kTileColumns, static_cast<int>(std::max<std::size_t>(ports.size(), 1)));
     for (std::size_t i = 0; i < ports.size(); ++i) {
         auto* tile = new LineTile(QString::fromStdString(ports[i]), ui_->tilesHost);
         const int index = static_cast<int>(i);
@@ -354,13 +356,25 @@ void CLineWindow::ShowRunning() {
     ui_->groupSettings->setEnabled(!running);
 }
 
-void CLineWindow::ShowStatus(const QString& text) { ui_->labelStatus->setText(text); }
+void CLineWindow::ShowStatus(const QString& text) {
+    ui_->labelStatus->setText(text);
+}
 
-QString CLineWindow::CountersText() const { return ui_->labelCounters->text(); }
-QString CLineWindow::StatusText() const { return ui_->labelStatus->text(); }
-QString CLineWindow::FileSummary() const { return ui_->labelFileSummary->text(); }
-QString CLineWindow::RecordPlace() const { return recordPlace_; }
-QString CLineWindow::RecordPlaceShown() const { return ui_->editRecords->text(); }
+QString CLineWindow::CountersText() const {
+    return ui_->labelCounters->text();
+}
+QString CLineWindow::StatusText() const {
+    return ui_->labelStatus->text();
+}
+QString CLineWindow::FileSummary() const {
+    return ui_->labelFileSummary->text();
+}
+QString CLineWindow::RecordPlace() const {
+    return recordPlace_;
+}
+QString CLineWindow::RecordPlaceShown() const {
+    return ui_->editRecords->text();
+}
 
 void CLineWindow::ShowRecordPlace() {
     ui_->editRecords->setText(kelsun::RecordPlaceShown(recordPlace_));

@@ -1,6 +1,6 @@
+#include "app/LineWindow.h"
 #include "GuiTestSupport.h"
 #include "app/LineTile.h"
-#include "app/LineWindow.h"
 #include "serial/PosixSerialPort.h"
 #include "sim/DeviceSimulator.h"
 
@@ -67,8 +67,8 @@ DeviceResult Failed(std::size_t station, DeviceFailure failure, std::string deta
 class LineWindowTest : public test::GuiTest {
 protected:
     LineWindowTest() {
-        ports = {{"ttyUSB0", "/dev/ttyUSB0"}, {"ttyUSB1", "/dev/ttyUSB1"},
-                 {"ttyUSB2", "/dev/ttyUSB2"}};
+        ports = {
+            {"ttyUSB0", "/dev/ttyUSB0"}, {"ttyUSB1", "/dev/ttyUSB1"}, {"ttyUSB2", "/dev/ttyUSB2"}};
         configFile = folder.filePath(QStringLiteral("line.ini"));
         QFile file(configFile);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -169,7 +169,8 @@ TEST_F(LineWindowTest, TilesFollowEachStationThroughPassAndFailure) {
     const LineTile& failed = window->Tile(1);
     EXPECT_EQ(failed.Colour(), TileColour::Red);
     EXPECT_EQ(failed.Title(), QStringLiteral("失败"));
-    EXPECT_EQ(failed.Body(), QStringLiteral("读回不一致：MQTT 页 Client_ID：写入 dev-0002，读回 dev"));
+    EXPECT_EQ(failed.Body(),
+              QStringLiteral("读回不一致：MQTT 页 Client_ID：写入 dev-0002，读回 dev"));
     EXPECT_EQ(failed.Hint(), QStringLiteral("等待设备"));
 
     FromStation([](LineObserver& observer) { observer.PhaseChanged(1, StationPhase::Working); });
@@ -184,14 +185,12 @@ TEST_F(LineWindowTest, TilesFollowEachStationThroughPassAndFailure) {
 
 TEST_F(LineWindowTest, CountersAndRatePerHourFollowFinishedDevices) {
     auto window = StartTwoStations();
-    EXPECT_EQ(window->CountersText(),
-              QStringLiteral("合格 0    失败 0    总数 0    每小时 0"));
+    EXPECT_EQ(window->CountersText(), QStringLiteral("合格 0    失败 0    总数 0    每小时 0"));
 
     // The first device after ten seconds counts a whole minute, not 360 an hour.
     now += 10s;
     FromStation([](LineObserver& observer) { observer.DeviceFinished(Passed(0, "A", "")); });
-    EXPECT_EQ(window->CountersText(),
-              QStringLiteral("合格 1    失败 0    总数 1    每小时 60"));
+    EXPECT_EQ(window->CountersText(), QStringLiteral("合格 1    失败 0    总数 1    每小时 60"));
 
     now += 30min - 10s;
     FromStation([](LineObserver& observer) {
@@ -199,8 +198,7 @@ TEST_F(LineWindowTest, CountersAndRatePerHourFollowFinishedDevices) {
         observer.DeviceFinished(Failed(0, DeviceFailure::NoAnswer, ""));
         observer.DeviceFinished(Passed(0, "C", ""));
     });
-    EXPECT_EQ(window->CountersText(),
-              QStringLiteral("合格 3    失败 1    总数 4    每小时 8"));
+    EXPECT_EQ(window->CountersText(), QStringLiteral("合格 3    失败 1    总数 4    每小时 8"));
     EndRun(*window);
 }
 
@@ -280,11 +278,13 @@ TEST_F(LineWindowTest, PortOfTheMainWindowCannotBeTickedAndChoicesAreRemembered)
     Link().settings()->setValue(QStringLiteral("line/database"),
                                 QStringLiteral("postgresql://line:s3cret@127.0.0.1:1/kelsun"));
     auto window = OpenWindow();
-    EXPECT_EQ(window->RecordPlaceShown(), QStringLiteral("postgresql://line:***@127.0.0.1:1/kelsun"));
+    EXPECT_EQ(window->RecordPlaceShown(),
+              QStringLiteral("postgresql://line:***@127.0.0.1:1/kelsun"));
     EXPECT_EQ(window->RecordPlace(), QStringLiteral("postgresql://line:s3cret@127.0.0.1:1/kelsun"));
     window->Start();
     ASSERT_EQ(prompt.messages.size(), 1);
-    EXPECT_FALSE(prompt.messages[0].contains(QStringLiteral("s3cret"))) << prompt.messages[0].toStdString();
+    EXPECT_FALSE(prompt.messages[0].contains(QStringLiteral("s3cret")))
+        << prompt.messages[0].toStdString();
     EXPECT_FALSE(window->Running());
 }
 
@@ -314,7 +314,8 @@ TEST_F(LineWindowTest, TheEngineCommissionsASimulatedDeviceAndTheTileShowsPassed
     window.Start();
     ASSERT_TRUE(prompt.messages.isEmpty()) << prompt.messages.join('\n').toStdString();
     ASSERT_TRUE(shown.wait(60000));
-    EXPECT_EQ(window.Tile(0).Title(), QStringLiteral("合格")) << window.Tile(0).Body().toStdString();
+    EXPECT_EQ(window.Tile(0).Title(), QStringLiteral("合格"))
+        << window.Tile(0).Body().toStdString();
     EXPECT_EQ(window.Tile(0).Colour(), TileColour::Green);
     EXPECT_TRUE(window.CountersText().startsWith(QStringLiteral("合格 1    失败 0    总数 1")));
 

@@ -33,7 +33,8 @@ TEST_F(MainWindowLineTest, TheConfigFileMenuOpensOneLineWindowThatLeavesOutTheOp
     const auto device = DeviceSimulator::Start({}, error);
     ASSERT_NE(device, nullptr) << error;
     test::FakePortEnumerator ports;
-    ports.ports = std::vector<PortEntry>{{"ttyUSB0", device->PortPath()}, {"ttyUSB1", "/dev/absent"}};
+    ports.ports =
+        std::vector<PortEntry>{{"ttyUSB0", device->PortPath()}, {"ttyUSB1", "/dev/absent"}};
     test::RecordingPrompt prompt;
     CKelsunDlg window(test::Services(prompt, "/nonexistent", &ports), LaunchOptions{});
     window.show();
