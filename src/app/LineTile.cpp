@@ -1,6 +1,8 @@
 #include "app/LineTile.h"
 
+#include <QColor>
 #include <QLabel>
+#include <QPalette>
 #include <QStringList>
 #include <QVBoxLayout>
 
@@ -36,6 +38,9 @@ QLabel* AddLabel(QVBoxLayout& layout, int points, bool bold, QWidget* parent) {
     label->setFont(font);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
+    QPalette text = label->palette();
+    text.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(text);
     layout.addWidget(label);
     return label;
 }
@@ -44,8 +49,8 @@ QLabel* AddLabel(QVBoxLayout& layout, int points, bool bold, QWidget* parent) {
 
 LineTile::LineTile(const QString& port, QWidget* parent)
     : QFrame(parent), port_(port), title_(nullptr), body_(nullptr), hint_(nullptr) {
-    setObjectName(QStringLiteral("stationTile"));
     setMinimumSize(kTileMinimumWidth, kTileMinimumHeight);
+    setAutoFillBackground(true);
     setFrameShape(QFrame::StyledPanel);
     auto* layout = new QVBoxLayout(this);
     title_ = AddLabel(*layout, kTitlePoints, true, this);
@@ -115,9 +120,11 @@ QString LineTile::Hint() const {
 
 void LineTile::Show(TileColour colour, const QString& title, const QString& body) {
     colour_ = colour;
-    setStyleSheet(QStringLiteral("QFrame#stationTile { background-color: %1; border-radius: 8px; }"
-                                 " QLabel { color: white; }")
-                      .arg(QLatin1String(FillOf(colour))));
+    // A palette, not a style sheet: changing a style sheet polishes the tile and its labels
+    // again, too slow for eight stations reporting at once.
+    QPalette fill = palette();
+    fill.setColor(QPalette::Window, QColor(QLatin1String(FillOf(colour))));
+    setPalette(fill);
     title_->setText(title);
     body_->setText(body);
     hint_->clear();

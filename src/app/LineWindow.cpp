@@ -403,19 +403,22 @@ bool CLineWindow::ExportRecords(const QString& path) {
     return true;
 }
 
+QString CLineWindow::ChooseFileBeside(const QString& caption, const QString& current,
+                                      const QString& filter) {
+    return link_.prompt->ChooseFileToOpen(caption, QFileInfo(current).absolutePath(), filter);
+}
+
 void CLineWindow::ChooseConfigFile() {
-    const QString path = link_.prompt->ChooseFileToOpen(
-        QStringLiteral("选择配置文件"), QFileInfo(ui_->editFile->text()).absolutePath(),
-        QStringLiteral("配置文件 (*.ini);;所有文件 (*)"));
+    const QString path = ChooseFileBeside(QStringLiteral("选择配置文件"), ui_->editFile->text(),
+                                          QStringLiteral("配置文件 (*.ini);;所有文件 (*)"));
     if (!path.isEmpty()) {
         SetConfigFile(path);
     }
 }
 
 void CLineWindow::ChooseValuesFile() {
-    const QString path = link_.prompt->ChooseFileToOpen(
-        QStringLiteral("选择设备值表"), QFileInfo(ui_->editValues->text()).absolutePath(),
-        QStringLiteral("CSV (*.csv);;所有文件 (*)"));
+    const QString path = ChooseFileBeside(QStringLiteral("选择设备值表"), ui_->editValues->text(),
+                                          QStringLiteral("CSV (*.csv);;所有文件 (*)"));
     if (!path.isEmpty()) {
         SetValuesFile(path);
     }

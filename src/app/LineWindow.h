@@ -98,6 +98,9 @@ private:
     void RememberChoices(const LineOptions& options) const;
     LineOptions Options() const;
     std::vector<std::string> CheckedPorts() const;
+    // The file the technician picks to read, starting in the folder of `current`; empty when
+    // cancelled.
+    QString ChooseFileBeside(const QString& caption, const QString& current, const QString& filter);
     void ChooseConfigFile();
     void ChooseValuesFile();
     void ChooseRecordsFile();
