@@ -58,8 +58,7 @@ std::string DifferencesText(const std::vector<ConfigDifference>& differences) {
     for (const ConfigDifference& difference : differences) {
         const bool secret = difference.field == kPasswordField;
         text += (text.empty() ? "" : "; ") + difference.page + " " + difference.field +
-                ": written " +
-                (secret ? std::string(kMasked) : Utf8(difference.onScreen.Bytes())) +
+                ": written " + (secret ? std::string(kMasked) : Utf8(difference.onScreen.Bytes())) +
                 ", read " + (secret ? std::string(kMasked) : Utf8(difference.inDevice.Bytes()));
     }
     return text;
@@ -75,8 +74,8 @@ public:
 
     AttemptOutcome Run() {
         const auto started = std::chrono::steady_clock::now();
-        const bool passed = ReadIdentity() && CheckModel() && CheckNotPassed() &&
-                            ResolveValues() && ReadDevice() && Begin() && Write() && Verify();
+        const bool passed = ReadIdentity() && CheckModel() && CheckNotPassed() && ResolveValues() &&
+                            ReadDevice() && Begin() && Write() && Verify();
         result_.duration = std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now() - started);
         if (passed) {
@@ -102,16 +101,21 @@ private:
 
     // An operation on `session` did not succeed: the line went, the line was stopped, or
     // `otherwise` with the failed steps in words (after `prefix`).
-    bool FailOperation(const DeviceSession& session, DeviceFailure otherwise,
+    bool FailOperation(const HeadlessDevice& device, DeviceFailure otherwise,
                        const std::string& prefix = {}) {
+        const DeviceSession& session = device.session;
         if (session.report.lineLost || place_.portLost || !place_.operation.link.PortOpen()) {
             return Fail(DeviceFailure::LineLost, "the port went away");
         }
         if (session.StopRequested()) {
             return Fail(DeviceFailure::Stopped, {});
         }
-        const std::string steps = StepsText(session.report);
-        return Fail(otherwise, prefix + (steps.empty() ? "no answer" : steps));
+        std::string detail = StepsText(session.report);
+        // A page that refused its fields said why in a message of its own.
+        for (const std::string& message : device.view.Messages()) {
+            detail += (detail.empty() ? "" : "; ") + message;
+        }
+        return Fail(otherwise, prefix + (detail.empty() ? "no answer" : detail));
     }
 
     bool ReadIdentity() {
@@ -125,7 +129,7 @@ private:
         result_.imei = Utf8(imei_);
         result_.serialNumber = Utf8(serialNumber_);
         result_.iccid = Utf8(Trimmed(panel.Text(MainControl::IccidEdit)));
-        return answered || FailOperation(session, DeviceFailure::NoAnswer);
+        return answered || FailOperation(device_, DeviceFailure::NoAnswer);
     }
 
     bool CheckModel() {
@@ -158,8 +162,8 @@ private:
             const std::string keyName = byImei ? "IMEI" : "SN";
             row = key.empty() ? nullptr : table->Find(key);
             if (row == nullptr) {
-                return Fail(DeviceFailure::NoValues, table->name + " has no row for " + keyName +
-                                                         " " + Utf8(key));
+                return Fail(DeviceFailure::NoValues,
+                            table->name + " has no row for " + keyName + " " + Utf8(key));
             }
             const RecordResult<bool> claimed =
                 place_.store.ClaimRow(table->name, Utf8(key), DeviceName());
@@ -180,8 +184,8 @@ private:
             }
             counter = taken.value;
         }
-        DeviceValuesResult values = ValuesForDevice(row, table, plan_.templates,
-                                                    {imei_, serialNumber_}, counter);
+        DeviceValuesResult values =
+            ValuesForDevice(row, table, plan_.templates, {imei_, serialNumber_}, counter);
         if (!values.problems.empty()) {
             std::string detail;
             for (const std::string& problem : values.problems) {
@@ -191,8 +195,8 @@ private:
         }
         values_ = std::move(values.values);
         for (const DeviceValue& value : values_) {
-            result_.values.emplace_back(std::string(ConfigKeyName(value.key.section, value.key.key)),
-                                        Utf8(value.value));
+            result_.values.emplace_back(
+                std::string(ConfigKeyName(value.key.section, value.key.key)), Utf8(value.value));
         }
         return true;
     }
@@ -200,8 +204,7 @@ private:
     // Everything the device holds, so that keys the file lacks keep the device's own values.
     bool ReadDevice() {
         ReadAll(device_.session, OkLine::LeftToCaller);
-        return !device_.session.report.Failed() ||
-               FailOperation(device_.session, DeviceFailure::NoAnswer);
+        return !device_.session.report.Failed() || FailOperation(device_, DeviceFailure::NoAnswer);
     }
 
     bool Begin() {
@@ -223,24 +226,24 @@ private:
                                  PasswordInFile::Included)
                        .values;
         return WriteAll(device_.session, OkLine::LeftToCaller) ||
-               FailOperation(device_.session, DeviceFailure::WriteFailed);
+               FailOperation(device_, DeviceFailure::WriteFailed);
     }
 
     bool Verify() {
         HeadlessDevice readBack(place_.operation);
         if (!ConnectDevice(readBack.session)) {
-            return FailOperation(readBack.session, DeviceFailure::NoAnswer, "read back: ");
+            return FailOperation(readBack, DeviceFailure::NoAnswer, "read back: ");
         }
         ReadAll(readBack.session, OkLine::LeftToCaller);
         if (readBack.session.report.Failed()) {
-            return FailOperation(readBack.session, DeviceFailure::NoAnswer, "read back: ");
+            return FailOperation(readBack, DeviceFailure::NoAnswer, "read back: ");
         }
-        const std::vector<ConfigDifference> differences = CompareConfigs(
-            written_,
-            SnapshotPages(readBack.view, readBack.record, readBack.deviceType,
-                          PasswordInFile::Included)
-                .values,
-            device_.deviceType);
+        const std::vector<ConfigDifference> differences =
+            CompareConfigs(written_,
+                           SnapshotPages(readBack.view, readBack.record, readBack.deviceType,
+                                         PasswordInFile::Included)
+                               .values,
+                           device_.deviceType);
         return differences.empty() ||
                Fail(DeviceFailure::VerifyFailed, DifferencesText(differences));
     }
@@ -275,20 +278,18 @@ private:
     }
 
     AttemptStart Start() const {
-        return {place_.stationName,
-                place_.port,
-                result_.model,
-                result_.firmware,
-                result_.imei,
-                result_.serialNumber,
-                result_.iccid,
-                std::filesystem::path(plan_.options.configFile).filename().string(),
-                plan_.fileText,
-                result_.values};
+        return {
+            place_.stationName, place_.port,
+            result_.model,      result_.firmware,
+            result_.imei,       result_.serialNumber,
+            result_.iccid,      std::filesystem::path(plan_.options.configFile).filename().string(),
+            plan_.fileText,     result_.values};
     }
 
     // Who holds a claimed row: the device's IMEI, or its serial number when it has none.
-    std::string DeviceName() const { return result_.imei.empty() ? result_.serialNumber : result_.imei; }
+    std::string DeviceName() const {
+        return result_.imei.empty() ? result_.serialNumber : result_.imei;
+    }
 
     const AttemptPlace& place_;
     const LinePlan& plan_;

@@ -12,9 +12,8 @@ namespace kelsun {
 namespace {
 
 constexpr std::array<std::string_view, 11> kFailureNames{
-    "passed",      "no answer",     "wrong model", "already passed", "no values",
-    "bad value",   "write failed",  "verify failed", "line lost",    "record failed",
-    "stopped"};
+    "passed",       "no answer",     "wrong model", "already passed", "no values", "bad value",
+    "write failed", "verify failed", "line lost",   "record failed",  "stopped"};
 static_assert(kFailureNames.size() == static_cast<std::size_t>(DeviceFailure::Stopped) + 1);
 
 // Counts each finished device before passing it on, so that an observer asking for the counters
@@ -63,8 +62,7 @@ private:
 } // namespace
 
 struct LineEngine::State {
-    State(std::shared_ptr<const LinePlan> plan, LineEnvironment environment,
-          LineObserver& observer)
+    State(std::shared_ptr<const LinePlan> plan, LineEnvironment environment, LineObserver& observer)
         : plan(std::move(plan)), environment(std::move(environment)), counting(observer) {}
 
     std::shared_ptr<const LinePlan> plan;

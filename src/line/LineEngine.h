@@ -28,22 +28,22 @@ enum class StationPhase : std::uint8_t {
     WaitingForDevice, // port missing or no device answering
     Working,          // identifying, writing, reading back
     WaitingForRemoval,
-    Ended,            // stopped, once done, or the record store failed
+    Ended, // stopped, once done, or the record store failed
 };
 
 // Why a device did not pass.
 enum class DeviceFailure : std::uint8_t {
     None,
-    NoAnswer,       // identified, then stopped answering (or never gave its identity)
-    WrongModel,     // not the model the file was saved from
-    AlreadyPassed,  // its IMEI has a passed record and rewriting was not asked for
-    NoValues,       // the value table has no row for it, or its row is another device's
-    BadValue,       // a per-device value does not fit its field
-    WriteFailed,    // a step of the write failed (detail: page and register row, why)
-    VerifyFailed,   // read back, a field differs (detail: page, field, written, read)
-    LineLost,       // the port went away (unplugged) during the attempt
-    RecordFailed,   // the record store refused a write: new devices stop
-    Stopped,        // the line was stopped during the attempt
+    NoAnswer,      // identified, then stopped answering (or never gave its identity)
+    WrongModel,    // not the model the file was saved from
+    AlreadyPassed, // its IMEI has a passed record and rewriting was not asked for
+    NoValues,      // the value table has no row for it, or its row is another device's
+    BadValue,      // a per-device value does not fit its field
+    WriteFailed,   // a step of the write failed (detail: page and register row, why)
+    VerifyFailed,  // read back, a field differs (detail: page, field, written, read)
+    LineLost,      // the port went away (unplugged) during the attempt
+    RecordFailed,  // the record store refused a write: new devices stop
+    Stopped,       // the line was stopped during the attempt
 };
 
 // One device attempt's outcome, as recorded.

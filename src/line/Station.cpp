@@ -49,8 +49,8 @@ ComboBoxOptions PortOptions(const std::string& port, const LineSettings& line) {
 class Station {
 public:
     Station(const StationPlace& place, std::size_t index, const std::string& port)
-        : place_(place), index_(index), portName_(port),
-          port_(place.environment.makePort(port)), log_(place.environment.clock, kStationLogBytes),
+        : place_(place), index_(index), portName_(port), port_(place.environment.makePort(port)),
+          log_(place.environment.clock, kStationLogBytes),
           channel_(*port_, log_, waiter_, nullptr,
                    [this](const SerialStatus&) { portLost_ = true; }),
           operation_{channel_.Link(), log_, waiter_, progress_, place.stop} {}
@@ -87,7 +87,7 @@ private:
                 continue;
             }
             SetPhase(StationPhase::Working);
-            const AttemptPlace attempt{place_.plan, *store_,  operation_,    portLost_,
+            const AttemptPlace attempt{place_.plan, *store_,   operation_,   portLost_,
                                        index_,      portName_, StationName()};
             const AttemptOutcome outcome = RunDeviceAttempt(attempt, device);
             place_.observer.DeviceFinished(outcome.result);

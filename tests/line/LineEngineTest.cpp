@@ -1,7 +1,9 @@
 // The production line over simulated devices on pseudo-terminals: what each station writes, what
 // it reports and what the record store keeps, as a line of several stations sees it.
 
+#include "SimulatedGateway.h"
 #include "SimulatorLine.h"
+#include "TestDatabase.h"
 
 #include "config/DeviceConfig.h"
 #include "device/DeviceSnapshot.h"
@@ -16,9 +18,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <algorithm>
+#include <array>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
@@ -28,15 +36,13 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <thread>
 
 namespace kelsun::testing {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-// Long enough for any step of a run on a loaded machine; the runs end on events long before.
-constexpr std::chrono::seconds kBound{60};
 
 void WriteFile(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -54,27 +60,6 @@ std::optional<std::string> ValueOf(const std::string& text, const std::string& k
         return std::nullopt;
     }
     return match[2].str();
-}
-
-// Frames that set something: writes (functions 6 and 16) to any register but the
-// configuration-mode switch, which identification and reading send too.
-std::size_t SettingWrites(const DeviceSimulator& device) {
-    std::size_t count = 0;
-    for (const auto& frame : device.ReceivedFrames()) {
-        const bool write = frame.at(1) == 6 || frame.at(1) == 16;
-        const bool modeSwitch = frame.at(2) == 0xFF && frame.at(3) == 0xFF;
-        count += write && !modeSwitch ? 1 : 0;
-    }
-    return count;
-}
-
-bool WaitForFirstSettingWrite(const DeviceSimulator& device) {
-    for (std::size_t seen = 1; device.WaitForReceivedFrames(seen, kBound); ++seen) {
-        if (SettingWrites(device) > 0) {
-            return true;
-        }
-    }
-    return false;
 }
 
 // A store whose attempts cannot be written, as on a full disk; the rest goes to a real store.
@@ -136,7 +121,7 @@ public:
         std::unique_lock lock(mutex_);
         return changed_.wait_for(lock, kBound, [&] {
             return static_cast<std::size_t>(std::count(phases_.begin(), phases_.end(),
-                                                        std::pair{station, phase})) >= times;
+                                                       std::pair{station, phase})) >= times;
         });
     }
 
@@ -173,9 +158,9 @@ protected:
 
     // A simulated device plugged into the station's port, with its own IMEI.
     DeviceSimulator& Plug(std::size_t station, const std::string& imei,
-                          DeviceType model = DeviceType::Kt320) {
+                          const DeviceSettings& settings = {}) {
         SimulatorOptions options;
-        options.device.model = model;
+        options.device = settings;
         options.linkPath = Port(station);
         std::string error;
         auto device = DeviceSimulator::Start(options, error);
@@ -183,19 +168,6 @@ protected:
         SetImei(*device, imei);
         devices_[station] = std::move(device);
         return *devices_[station];
-    }
-
-    static void SetImei(DeviceSimulator& device, const std::string& imei) {
-        std::string bytes = imei;
-        bytes.resize(DeviceConfig::kImeiSize, '\0');
-        const std::uint16_t first =
-            BroadcastRegisterTable[BroadcastRow::DeviceImei].address;
-        for (std::size_t i = 0; i < bytes.size(); i += 2) {
-            device.SetRegister(RegisterSpace::Input, static_cast<std::uint16_t>(first + i / 2),
-                               static_cast<std::uint16_t>(
-                                   (static_cast<std::uint8_t>(bytes[i]) << 8) |
-                                   static_cast<std::uint8_t>(bytes[i + 1])));
-        }
     }
 
     // What the device holds, as a configuration file's text.
@@ -227,8 +199,16 @@ protected:
         for (std::size_t station = 0; station < stations; ++station) {
             options.ports.push_back(Port(station));
         }
-        options.recordPlace = (dir_ / "records.sqlite").string();
+        options.recordPlace = recordPlace_;
         options.line.baudRate = 115200;
+        return options;
+    }
+
+    // The options of a line whose devices' values come from a table with these rows.
+    LineOptions OptionsWithTable(std::size_t stations, const std::string& rows) const {
+        WriteFile(dir_ / "values.csv", "IMEI,Device_ID\n" + rows);
+        LineOptions options = Options(stations);
+        options.valuesFile = (dir_ / "values.csv").string();
         return options;
     }
 
@@ -277,16 +257,42 @@ protected:
     }
 
     std::string Records() const {
-        auto store = OpenRecordStore((dir_ / "records.sqlite").string());
+        auto store = OpenRecordStore(recordPlace_);
         EXPECT_TRUE(store.Ok()) << store.error;
         std::ostringstream out;
         EXPECT_TRUE(store.value->ExportCsv(out).Ok());
         return out.str();
     }
 
+    // Starts the line helper with `arguments` after the database, line file and folder; its
+    // standard output goes to `out` (a file descriptor).
+    pid_t SpawnHelper(std::vector<std::string> arguments, int out) const {
+        arguments.insert(arguments.begin(), {KELSUN_LINE_HELPER, (dir_ / "records.sqlite").string(),
+                                             (dir_ / "line.ini").string(), dir_.string()});
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_adddup2(&files, out, STDOUT_FILENO);
+        pid_t pid = 0;
+        EXPECT_EQ(posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&files);
+        return pid;
+    }
+
+    static int ExitStatus(pid_t pid) {
+        int status = 0;
+        EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+        return status;
+    }
+
     fs::path dir_ = fs::temp_directory_path() /
                     ("kelsun-line-" + std::to_string(::getpid()) + "-" +
                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::string recordPlace_ = (dir_ / "records.sqlite").string();
     std::chrono::milliseconds probeInterval_{20};
     std::function<RecordResult<std::unique_ptr<RecordStore>>(const std::string&)> openStore_;
     std::map<std::size_t, std::unique_ptr<DeviceSimulator>> devices_;
@@ -295,8 +301,7 @@ protected:
 };
 
 TEST_F(LineEngineTest, ThreeStationsEachWriteVerifyAndRecordTheirDevice) {
-    const std::vector<std::string> imeis{"861000000000001", "861000000000002",
-                                         "861000000000003"};
+    const std::vector<std::string> imeis{"861000000000001", "861000000000002", "861000000000003"};
     for (std::size_t station = 0; station < imeis.size(); ++station) {
         Plug(station, imeis[station]);
     }
@@ -326,19 +331,14 @@ TEST_F(LineEngineTest, ThreeStationsEachWriteVerifyAndRecordTheirDevice) {
 }
 
 TEST_F(LineEngineTest, EachDeviceGetsItsTableRowAndACounterValueNoOtherStationGot) {
-    const std::vector<std::string> imeis{"861000000000001", "861000000000002",
-                                         "861000000000003"};
+    const std::vector<std::string> imeis{"861000000000001", "861000000000002", "861000000000003"};
     for (std::size_t station = 0; station < imeis.size(); ++station) {
         Plug(station, imeis[station]);
     }
     MakeLineFile(*devices_[0]);
     AppendToLineFile("[LineValues]\r\nNetwork_PORT={counter}\r\nCounter_Start=7001\r\n");
-    WriteFile(dir_ / "values.csv", "IMEI,Device_ID\n861000000000003,00000003\n"
-                                   "861000000000001,00000001\n861000000000002,00000002\n");
-    LineOptions options = Options(3);
-    options.valuesFile = (dir_ / "values.csv").string();
-
-    const std::vector<DeviceResult> results = RunOnce(options);
+    const std::vector<DeviceResult> results = RunOnce(OptionsWithTable(
+        3, "861000000000003,00000003\n861000000000001,00000001\n861000000000002,00000002\n"));
 
     ASSERT_EQ(results.size(), 3U);
     std::set<std::string> ports;
@@ -386,13 +386,11 @@ TEST_F(LineEngineTest, RefusedDevicesAreRecordedAndNothingIsWrittenToThem) {
     // A port number that fits for the first device, and one more for the next does not.
     AppendToLineFile("[LineValues]\r\nNetwork_PORT={counter}\r\nCounter_Start=65535\r\n");
     Plug(1, "861000000000002");
-    Plug(2, "861000000000003", DeviceType::Kt310C);
-    WriteFile(dir_ / "values.csv", "IMEI,Device_ID\n861000000000001,00000001\n"
-                                   "861000000000002,00000002\n");
-    LineOptions options = Options(3);
-    options.valuesFile = (dir_ / "values.csv").string();
-
-    const std::vector<DeviceResult> results = RunOnce(options);
+    DeviceSettings sensor;
+    sensor.model = DeviceType::Kt310C;
+    Plug(2, "861000000000003", sensor);
+    const std::vector<DeviceResult> results =
+        RunOnce(OptionsWithTable(3, "861000000000001,00000001\n861000000000002,00000002\n"));
 
     ASSERT_EQ(results.size(), 3U);
     std::map<DeviceFailure, DeviceResult> byFailure;
@@ -415,11 +413,7 @@ TEST_F(LineEngineTest, RefusedDevicesAreRecordedAndNothingIsWrittenToThem) {
 TEST_F(LineEngineTest, ADeviceWithoutARowIsNotWritten) {
     const DeviceSimulator& device = Plug(0, "861000000000009");
     MakeLineFile(device);
-    WriteFile(dir_ / "values.csv", "IMEI,Device_ID\n861000000000001,00000001\n");
-    LineOptions options = Options(1);
-    options.valuesFile = (dir_ / "values.csv").string();
-
-    const DeviceResult result = RunOnce(options).at(0);
+    const DeviceResult result = RunOnce(OptionsWithTable(1, "861000000000001,00000001\n")).at(0);
 
     EXPECT_EQ(result.failure, DeviceFailure::NoValues);
     EXPECT_EQ(result.detail, "values.csv has no row for IMEI 861000000000009");
@@ -494,6 +488,112 @@ TEST_F(LineEngineTest, AStoreThatCannotRecordEndsTheStationBeforeAnythingIsWritt
               std::vector<std::string>{"0: records.sqlite: database or disk is full"});
     EXPECT_TRUE(observer_.WaitForPhase(0, StationPhase::Ended));
     EXPECT_EQ(SettingWrites(device), 0U);
+}
+
+// Two processes of four stations each on one SQLite file, as two PCs' lines share a database:
+// no counter value is given twice.
+TEST_F(LineEngineTest, TwoProcessesNeverGiveTheSameCounterValue) {
+    MakeLineFile(Plug(0, "861000000000001"));
+    AppendToLineFile("[LineValues]\r\nNetwork_PORT={counter}\r\nCounter_Start=7001\r\n");
+    std::vector<std::pair<pid_t, fs::path>> helpers;
+    for (const std::string prefix : {"86100000000010", "86100000000020"}) {
+        const fs::path out = dir_ / (prefix + ".txt");
+        const int file = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        helpers.emplace_back(SpawnHelper({prefix, "4"}, file), out);
+        ::close(file);
+    }
+
+    std::multiset<std::string> lines;
+    for (const auto& [pid, out] : helpers) {
+        EXPECT_EQ(ExitStatus(pid), 0);
+        std::ifstream file(out);
+        for (std::string line; std::getline(file, line);) {
+            lines.insert(line);
+        }
+    }
+
+    std::multiset<std::string> expected;
+    for (int port = 7001; port <= 7008; ++port) {
+        expected.insert("passed Network_PORT=" + std::to_string(port));
+    }
+    EXPECT_EQ(lines, expected);
+}
+
+TEST_F(LineEngineTest, AStationKilledMidWriteLeavesAnInterruptedRecord) {
+    MakeLineFile(Plug(0, "861000000000001"));
+    std::array<int, 2> pipe{};
+    ASSERT_EQ(::pipe(pipe.data()), 0);
+    const pid_t helper = SpawnHelper({"861000000000042", "--hold"}, pipe[1]);
+    ::close(pipe[1]);
+    std::string said;
+    std::array<char, 64> buffer{};
+    for (ssize_t got = 0; said.find('\n') == std::string::npos &&
+                          (got = ::read(pipe[0], buffer.data(), buffer.size())) > 0;) {
+        said.append(buffer.data(), static_cast<std::size_t>(got));
+    }
+    ::kill(helper, SIGKILL);
+    const int status = ExitStatus(helper);
+    ::close(pipe[0]);
+
+    ASSERT_EQ(said, "writing\n");
+    EXPECT_TRUE(WIFSIGNALED(status));
+    const std::vector<std::string> interrupted = RecordRows("interrupted");
+    ASSERT_EQ(interrupted.size(), 1U) << Records();
+    EXPECT_NE(interrupted[0].find("861000000000042"), std::string::npos);
+}
+
+// The stations of a line shared by several PCs, on a real PostgreSQL server: each device its own
+// counter value, each record there.
+TEST_F(LineEngineTest, StationsOnPostgresGiveEachDeviceItsOwnCounterValue) {
+    test::TestDatabase database;
+    recordPlace_ = database.Make(test::BackEnd::Postgres);
+    if (recordPlace_.empty()) {
+        GTEST_SKIP() << database.Skipped();
+    }
+    for (std::size_t station = 0; station < 3; ++station) {
+        Plug(station, "86100000000000" + std::to_string(station));
+    }
+    MakeLineFile(*devices_[0]);
+    AppendToLineFile("[LineValues]\r\nNetwork_PORT={counter}\r\nCounter_Start=7001\r\n");
+
+    std::set<std::string> ports;
+    for (const DeviceResult& result : RunOnce(Options(3))) {
+        EXPECT_TRUE(result.Passed()) << result.detail;
+        ports.insert(result.values.at(0).second);
+    }
+
+    EXPECT_EQ(ports, (std::set<std::string>{"7001", "7002", "7003"}));
+    EXPECT_EQ(RecordRows("passed").size(), 3U);
+}
+
+// A device that does not take a value, and one that refuses a write: each fails with the page
+// and what did not take, and its record says so.
+TEST_F(LineEngineTest, WhatADeviceDidNotTakeIsTheReason) {
+    DeviceSettings forgetful;
+    forgetful.ignoredRegister = BroadcastRegisterTable[BroadcastRow::DeviceId].address;
+    MakeLineFile(Plug(0, "861000000000001", forgetful));
+    DeviceSimulator& refusing = Plug(1, "861000000000002");
+    std::thread refuse([&refusing] {
+        WaitForFirstSettingWrite(refusing);
+        refusing.SetFault(InjectedFault::Exception);
+    });
+    const std::vector<DeviceResult> results = RunOnce(Options(2));
+    refuse.join();
+
+    ASSERT_EQ(results.size(), 2U);
+    std::map<std::size_t, DeviceResult> byStation;
+    for (const DeviceResult& result : results) {
+        byStation[result.station] = result;
+    }
+    EXPECT_EQ(byStation[0].failure, DeviceFailure::VerifyFailed);
+    EXPECT_NE(byStation[0].detail.find("Device_ID: written 0A0B0C0D, read "), std::string::npos)
+        << byStation[0].detail;
+    EXPECT_EQ(byStation[1].failure, DeviceFailure::WriteFailed);
+    EXPECT_EQ(byStation[1].detail.rfind("写入失败：", 0), 0U) << byStation[1].detail;
+    const std::vector<std::string> failed = RecordRows("failed");
+    ASSERT_EQ(failed.size(), 2U);
+    EXPECT_NE(Records().find("verify failed: "), std::string::npos);
+    EXPECT_NE(Records().find("write failed: 写入失败："), std::string::npos);
 }
 
 } // namespace

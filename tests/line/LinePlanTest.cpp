@@ -74,12 +74,14 @@ void WriteFile(const fs::path& path, const std::string& text) {
 }
 
 const Refusal kRefusals[] = {
-    {"NoPorts", [](LineOptions& options, const fs::path&) { options.ports.clear(); },
+    {"NoPorts",
+     [](LineOptions& options, const fs::path&) { options.ports.clear(); },
      {"no port given"}},
     {"APortTwice",
      [](LineOptions& options, const fs::path&) { options.ports.push_back("/dev/ttyUSB0"); },
      {"port /dev/ttyUSB0 given twice"}},
-    {"NoFile", [](LineOptions& options, const fs::path& dir) {
+    {"NoFile",
+     [](LineOptions& options, const fs::path& dir) {
          options.configFile = (dir / "missing.ini").string();
      },
      {"cannot read the configuration file"}},
@@ -124,7 +126,8 @@ const Refusal kRefusals[] = {
          options.recordPlace = (dir / "no-folder" / "records.sqlite").string();
      },
      {"records.sqlite"}},
-    {"NoRecordPlace", [](LineOptions& options, const fs::path&) { options.recordPlace.clear(); },
+    {"NoRecordPlace",
+     [](LineOptions& options, const fs::path&) { options.recordPlace.clear(); },
      {"no place for the records given"}},
 };
 
@@ -143,8 +146,7 @@ TEST_P(LinePlanRefusal, NamesEveryProblemAndGivesNoPlan) {
     }
     ASSERT_EQ(preparation.problems.size(), GetParam().problems.size()) << all;
     for (std::size_t i = 0; i < GetParam().problems.size(); ++i) {
-        EXPECT_NE(preparation.problems[i].find(GetParam().problems[i]), std::string::npos)
-            << all;
+        EXPECT_NE(preparation.problems[i].find(GetParam().problems[i]), std::string::npos) << all;
     }
 }
 
