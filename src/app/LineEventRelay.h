@@ -3,10 +3,10 @@
 #include "line/LineEngine.h"
 
 #include <QObject>
-#include <QPointer>
 
 #include <functional>
-#include <string>
+#include <memory>
+#include <string_view>
 
 namespace kelsun {
 

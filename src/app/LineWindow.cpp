@@ -18,7 +18,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <span>
 #include <string_view>
 #include <utility>
 
