@@ -198,6 +198,7 @@ void CKelsunDlg::ConnectCommands() {
     connect(ui_->buttonWatch, &QPushButton::clicked, this, &CKelsunDlg::OpenWatchWindow);
     connect(ui_->buttonFindDevice, &QPushButton::clicked, this, [this] { commands_.FindDevice(); });
     configFiles_.AttachTo(*ui_->buttonConfigFile);
+    AttachLineWindow();
     connect(ui_->buttonReadConfig, &QPushButton::clicked, this, [this] { commands_.ReadAll(); });
     connect(ui_->buttonWriteConfig, &QPushButton::clicked, this, [this] { commands_.WriteAll(); });
     connect(ui_->buttonFactoryReset, &QPushButton::clicked, this,

@@ -52,6 +52,7 @@ class KelsunDlg;
 
 namespace kelsun {
 
+class CLineWindow;
 class CWatchDialog;
 class LogFileChooser;
 class Prompt;
@@ -177,6 +178,10 @@ private:
     void OpenToolWindow();
     // The readings chart ("监测"): one per window, made at its first opening.
     void OpenWatchWindow();
+    // The production line ("产线模式" in the 配置文件 menu): one per window, made at its first
+    // opening.
+    void AttachLineWindow();
+    void OpenLineWindow();
     // Raw bytes for a tool window: sent and logged as a manual send is; the reply, empty when
     // nothing came. With no port open it logs the refusal and sends nothing; while another
     // transaction or operation runs it sends nothing (transactions never nest).
@@ -248,6 +253,7 @@ private:
     ConfigFileCommands configFiles_;
     bool closeAfterOperation_ = false;
     CWatchDialog* watchWindow_ = nullptr; // a child, once opened
+    CLineWindow* lineWindow_ = nullptr;   // a child, once opened
 };
 
 } // namespace kelsun

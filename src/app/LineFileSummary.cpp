@@ -1,0 +1,82 @@
+#include "app/LineFileSummary.h"
+
+#include "config/ConfigFileCheck.h"
+#include "config/ConfigProfile.h"
+#include "device/ConfigFile.h"
+#include "line/DeviceValues.h"
+#include "models/ModelTable.h"
+#include "pages/GbkText.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+#include <string>
+
+namespace kelsun {
+
+namespace {
+
+constexpr std::size_t kModelKey = 0;
+static_assert(kDeviceProfileKeys[kModelKey] == "Model");
+
+// The model the file names, as identification names it (a panel name counts).
+const ModelDescriptor* ModelOfFile(const CConfigProfile& file) {
+    if (!NamesModel(file)) {
+        return nullptr;
+    }
+    for (const ModelDescriptor& model : Models()) {
+        if (!FindModelMismatch(file, model.type)) {
+            return &model;
+        }
+    }
+    return nullptr;
+}
+
+QString TemplatesText(const std::string& text, const QString& fileName,
+                      const ModelDescriptor& model) {
+    const ValueTemplatesRead read =
+        ReadValueTemplates(text, fileName.toStdString(), model.fileSections, {});
+    if (!read.problems.empty()) {
+        return QStringLiteral("值模板有 %1 处问题（开始时列出）").arg(read.problems.size());
+    }
+    if (read.templates.templates.empty()) {
+        return QStringLiteral("无值模板");
+    }
+    QStringList lines;
+    for (const ValueTemplate& entry : read.templates.templates) {
+        lines << QStringLiteral("%1 = %2").arg(QString::fromStdString(KeyText(entry.key)),
+                                               FromGbk(entry.text));
+    }
+    QString shown = QStringLiteral("值模板：") + lines.join(QStringLiteral("；"));
+    if (read.templates.UsesCounter()) {
+        shown += QStringLiteral("（计数从 %1 开始）").arg(read.templates.counterStart);
+    }
+    return shown;
+}
+
+} // namespace
+
+QString DescribeLineFile(const QString& path) {
+    CConfigProfile profile;
+    profile.UseConfigFileRules();
+    std::string text;
+    switch (profile.SetPath(path.toStdString(), text)) {
+    case ProfileLoad::Loaded:
+        break;
+    case ProfileLoad::Missing:
+        return QStringLiteral("无法读取 %1").arg(path);
+    case ProfileLoad::TooLarge:
+        return QStringLiteral("文件大于 1 MiB，不是配置文件");
+    }
+    const ModelDescriptor* model = ModelOfFile(profile);
+    if (model == nullptr) {
+        const std::string named = profile.ReadText(ProfileSection::Device, kModelKey);
+        return named.empty() ? QStringLiteral("型号：未注明")
+                             : QStringLiteral("型号：%1（未知型号）").arg(FromGbk(named));
+    }
+    return QStringLiteral("型号：%1\n%2")
+        .arg(QString::fromUtf8(model->name.data(), static_cast<qsizetype>(model->name.size())),
+             TemplatesText(text, QFileInfo(path).fileName(), *model));
+}
+
+} // namespace kelsun
