@@ -1,7 +1,5 @@
 #include "app/LineTally.h"
 
-#include <algorithm>
-
 namespace kelsun {
 
 void LineTally::Start(std::chrono::system_clock::time_point at) {
@@ -14,13 +12,8 @@ void LineTally::Add(bool passed) {
 }
 
 LineCounters LineTally::At(std::chrono::system_clock::time_point now) const {
-    using std::chrono::duration;
-    using Hours = duration<double, std::ratio<3600>>;
     LineCounters counters = counters_;
-    if (counters.Total() > 0) {
-        const Hours ran = std::max<Hours>(now - started_, std::chrono::minutes(1));
-        counters.perHour = static_cast<double>(counters.Total()) / ran.count();
-    }
+    counters.perHour = DevicesPerHour(counters.Total(), now - started_);
     return counters;
 }
 

@@ -2,6 +2,7 @@
 
 #include "line/Station.h"
 
+#include <algorithm>
 #include <array>
 #include <mutex>
 #include <stop_token>
@@ -44,11 +45,8 @@ public:
     LineCounters Counters() const {
         const std::lock_guard lock(mutex_);
         LineCounters counters = counters_;
-        const std::chrono::duration<double, std::ratio<3600>> running =
-            std::chrono::steady_clock::now() - started_;
-        if (counters.Total() > 0 && running.count() > 0) {
-            counters.perHour = static_cast<double>(counters.Total()) / running.count();
-        }
+        counters.perHour =
+            DevicesPerHour(counters.Total(), std::chrono::steady_clock::now() - started_);
         return counters;
     }
 
@@ -113,6 +111,12 @@ void LineEngine::Wait() {
 
 LineCounters LineEngine::Counters() const {
     return state_->counting.Counters();
+}
+
+double DevicesPerHour(std::size_t devices, std::chrono::duration<double> ran) {
+    using Hours = std::chrono::duration<double, std::ratio<3600>>;
+    const Hours counted = std::max<Hours>(ran, std::chrono::minutes(1));
+    return static_cast<double>(devices) / counted.count();
 }
 
 std::string_view DeviceFailureName(DeviceFailure failure) {

@@ -121,6 +121,10 @@ private:
     std::unique_ptr<State> state_;
 };
 
+// Devices finished per hour over `ran`, counting at least a minute, so that the first device of a
+// run does not read as thousands an hour.
+double DevicesPerHour(std::size_t devices, std::chrono::duration<double> ran);
+
 // "no answer", "wrong model", ... (English, for kelsun-cli and the records).
 std::string_view DeviceFailureName(DeviceFailure failure);
 

@@ -118,7 +118,10 @@ LinePreparation PrepareLine(const LineOptions& options) {
     if (ReadConfigFile(*plan, problems)) {
         ReadValues(*plan, problems);
     }
-    CheckRecordPlace(options.recordPlace, problems);
+    // A line refused for its file or values makes no database on its way out.
+    if (problems.empty()) {
+        CheckRecordPlace(options.recordPlace, problems);
+    }
     if (problems.empty()) {
         preparation.plan = std::move(plan);
     }
