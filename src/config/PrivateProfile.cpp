@@ -90,6 +90,7 @@ PrivateProfile::PrivateProfile(std::string_view text,
         });
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the text, then the section in it.
 std::vector<std::string> SectionKeyNames(std::string_view text, std::string_view section) {
     std::vector<std::string> names;
     bool inSection = false;
