@@ -3,6 +3,7 @@
 #include "app/DeviceCommands.h"
 #include "app/DifferencesDialog.h"
 #include "app/Prompt.h"
+#include "app/WholeFile.h"
 #include "config/ConfigFileCheck.h"
 #include "config/ConfigProfile.h"
 #include "device/BackupName.h"
@@ -26,7 +27,6 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
@@ -166,24 +166,6 @@ void ConfigFileCommands::RememberFolder(const QString& file) const {
     QSettings().setValue(kLastFolderKey, QFileInfo(file).absolutePath());
 }
 
-QString ConfigFileCommands::WriteFile(const QString& path, const std::string& bytes,
-                                      bool privateFile) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return file.errorString();
-    }
-    if (privateFile) {
-        // A password in clear text is for the technician's account only.
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    }
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-            static_cast<qint64>(bytes.size()) ||
-        !file.commit()) {
-        return file.errorString();
-    }
-    return {};
-}
-
 void ConfigFileCommands::LogStatus(const QString& text) {
     c_.log.LogStatus(text.toStdString());
     c_.refreshLog();
@@ -225,8 +207,9 @@ void ConfigFileCommands::Save() {
             QStringLiteral("保存配置"));
         return;
     }
-    const QString error =
-        WriteFile(path, snapshot.values.Text(), password == PasswordInFile::Included);
+    const QString error = WriteWholeFile(
+        path, snapshot.values.Text(),
+        password == PasswordInFile::Included ? FileAccess::OwnerOnly : FileAccess::Shared);
     if (!error.isEmpty()) {
         c_.prompt.Message(QStringLiteral("无法保存配置文件 %1：%2").arg(path, error),
                           QStringLiteral("保存配置"));
@@ -346,7 +329,8 @@ bool ConfigFileCommands::BeforeWriteAll(DeviceSession& session) {
     localTime.tm_sec = now.time().second();
     const QString path = QDir(folder).filePath(
         QString::fromStdString(BackupFileName(device.serialNumber, localTime)));
-    if (const QString error = WriteFile(path, device.values.Text(), true); !error.isEmpty()) {
+    if (const QString error = WriteWholeFile(path, device.values.Text(), FileAccess::OwnerOnly);
+        !error.isEmpty()) {
         LogStatus(QStringLiteral("备份失败：%1 %2，未写入设备").arg(path, error));
         return false;
     }

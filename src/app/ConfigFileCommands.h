@@ -69,8 +69,6 @@ public:
 private:
     QString LastFolder() const;
     void RememberFolder(const QString& file) const;
-    // Writes the bytes to the file whole or not at all; the error text when it failed.
-    static QString WriteFile(const QString& path, const std::string& bytes, bool privateFile);
     void ShowDifferences(const QString& title, const std::vector<ConfigDifference>& differences);
     void LogStatus(const QString& text);
 

@@ -1,9 +1,9 @@
 #include "app/LineRecords.h"
 
+#include "app/WholeFile.h"
 #include "records/RecordStore.h"
 
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <sstream>
 
@@ -35,13 +35,8 @@ QString WriteRecordsCsv(const std::string& place, const QString& path) {
         return QStringLiteral("无法读取记录 %1：%2")
             .arg(where, RecordPlaceShown(QString::fromStdString(exported.error)));
     }
-    QSaveFile file(path);
-    const std::string bytes = csv.str();
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-            static_cast<qint64>(bytes.size()) ||
-        !file.commit()) {
-        return QStringLiteral("无法写入 %1：%2").arg(path, file.errorString());
+    if (const QString error = WriteWholeFile(path, csv.str()); !error.isEmpty()) {
+        return QStringLiteral("无法写入 %1：%2").arg(path, error);
     }
     return {};
 }

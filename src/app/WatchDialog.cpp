@@ -1,5 +1,6 @@
 #include "app/WatchDialog.h"
 
+#include "app/WholeFile.h"
 #include "device/SampleCsv.h"
 #include "pages/DialogUnits.h"
 #include "ui_WatchDialog.h"
@@ -11,7 +12,6 @@
 #include <QDateTimeAxis>
 #include <QFileDialog>
 #include <QLineSeries>
-#include <QSaveFile>
 #include <QScatterSeries>
 #include <QValueAxis>
 
@@ -51,12 +51,8 @@ QString WriteSamplesCsv(const SampleHistory& history, bool withReadings, const Q
     for (const ReadingSample& sample : history.Samples()) {
         text += SampleCsvRow(TimeText(sample.time).toStdString(), sample, withReadings);
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(text.data(), static_cast<qint64>(text.size())) !=
-            static_cast<qint64>(text.size()) ||
-        !file.commit()) {
-        return QStringLiteral("无法写入 %1：%2").arg(path, file.errorString());
+    if (const QString error = WriteWholeFile(path, text); !error.isEmpty()) {
+        return QStringLiteral("无法写入 %1：%2").arg(path, error);
     }
     return {};
 }
