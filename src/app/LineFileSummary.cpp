@@ -2,8 +2,8 @@
 
 #include "config/ConfigFileCheck.h"
 #include "config/ConfigProfile.h"
-#include "device/ConfigFile.h"
 #include "line/DeviceValues.h"
+#include "line/LinePlan.h"
 #include "models/ModelTable.h"
 #include "pages/GbkText.h"
 
@@ -18,19 +18,6 @@ namespace {
 
 constexpr std::size_t kModelKey = 0;
 static_assert(kDeviceProfileKeys[kModelKey] == "Model");
-
-// The model the file names, as identification names it (a panel name counts).
-const ModelDescriptor* ModelOfFile(const CConfigProfile& file) {
-    if (!NamesModel(file)) {
-        return nullptr;
-    }
-    for (const ModelDescriptor& model : Models()) {
-        if (!FindModelMismatch(file, model.type)) {
-            return &model;
-        }
-    }
-    return nullptr;
-}
 
 QString TemplatesText(const std::string& text, const QString& fileName,
                       const ModelDescriptor& model) {
@@ -68,15 +55,16 @@ QString DescribeLineFile(const QString& path) {
     case ProfileLoad::TooLarge:
         return QStringLiteral("文件大于 1 MiB，不是配置文件");
     }
-    const ModelDescriptor* model = ModelOfFile(profile);
-    if (model == nullptr) {
+    const DeviceType type = ModelOfFile(profile);
+    if (type == DeviceType::None) {
         const std::string named = profile.ReadText(ProfileSection::Device, kModelKey);
         return named.empty() ? QStringLiteral("型号：未注明")
                              : QStringLiteral("型号：%1（未知型号）").arg(FromGbk(named));
     }
+    const ModelDescriptor& model = ModelOf(type);
     return QStringLiteral("型号：%1\n%2")
-        .arg(QString::fromUtf8(model->name.data(), static_cast<qsizetype>(model->name.size())),
-             TemplatesText(text, QFileInfo(path).fileName(), *model));
+        .arg(QString::fromUtf8(model.name.data(), static_cast<qsizetype>(model.name.size())),
+             TemplatesText(text, QFileInfo(path).fileName(), model));
 }
 
 } // namespace kelsun

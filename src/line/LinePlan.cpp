@@ -32,17 +32,6 @@ void CheckPorts(const std::vector<std::string>& ports, std::vector<std::string>&
     }
 }
 
-// The model the file was saved from, as identification names it; None when it names none the
-// program knows.
-DeviceType ModelOfFile(const CConfigProfile& file) {
-    for (const ModelDescriptor& model : Models()) {
-        if (!FindModelMismatch(file, model.type)) {
-            return model.type;
-        }
-    }
-    return DeviceType::None;
-}
-
 // The configuration file into the plan, every value that does not fit its field a problem; false
 // when its model is not known, so that nothing further can be checked against it.
 bool ReadConfigFile(LinePlan& plan, std::vector<std::string>& problems) {
@@ -108,6 +97,18 @@ void CheckRecordPlace(const std::string& place, std::vector<std::string>& proble
 }
 
 } // namespace
+
+DeviceType ModelOfFile(const CConfigProfile& file) {
+    if (!NamesModel(file)) {
+        return DeviceType::None;
+    }
+    for (const ModelDescriptor& model : Models()) {
+        if (!FindModelMismatch(file, model.type)) {
+            return model.type;
+        }
+    }
+    return DeviceType::None;
+}
 
 LinePreparation PrepareLine(const LineOptions& options) {
     LinePreparation preparation;

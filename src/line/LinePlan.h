@@ -48,4 +48,8 @@ struct LinePreparation {
 
 LinePreparation PrepareLine(const LineOptions& options);
 
+// The model a configuration file was saved from, as identification names it (a panel name
+// counts); None when its Model= is empty or names no model the program knows.
+DeviceType ModelOfFile(const CConfigProfile& file);
+
 } // namespace kelsun
