@@ -4,7 +4,7 @@
 #include "app/DifferencesDialog.h"
 #include "app/Prompt.h"
 #include "app/WholeFile.h"
-#include "config/ConfigFileCheck.h"
+#include "view/ConfigFileCheck.h"
 #include "config/ConfigProfile.h"
 #include "device/BackupName.h"
 #include "device/ConfigFile.h"

@@ -1,6 +1,6 @@
 #include "app/LineFileSummary.h"
 
-#include "config/ConfigFileCheck.h"
+#include "view/ConfigFileCheck.h"
 #include "config/ConfigProfile.h"
 #include "line/DeviceValues.h"
 #include "line/LinePlan.h"

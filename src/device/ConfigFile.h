@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/GbkText.h"
-#include "config/ConfigFileCheck.h"
+#include "view/ConfigFileCheck.h"
 #include "config/ProfileValues.h"
 #include "models/DeviceType.h"
 

@@ -2,7 +2,7 @@
 
 #include "common/Cp936Text.h"
 #include "common/GbkText.h"
-#include "config/ConfigFields.h"
+#include "view/ConfigFields.h"
 #include "device/ConfigCompare.h"
 #include "device/ConfigFile.h"
 #include "device/ConfigReader.h"

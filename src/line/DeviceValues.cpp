@@ -1,6 +1,6 @@
 #include "line/DeviceValues.h"
 
-#include "config/ConfigFields.h"
+#include "view/ConfigFields.h"
 #include "config/ProfileValues.h"
 #include "line/ValueKeys.h"
 #include "line/ValueTemplateText.h"

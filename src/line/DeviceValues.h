@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/ConfigFileCheck.h"
+#include "view/ConfigFileCheck.h"
 #include "config/ProfileSection.h"
 
 #include <cstddef>

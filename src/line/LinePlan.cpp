@@ -2,7 +2,7 @@
 
 #include "common/Cp936Text.h"
 #include "common/GbkText.h"
-#include "config/ConfigFileCheck.h"
+#include "view/ConfigFileCheck.h"
 #include "device/ConfigFile.h"
 #include "models/ModelTable.h"
 #include "records/RecordStore.h"

@@ -1,7 +1,7 @@
 #include "common/AsciiText.h"
 #include "common/Cp936Text.h"
 #include "common/DecimalText.h"
-#include "config/ConfigFields.h"
+#include "view/ConfigFields.h"
 #include "config/PrivateProfile.h"
 #include "line/DeviceValues.h"
 #include "line/ValueKeys.h"

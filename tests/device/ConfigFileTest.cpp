@@ -4,7 +4,7 @@
 #include "SimulatorLine.h"
 
 #include "common/HexText.h"
-#include "config/ConfigFields.h"
+#include "view/ConfigFields.h"
 #include "config/ConfigProfile.h"
 #include "config/DeviceConfig.h"
 #include "device/ConfigCompare.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/ConfigFields.h"
+#include "view/ConfigFields.h"
 #include "config/ProfileSection.h"
 
 #include <cstddef>
