@@ -281,8 +281,8 @@ std::span<const ConfigField> SectionFields(ProfileSection section) {
     if (section >= ProfileSection::Tools) {
         return {};
     }
-    return std::span(kFields).subspan(KeysBefore(section),
-                                      kProfileSections[static_cast<std::size_t>(section)].keys.size());
+    return std::span(kFields).subspan(
+        KeysBefore(section), kProfileSections[static_cast<std::size_t>(section)].keys.size());
 }
 
 std::string_view ConfigKeyName(ProfileSection section, std::size_t key) {

@@ -5,8 +5,8 @@
 #include "config/ProfileSection.h"
 #include "config/TextSlot.h"
 
-#include <cstddef>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>

@@ -4,7 +4,6 @@
 #include "SimulatorLine.h"
 
 #include "common/HexText.h"
-#include "view/ConfigFields.h"
 #include "config/ConfigProfile.h"
 #include "config/DeviceConfig.h"
 #include "device/ConfigCompare.h"
@@ -20,6 +19,7 @@
 #include "models/PageTable.h"
 #include "protocol/RegisterRows.h"
 #include "protocol/RegisterTables.h"
+#include "view/ConfigFields.h"
 #include "view/ListPageControls.h"
 #include "view/MqttControls.h"
 #include "view/NetworkControls.h"
