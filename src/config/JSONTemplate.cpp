@@ -6,21 +6,9 @@
 
 namespace kelsun {
 
-namespace {
-constexpr std::size_t kKeyLengthOffset = 0;
-constexpr std::size_t kRegisterAddressOffset = 11;
-constexpr std::size_t kTypeOffset = 13;
-constexpr std::size_t kDataOrderOffset = 14;
-constexpr std::size_t kAOffset = 15;
-constexpr std::size_t kBOffset = 17;
-constexpr std::size_t kTLOffset = 19;
-constexpr std::size_t kTHOffset = 21;
-static_assert(JSONTemplate::kKeyOffset + JSONTemplate::kMaxKeyLength == kRegisterAddressOffset);
-static_assert(kTHOffset + 2 + 1 == JSONTemplate::kEntrySize);
-
-constexpr std::uint8_t kDataTypeBits = 0x0F;
-constexpr unsigned kDecimalPlacesShift = 6;
-} // namespace
+static_assert(JSONTemplate::kKeyOffset + JSONTemplate::kMaxKeyLength ==
+              JSONTemplate::kRegisterAddressOffset);
+static_assert(JSONTemplate::kTHOffset + 2 + 1 == JSONTemplate::kEntrySize);
 
 std::uint8_t JSONTemplate::GetKeyLength(std::uint8_t i) const {
     return GetEntry(i)[kKeyLengthOffset];

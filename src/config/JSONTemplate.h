@@ -19,8 +19,20 @@ public:
     using Entry = Table::Entry;
     static constexpr std::size_t kEntryCount = Table::kEntryCount;
     static constexpr std::size_t kEntrySize = Table::kEntrySize;
+    // Where each part of an entry lies: the one layout that the record's getters and the page's
+    // write image share. A, B, TL and TH follow each other from kAOffset, two bytes each.
+    static constexpr std::size_t kKeyLengthOffset = 0;
     static constexpr std::size_t kKeyOffset = 1;
     static constexpr std::size_t kMaxKeyLength = 10;
+    static constexpr std::size_t kRegisterAddressOffset = 11; // two bytes, high byte first
+    static constexpr std::size_t kTypeOffset = 13;
+    static constexpr std::size_t kDataOrderOffset = 14;
+    static constexpr std::size_t kAOffset = 15;
+    static constexpr std::size_t kBOffset = 17;
+    static constexpr std::size_t kTLOffset = 19;
+    static constexpr std::size_t kTHOffset = 21;
+    static constexpr std::uint8_t kDataTypeBits = 0x0F;
+    static constexpr unsigned kDecimalPlacesShift = 6;
 
     // Copies at most kEntrySize bytes over the start of entry i; false when i is out of range.
     bool SetEntry(std::uint8_t i, std::span<const std::uint8_t> bytes) {

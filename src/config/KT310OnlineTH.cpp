@@ -12,13 +12,6 @@ constexpr std::size_t kReportFormatOffset = 4;
 constexpr std::size_t kReportExtrasOffset = 5;
 static_assert(kReportExtrasOffset + 1 == KT310OnlineTH::kHeadSize);
 
-constexpr std::uint8_t kDataFormatBits = 0x03;
-constexpr std::uint8_t kTimeStampBit = 0x10;
-constexpr std::uint8_t kDeviceIdBit = 0x20;
-constexpr std::uint8_t kFirmwareVersionBit = 0x40;
-constexpr std::uint8_t kImeiBit = 0x01;
-constexpr std::uint8_t kImsiBit = 0x02;
-
 template <typename Table>
 bool SetExactEntry(Table& table, std::uint8_t i, std::span<const std::uint8_t> bytes) {
     return bytes.size() == Table::kEntrySize && table.Set(i, bytes);

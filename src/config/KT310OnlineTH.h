@@ -19,6 +19,14 @@ namespace kelsun {
 class KT310OnlineTH {
 public:
     static constexpr std::size_t kHeadSize = 6;
+    // The bits of ReportFormat and ReportExtras: the one layout that the record's getters and the
+    // page's head image share.
+    static constexpr std::uint8_t kDataFormatBits = 0x03;
+    static constexpr std::uint8_t kTimeStampBit = 0x10;
+    static constexpr std::uint8_t kDeviceIdBit = 0x20;
+    static constexpr std::uint8_t kFirmwareVersionBit = 0x40;
+    static constexpr std::uint8_t kImeiBit = 0x01;
+    static constexpr std::uint8_t kImsiBit = 0x02;
     using Head = std::array<std::uint8_t, kHeadSize>;
     using AttributeNames = EntryTable<5, 20>;
     using KeyNames = EntryTable<4, 10>;

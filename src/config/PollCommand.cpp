@@ -7,18 +7,8 @@
 namespace kelsun {
 
 namespace {
-constexpr std::size_t kSendPeriodOffset = 0;
-constexpr std::size_t kReportCountOffset = 2;
-constexpr std::size_t kTimingDelayOffset = 3;
-constexpr std::size_t kFormatFlagsOffset = 4;
-constexpr std::size_t kTemplateSelectionOffset = 5;
-constexpr std::size_t kCommandLengthOffset = 6;
-static_assert(kCommandLengthOffset + 1 == PollCommand::kCommandOffset);
-
-constexpr std::uint8_t kFormatBits = 0x0F;
-constexpr std::uint8_t kTimeStampBit = 0x10;
-constexpr std::uint8_t kDeviceIdBit = 0x20;
-constexpr std::uint8_t kFirmwareVersionBit = 0x40;
+static_assert(PollCommand::kCommandLengthOffset + 1 == PollCommand::kCommandOffset);
+constexpr std::uint8_t kFormatBits = PollCommand::kReportFormatBits | PollCommand::kDownstreamBits;
 } // namespace
 
 std::uint16_t PollCommand::GetSendPeriod(std::uint8_t i) const {

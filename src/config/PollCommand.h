@@ -19,8 +19,24 @@ public:
     using Entry = Table::Entry;
     static constexpr std::size_t kEntryCount = Table::kEntryCount;
     static constexpr std::size_t kEntrySize = Table::kEntrySize;
+    // Where each part of an entry lies, and the bits within its bytes: the one layout that the
+    // record's getters and the page's write image share.
+    static constexpr std::size_t kSendPeriodOffset = 0; // two bytes, high byte first
+    static constexpr std::size_t kReportCountOffset = 2;
+    static constexpr std::size_t kTimingDelayOffset = 3;
+    static constexpr std::size_t kFormatFlagsOffset = 4;
+    static constexpr std::size_t kTemplateSelectionOffset = 5;
+    static constexpr std::size_t kCommandLengthOffset = 6;
     static constexpr std::size_t kCommandOffset = 7;
     static constexpr std::size_t kMaxCommandLength = kEntrySize - kCommandOffset; // 21
+    static constexpr std::uint8_t kDelayValueBits = 0x7F;
+    static constexpr std::uint8_t kDelayMinutesBit = 0x80;
+    static constexpr std::uint8_t kReportFormatBits = 0x03;
+    static constexpr std::uint8_t kDownstreamBits = 0x0C;
+    static constexpr unsigned kDownstreamShift = 2;
+    static constexpr std::uint8_t kTimeStampBit = 0x10;
+    static constexpr std::uint8_t kDeviceIdBit = 0x20;
+    static constexpr std::uint8_t kFirmwareVersionBit = 0x40;
 
     // Copies at most kEntrySize bytes over the start of entry i; false when i is out of range.
     bool SetEntry(std::uint8_t i, std::span<const std::uint8_t> bytes) {

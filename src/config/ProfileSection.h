@@ -50,6 +50,9 @@ inline constexpr std::array<std::string_view, 10> kNetworkProfileKeys{
 inline constexpr std::array<std::string_view, 7> kMqttProfileKeys{
     "Client_ID",       "User",         "Password", "Publish_Topic", "Subscribe_Topic",
     "Keep_Alive_Time", "Clear_Session"};
+// Position of "Password" in the MQTT section.
+inline constexpr std::size_t kMqttPasswordKey = 2;
+static_assert(kMqttProfileKeys[kMqttPasswordKey] == "Password");
 inline constexpr std::array<std::string_view, 5> kTransModeProfileKeys{
     "UpDataFormat", "UpDataTimeStamp", "UpDataDevID", "UpDataFWVer", "DownDataProcess"};
 inline constexpr std::array<std::string_view, 6> kPollCommandProfileKeys{

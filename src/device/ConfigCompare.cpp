@@ -4,6 +4,7 @@
 #include "device/ConfigFile.h"
 #include "models/ModelTable.h"
 #include "models/PageTable.h"
+#include "view/ConfigFields.h"
 
 #include <array>
 #include <optional>
@@ -19,18 +20,9 @@ constexpr std::array<int, kProfileSectionCount> kSectionPages{
     kPageBasic, kPageNetwork,      kPageMqtt,  kPageTransMode,      kPagePollCmd,
     kPageJson,  kPageJsonTemplate, kPageKt310, kPageKt310Threshold, kPageBasic};
 
-// Positions in the Network section.
-constexpr std::size_t kRegistrationContentKey = 4;
-constexpr std::size_t kHeartbeatContentKey = 7;
-constexpr std::size_t kRegistrationHexKey = 8;
-constexpr std::size_t kHeartbeatHexKey = 9;
-static_assert(kNetworkProfileKeys[kRegistrationContentKey] == "NetRegPkgContent");
-static_assert(kNetworkProfileKeys[kHeartbeatContentKey] == "HBPkgContent");
-static_assert(kNetworkProfileKeys[kRegistrationHexKey] == "NetRegPkgHex");
-static_assert(kNetworkProfileKeys[kHeartbeatHexKey] == "HBPkgHex");
-
-bool IsNetworkKey(ProfileSection section, std::size_t key, std::size_t first, std::size_t second) {
-    return section == ProfileSection::Network && (key == first || key == second);
+FieldEncoding EncodingOf(ProfileSection section, std::size_t key) {
+    const std::optional<ConfigField> field = FindConfigField(section, key);
+    return field ? field->encoding : FieldEncoding::Info;
 }
 
 // A content's hex digits as the bytes the writer sends for them, written out in one form (upper
@@ -52,7 +44,7 @@ std::optional<std::string> Value(const ProfileValues& values, ProfileSection sec
     if (!value) {
         return std::nullopt;
     }
-    if (IsNetworkKey(section, key, kRegistrationContentKey, kHeartbeatContentKey)) {
+    if (EncodingOf(section, key) == FieldEncoding::HexContent) {
         return ContentBytes(*value);
     }
     return std::string(*value);
@@ -67,7 +59,7 @@ std::vector<ConfigDifference> CompareConfigs(const ProfileValues& onScreen,
         const auto s = static_cast<std::size_t>(section);
         for (std::size_t key = 0; key < kProfileSections[s].keys.size(); ++key) {
             // Whether a content is shown as hex or as text is how a page shows it, not a setting.
-            if (IsNetworkKey(section, key, kRegistrationHexKey, kHeartbeatHexKey)) {
+            if (EncodingOf(section, key) == FieldEncoding::HexFlag) {
                 continue;
             }
             const std::optional<std::string> screen = Value(onScreen, section, key);

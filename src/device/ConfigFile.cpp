@@ -12,8 +12,8 @@
 #include "view/ListPageControls.h"
 #include "view/MainWindowControls.h"
 #include "view/PageAccess.h"
-#include "view/ProfileBindings.h"
 #include "view/ProfileEntries.h"
+#include "view/ProfileKeys.h"
 
 #include <algorithm>
 #include <span>
@@ -33,17 +33,8 @@ enum DeviceKey : std::size_t { kModel, kFirmware, kImei, kSerialNumber, kSavedAt
 // A list entry is written as the hex bytes the device holds.
 constexpr std::int32_t kDeviceJsonByteShift = 8;
 
-struct PageBindings {
-    ProfileSection section;
-    int pageIndex;
-    std::span<const ProfileKeyBinding> bindings;
-};
-const std::array<PageBindings, 4> kControlPages{{
-    {ProfileSection::Basic, kPageBasic, kBasicProfileBindings},
-    {ProfileSection::Network, kPageNetwork, kNetworkProfileBindings},
-    {ProfileSection::MQTT, kPageMqtt, kMqttProfileBindings},
-    {ProfileSection::TransMode, kPageTransMode, kTransModeProfileBindings},
-}};
+// The pages whose fields are controls rather than list entries or register images.
+constexpr std::array<int, 4> kControlPages{kPageBasic, kPageNetwork, kPageMqtt, kPageTransMode};
 
 template <std::size_t N> std::string Hex(const std::array<std::uint8_t, N>& bytes) {
     return BytesToHexText(bytes);
@@ -119,10 +110,10 @@ PagesSnapshot SnapshotPages(DeviceView& view, DeviceConfig& record, DeviceType d
         return snapshot;
     }
     const std::span<const ProfileSection> sections = ModelOf(deviceType).fileSections;
-    for (const PageBindings& page : kControlPages) {
-        if (Has(sections, page.section)) {
-            SaveProfileKeys(view.Page(page.pageIndex), snapshot.values, page.section,
-                            page.bindings);
+    for (const int page : kControlPages) {
+        const ProfileSection section = PageSections.at(static_cast<std::size_t>(page));
+        if (Has(sections, section)) {
+            SaveProfileKeys(view.Page(page), snapshot.values, section);
         }
     }
     const PageAccess& basic = view.Page(kPageBasic);
@@ -148,8 +139,8 @@ void AddDeviceSection(ProfileValues& values, const PageAccess& panel, DeviceType
 
 std::optional<int> LoadProfileIntoPages(const CConfigProfile& profile, DeviceView& view,
                                         DeviceConfig& record, DeviceType deviceType) {
-    for (const PageBindings& page : kControlPages) {
-        ApplyProfileKeys(view.Page(page.pageIndex), profile, page.section, page.bindings);
+    for (const int page : kControlPages) {
+        ApplyProfileKeys(view.Page(page), profile, PageSections.at(static_cast<std::size_t>(page)));
     }
     LoadLists(profile, view, record);
     if (LoadKt310FormatBlock(profile, record) &&

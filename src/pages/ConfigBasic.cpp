@@ -5,7 +5,7 @@
 #include "pages/TypedTextFilter.h"
 #include "pages/Utf8Text.h"
 #include "ui_ConfigBasic.h"
-#include "view/ProfileBindings.h"
+#include "view/ProfileKeys.h"
 
 namespace kelsun {
 
@@ -44,7 +44,7 @@ void CConfigBasic::OnInitDialog() {
 }
 
 void CConfigBasic::LoadProfile(const CConfigProfile& profile) {
-    ApplyProfileKeys(*this, profile, ProfileSection::Basic, kBasicProfileBindings);
+    ApplyProfileKeys(*this, profile, ProfileSection::Basic);
 }
 
 } // namespace kelsun

@@ -4,7 +4,7 @@
 #include "pages/PageTemplate.h"
 #include "pages/TypedTextFilter.h"
 #include "ui_ConfigMQTT.h"
-#include "view/ProfileBindings.h"
+#include "view/ProfileKeys.h"
 
 namespace kelsun {
 
@@ -33,7 +33,7 @@ CConfigMQTT::CConfigMQTT(QWidget* parent)
 CConfigMQTT::~CConfigMQTT() = default;
 
 void CConfigMQTT::LoadProfile(const CConfigProfile& profile) {
-    ApplyProfileKeys(*this, profile, ProfileSection::MQTT, kMqttProfileBindings);
+    ApplyProfileKeys(*this, profile, ProfileSection::MQTT);
 }
 
 } // namespace kelsun

@@ -6,7 +6,7 @@
 #include "pages/PageTemplate.h"
 #include "pages/TypedTextFilter.h"
 #include "ui_ConfigNetwork.h"
-#include "view/ProfileBindings.h"
+#include "view/ProfileKeys.h"
 
 namespace kelsun {
 
@@ -85,7 +85,7 @@ void CConfigNetwork::ConvertContent(QLineEdit& edit, QCheckBox& box) {
 }
 
 void CConfigNetwork::LoadProfile(const CConfigProfile& profile) {
-    ApplyProfileKeys(*this, profile, ProfileSection::Network, kNetworkProfileBindings);
+    ApplyProfileKeys(*this, profile, ProfileSection::Network);
 }
 
 } // namespace kelsun

@@ -3,7 +3,7 @@
 #include "models/PageTable.h"
 #include "pages/PageTemplate.h"
 #include "ui_ConfigTransMode.h"
-#include "view/ProfileBindings.h"
+#include "view/ProfileKeys.h"
 
 namespace kelsun {
 
@@ -31,7 +31,7 @@ CConfigTransMode::CConfigTransMode(QWidget* parent)
 CConfigTransMode::~CConfigTransMode() = default;
 
 void CConfigTransMode::LoadProfile(const CConfigProfile& profile) {
-    ApplyProfileKeys(*this, profile, ProfileSection::TransMode, kTransModeProfileBindings);
+    ApplyProfileKeys(*this, profile, ProfileSection::TransMode);
 }
 
 } // namespace kelsun

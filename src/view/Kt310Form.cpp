@@ -47,13 +47,6 @@ constexpr int kTypeNone = 0;
 constexpr int kTypeCustom = 1;
 constexpr int kAttributeTypeCount = 6;
 
-constexpr std::uint8_t kDataFormatMask = 0x03;
-constexpr std::uint8_t kTimeStampFlag = 0x10;
-constexpr std::uint8_t kDeviceIdFlag = 0x20;
-constexpr std::uint8_t kFirmwareFlag = 0x40;
-constexpr std::uint8_t kImeiFlag = 0x01;
-constexpr std::uint8_t kImsiFlag = 0x02;
-
 // An attribute value: the type byte, a zero byte, then the text.
 constexpr std::size_t kValueTextOffset = 2;
 
@@ -198,13 +191,14 @@ std::optional<PageRefusal> Kt310Form::StoreForWrite() {
     record_->SetReportFrequency(static_cast<std::uint8_t>(*reportCount));
     const int format = controls_.ComboIndex(C::DataFormatList);
     // A stored format the list does not know is written back as it was.
-    std::uint8_t flags = format >= 0 ? static_cast<std::uint8_t>(format & kDataFormatMask)
-                                     : static_cast<std::uint8_t>(block.GetDataFormat());
-    flags |= controls_.Checked(C::TimeStampBox) ? kTimeStampFlag : 0;
-    flags |= controls_.Checked(C::DeviceIdBox) ? kDeviceIdFlag : 0;
-    flags |= controls_.Checked(C::FirmwareBox) ? kFirmwareFlag : 0;
-    std::uint8_t extras = controls_.Checked(C::ImeiBox) ? kImeiFlag : 0;
-    extras |= controls_.Checked(C::ImsiBox) ? kImsiFlag : 0;
+    std::uint8_t flags = format >= 0
+                             ? static_cast<std::uint8_t>(format & KT310OnlineTH::kDataFormatBits)
+                             : static_cast<std::uint8_t>(block.GetDataFormat());
+    flags |= controls_.Checked(C::TimeStampBox) ? KT310OnlineTH::kTimeStampBit : 0;
+    flags |= controls_.Checked(C::DeviceIdBox) ? KT310OnlineTH::kDeviceIdBit : 0;
+    flags |= controls_.Checked(C::FirmwareBox) ? KT310OnlineTH::kFirmwareVersionBit : 0;
+    std::uint8_t extras = controls_.Checked(C::ImeiBox) ? KT310OnlineTH::kImeiBit : 0;
+    extras |= controls_.Checked(C::ImsiBox) ? KT310OnlineTH::kImsiBit : 0;
     record_->SetReportFormat(flags);
     record_->SetReportExtras(extras);
     for (std::size_t slot = 0; slot < kKeyEdits.size(); ++slot) {

@@ -15,23 +15,7 @@ namespace {
 
 using Entry = PollCommand::Entry;
 
-constexpr std::size_t kSendPeriodOffset = 0;
-constexpr std::size_t kReportCountOffset = 2;
-constexpr std::size_t kTimingOffset = 3;
-constexpr std::size_t kFlagsOffset = 4;
-constexpr std::size_t kTemplateOffset = 5;
-constexpr std::size_t kLengthOffset = 6;
 constexpr std::size_t kIndexOffset = PollCommand::kEntrySize;
-static_assert(kLengthOffset + 1 == PollCommand::kCommandOffset);
-
-constexpr std::uint8_t kDelayValueMask = 0x7F;
-constexpr std::uint8_t kDelayMinutes = 0x80;
-constexpr std::uint8_t kReportFormatMask = 0x03;
-constexpr std::uint8_t kDownstreamMask = 0x0C;
-constexpr unsigned kDownstreamShift = 2;
-constexpr std::uint8_t kTimeStampFlag = 0x10;
-constexpr std::uint8_t kDeviceIdFlag = 0x20;
-constexpr std::uint8_t kFirmwareFlag = 0x40;
 
 bool IsHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
@@ -55,7 +39,7 @@ PollCommandFault PutSendPeriod(const PollCommandFields& fields, const PollComman
     if (DecimalTextExceedsU16(fields.sendPeriod)) {
         return PollCommandFault::SendPeriodTooLarge;
     }
-    WriteU16BE(&entry[kSendPeriodOffset], DecimalTextToU16(fields.sendPeriod));
+    WriteU16BE(&entry[PollCommand::kSendPeriodOffset], DecimalTextToU16(fields.sendPeriod));
     return PollCommandFault::None;
 }
 
@@ -66,49 +50,52 @@ PollCommandFault PutReportCount(const PollCommandFields& fields, const PollComma
     if (!count) {
         return PollCommandFault::ReportCountOutOfRange;
     }
-    entry[kReportCountOffset] = static_cast<std::uint8_t>(*count);
+    entry[PollCommand::kReportCountOffset] = static_cast<std::uint8_t>(*count);
     return PollCommandFault::None;
 }
 
 PollCommandFault PutTimingDelay(const PollCommandFields& fields, const PollCommandContext&,
                                 Entry& entry) {
-    PutBits(entry[kTimingOffset], kDelayValueMask, DecimalTextToU8(fields.timingDelay));
+    PutBits(entry[PollCommand::kTimingDelayOffset], PollCommand::kDelayValueBits,
+            DecimalTextToU8(fields.timingDelay));
     return PollCommandFault::None;
 }
 
 PollCommandFault PutDelayUnit(const PollCommandFields& fields, const PollCommandContext& context,
                               Entry& entry) {
-    const bool minutes = fields.delayUnit >= 0
-                             ? fields.delayUnit == 1
-                             : (context.stored[kTimingOffset] & kDelayMinutes) != 0;
-    PutBits(entry[kTimingOffset], kDelayMinutes, minutes ? kDelayMinutes : 0);
+    const bool minutes = fields.delayUnit >= 0 ? fields.delayUnit == 1
+                                               : (context.stored[PollCommand::kTimingDelayOffset] &
+                                                  PollCommand::kDelayMinutesBit) != 0;
+    PutBits(entry[PollCommand::kTimingDelayOffset], PollCommand::kDelayMinutesBit,
+            minutes ? PollCommand::kDelayMinutesBit : 0);
     return PollCommandFault::None;
 }
 
 PollCommandFault PutReportFormat(const PollCommandFields& fields, const PollCommandContext& context,
                                  Entry& entry) {
-    PutBits(entry[kFlagsOffset], kReportFormatMask,
-            ListBits(fields.reportFormat, 0, kReportFormatMask, context.stored[kFlagsOffset]));
+    PutBits(entry[PollCommand::kFormatFlagsOffset], PollCommand::kReportFormatBits,
+            ListBits(fields.reportFormat, 0, PollCommand::kReportFormatBits,
+                     context.stored[PollCommand::kFormatFlagsOffset]));
     return PollCommandFault::None;
 }
 
 PollCommandFault PutDownstream(const PollCommandFields& fields, const PollCommandContext& context,
                                Entry& entry) {
-    PutBits(entry[kFlagsOffset], kDownstreamMask,
-            ListBits(fields.downstream, kDownstreamShift, kDownstreamMask,
-                     context.stored[kFlagsOffset]));
+    PutBits(entry[PollCommand::kFormatFlagsOffset], PollCommand::kDownstreamBits,
+            ListBits(fields.downstream, PollCommand::kDownstreamShift, PollCommand::kDownstreamBits,
+                     context.stored[PollCommand::kFormatFlagsOffset]));
     return PollCommandFault::None;
 }
 
 template <bool PollCommandFields::*Box, std::uint8_t Flag>
 PollCommandFault PutFlag(const PollCommandFields& fields, const PollCommandContext&, Entry& entry) {
-    PutBits(entry[kFlagsOffset], Flag, fields.*Box ? Flag : 0);
+    PutBits(entry[PollCommand::kFormatFlagsOffset], Flag, fields.*Box ? Flag : 0);
     return PollCommandFault::None;
 }
 
 PollCommandFault PutTemplateSelection(const PollCommandFields&, const PollCommandContext& context,
                                       Entry& entry) {
-    entry[kTemplateOffset] = context.templateSelection;
+    entry[PollCommand::kTemplateSelectionOffset] = context.templateSelection;
     return PollCommandFault::None;
 }
 
@@ -118,7 +105,7 @@ PollCommandFault PutCommand(const PollCommandFields& fields, const PollCommandCo
     if (command.fault != PollCommandFault::None) {
         return command.fault;
     }
-    entry[kLengthOffset] = static_cast<std::uint8_t>(command.length);
+    entry[PollCommand::kCommandLengthOffset] = static_cast<std::uint8_t>(command.length);
     std::copy(command.bytes.begin(), command.bytes.end(), &entry[PollCommand::kCommandOffset]);
     return PollCommandFault::None;
 }
@@ -142,10 +129,11 @@ constexpr FieldRule kFieldRules[] = {
     {Differs<&PollCommandFields::reportFormat>, PutReportFormat},
     {Differs<&PollCommandFields::downstream>, PutDownstream},
     {Differs<&PollCommandFields::timeStamp>,
-     PutFlag<&PollCommandFields::timeStamp, kTimeStampFlag>},
-    {Differs<&PollCommandFields::deviceId>, PutFlag<&PollCommandFields::deviceId, kDeviceIdFlag>},
+     PutFlag<&PollCommandFields::timeStamp, PollCommand::kTimeStampBit>},
+    {Differs<&PollCommandFields::deviceId>,
+     PutFlag<&PollCommandFields::deviceId, PollCommand::kDeviceIdBit>},
     {Differs<&PollCommandFields::firmwareVersion>,
-     PutFlag<&PollCommandFields::firmwareVersion, kFirmwareFlag>},
+     PutFlag<&PollCommandFields::firmwareVersion, PollCommand::kFirmwareVersionBit>},
     {Differs<&PollCommandFields::deviceAddress>, PutTemplateSelection},
     {Differs<&PollCommandFields::command>, PutCommand},
 };
@@ -153,14 +141,15 @@ constexpr FieldRule kFieldRules[] = {
 // What the device must be sent rather than what the technician entered: a report count and a
 // delay of 0 mean 1, and firmware before kReportCountFirmware takes no report count.
 void NormaliseForDevice(Entry& entry, std::uint8_t firmware) {
-    if (entry[kReportCountOffset] == 0) {
-        entry[kReportCountOffset] = 1;
+    if (entry[PollCommand::kReportCountOffset] == 0) {
+        entry[PollCommand::kReportCountOffset] = 1;
     }
     if (firmware < kReportCountFirmware) {
-        entry[kReportCountOffset] = 0;
+        entry[PollCommand::kReportCountOffset] = 0;
     }
-    if ((entry[kTimingOffset] & kDelayValueMask) == 0) {
-        entry[kTimingOffset] = static_cast<std::uint8_t>(entry[kTimingOffset] | 1);
+    if ((entry[PollCommand::kTimingDelayOffset] & PollCommand::kDelayValueBits) == 0) {
+        entry[PollCommand::kTimingDelayOffset] =
+            static_cast<std::uint8_t>(entry[PollCommand::kTimingDelayOffset] | 1);
     }
 }
 

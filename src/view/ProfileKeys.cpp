@@ -4,6 +4,7 @@
 #include "common/HexText.h"
 #include "config/ConfigProfile.h"
 #include "config/ProfileValues.h"
+#include "view/ConfigFields.h"
 #include "view/PageAccess.h"
 #include "view/TextFields.h"
 
@@ -12,26 +13,56 @@
 
 namespace kelsun {
 
-void ApplyProfileKeys(PageAccess& page, const CConfigProfile& profile, ProfileSection section,
-                      std::span<const ProfileKeyBinding> bindings) {
-    for (const ProfileKeyBinding& binding : bindings) {
-        switch (binding.kind) {
-        case ProfileKeyKind::Text:
-        case ProfileKeyKind::HexContent: {
+namespace {
+
+// How a key reaches its control.
+enum class ControlKind : std::uint8_t { Text, Index, Check, HexContent, HexMode };
+
+ControlKind KindOf(FieldEncoding encoding) {
+    switch (encoding) {
+    case FieldEncoding::ListIndex:
+        return ControlKind::Index;
+    case FieldEncoding::Check:
+        return ControlKind::Check;
+    case FieldEncoding::HexContent:
+        return ControlKind::HexContent;
+    case FieldEncoding::HexFlag:
+        return ControlKind::HexMode;
+    default:
+        return ControlKind::Text;
+    }
+}
+
+bool HasControl(const ConfigField& field) {
+    return field.shown.page >= 0;
+}
+
+} // namespace
+
+void ApplyProfileKeys(PageAccess& page, const CConfigProfile& profile, ProfileSection section) {
+    for (const ConfigField& field : SectionFields(section)) {
+        if (!HasControl(field)) {
+            continue;
+        }
+        const FieldControl& binding = field.shown;
+        const ControlKind kind = KindOf(field.encoding);
+        switch (kind) {
+        case ControlKind::Text:
+        case ControlKind::HexContent: {
             const std::string text = profile.ReadText(
-                section, binding.key, std::min(binding.maxTextLength, profile.TextLimit()));
+                section, field.key, std::min(binding.fileTextMax, profile.TextLimit()));
             if (text.empty() &&
-                !(profile.EmptyValuesClear() && profile.Contains(section, binding.key))) {
+                !(profile.EmptyValuesClear() && profile.Contains(section, field.key))) {
                 break;
             }
-            if (binding.kind == ProfileKeyKind::HexContent) {
+            if (kind == ControlKind::HexContent) {
                 page.SetChecked(binding.hexBox, true);
             }
             page.SetText(binding.control, text);
             break;
         }
-        case ProfileKeyKind::HexMode: {
-            if (profile.ReadInt(section, binding.key) != 0 || !page.Checked(binding.hexBox)) {
+        case ControlKind::HexMode: {
+            if (profile.ReadInt(section, field.key) != 0 || !page.Checked(binding.hexBox)) {
                 break;
             }
             // Bytes that are no plain text stay in hex, where they are exact.
@@ -42,14 +73,14 @@ void ApplyProfileKeys(PageAccess& page, const CConfigProfile& profile, ProfileSe
             }
             break;
         }
-        case ProfileKeyKind::Index:
-        case ProfileKeyKind::Check: {
-            const std::int32_t value = profile.ReadInt(section, binding.key);
+        case ControlKind::Index:
+        case ControlKind::Check: {
+            const std::int32_t value = profile.ReadInt(section, field.key);
             if (value == CConfigProfile::kMissing &&
-                !(profile.EmptyValuesClear() && profile.Contains(section, binding.key))) {
+                !(profile.EmptyValuesClear() && profile.Contains(section, field.key))) {
                 break;
             }
-            if (binding.kind == ProfileKeyKind::Index) {
+            if (kind == ControlKind::Index) {
                 page.SetComboIndex(binding.control, value);
             } else {
                 // A present empty key clears the box; it never ticks it.
@@ -61,27 +92,30 @@ void ApplyProfileKeys(PageAccess& page, const CConfigProfile& profile, ProfileSe
     }
 }
 
-void SaveProfileKeys(const PageAccess& page, ProfileValues& values, ProfileSection section,
-                     std::span<const ProfileKeyBinding> bindings) {
-    for (const ProfileKeyBinding& binding : bindings) {
-        switch (binding.kind) {
-        case ProfileKeyKind::Text:
-            values.Set(section, binding.key, page.Text(binding.control));
+void SaveProfileKeys(const PageAccess& page, ProfileValues& values, ProfileSection section) {
+    for (const ConfigField& field : SectionFields(section)) {
+        if (!HasControl(field)) {
+            continue;
+        }
+        const FieldControl& binding = field.shown;
+        switch (KindOf(field.encoding)) {
+        case ControlKind::Text:
+            values.Set(section, field.key, page.Text(binding.control));
             break;
-        case ProfileKeyKind::HexContent: {
+        case ControlKind::HexContent: {
             const std::string text = page.Text(binding.control);
-            values.Set(section, binding.key,
+            values.Set(section, field.key,
                        page.Checked(binding.hexBox) ? text : AsciiToHexText(text));
             break;
         }
-        case ProfileKeyKind::HexMode:
-            values.SetInt(section, binding.key, page.Checked(binding.hexBox) ? 1 : 0);
+        case ControlKind::HexMode:
+            values.SetInt(section, field.key, page.Checked(binding.hexBox) ? 1 : 0);
             break;
-        case ProfileKeyKind::Index:
-            values.SetInt(section, binding.key, page.ComboIndex(binding.control));
+        case ControlKind::Index:
+            values.SetInt(section, field.key, page.ComboIndex(binding.control));
             break;
-        case ProfileKeyKind::Check:
-            values.SetInt(section, binding.key, page.Checked(binding.control) ? 1 : 0);
+        case ControlKind::Check:
+            values.SetInt(section, field.key, page.Checked(binding.control) ? 1 : 0);
             break;
         }
     }

@@ -10,22 +10,14 @@ namespace kelsun {
 
 namespace {
 
-constexpr std::size_t kKeyLengthOffset = 0;
-constexpr std::size_t kRegisterOffset = 11;
-constexpr std::size_t kTypeOffset = 13;
-constexpr std::size_t kOrderOffset = 14;
-constexpr std::size_t kFirstValueOffset = 15;
 constexpr std::size_t kIndexOffset = JSONTemplate::kEntrySize;
-static_assert(JSONTemplate::kKeyOffset + JSONTemplate::kMaxKeyLength == kRegisterOffset);
-static_assert(kFirstValueOffset + 2 * kValueCount + 1 == JSONTemplate::kEntrySize);
-
-constexpr std::uint8_t kDataTypeMask = 0x0F;
-constexpr unsigned kPlacesShift = 6;
+static_assert(JSONTemplate::kAOffset + 2 * kValueCount + 1 == JSONTemplate::kEntrySize);
 
 std::uint8_t TypeByte(const TemplateFields& fields, std::uint8_t stored) {
-    const int type = fields.dataType >= 0 ? fields.dataType : stored & kDataTypeMask;
-    const int places = fields.decimalPlaces >= 0 ? fields.decimalPlaces : stored >> kPlacesShift;
-    return static_cast<std::uint8_t>((places << kPlacesShift) + type);
+    const int type = fields.dataType >= 0 ? fields.dataType : stored & JSONTemplate::kDataTypeBits;
+    const int places = fields.decimalPlaces >= 0 ? fields.decimalPlaces
+                                                 : stored >> JSONTemplate::kDecimalPlacesShift;
+    return static_cast<std::uint8_t>((places << JSONTemplate::kDecimalPlacesShift) + type);
 }
 
 } // namespace
@@ -35,17 +27,19 @@ TemplateBuild BuildTemplateImage(const TemplateFields& fields, const JSONTemplat
     TemplateImage& image = build.image;
 
     const std::string_view key = FitGbkText(fields.key, JSONTemplate::kMaxKeyLength);
-    image[kKeyLengthOffset] = static_cast<std::uint8_t>(key.size());
+    image[JSONTemplate::kKeyLengthOffset] = static_cast<std::uint8_t>(key.size());
     std::copy(key.begin(), key.end(), &image[JSONTemplate::kKeyOffset]);
 
     if (!IsHexText(fields.registerAddress)) {
         build.registerRefused = true;
         return build;
     }
-    HexTextToBytes(LastCharacters(fields.registerAddress, 4), &image[kRegisterOffset]);
-    image[kTypeOffset] = TypeByte(fields, stored[kTypeOffset]);
-    image[kOrderOffset] =
-        fields.dataOrder >= 0 ? static_cast<std::uint8_t>(fields.dataOrder) : stored[kOrderOffset];
+    HexTextToBytes(LastCharacters(fields.registerAddress, 4),
+                   &image[JSONTemplate::kRegisterAddressOffset]);
+    image[JSONTemplate::kTypeOffset] = TypeByte(fields, stored[JSONTemplate::kTypeOffset]);
+    image[JSONTemplate::kDataOrderOffset] = fields.dataOrder >= 0
+                                                ? static_cast<std::uint8_t>(fields.dataOrder)
+                                                : stored[JSONTemplate::kDataOrderOffset];
 
     for (std::size_t v = 0; v < kValueCount; ++v) {
         const DecimalEncoding value = EncodeDecimal(fields.values[v]);
@@ -54,7 +48,7 @@ TemplateBuild BuildTemplateImage(const TemplateFields& fields, const JSONTemplat
             build.refusal = value.fault;
             return build;
         }
-        WriteU16BE(&image[kFirstValueOffset + 2 * v], value.code);
+        WriteU16BE(&image[JSONTemplate::kAOffset + 2 * v], value.code);
     }
     image[kIndexOffset] = static_cast<std::uint8_t>(fields.templateIndex);
     return build;

@@ -24,7 +24,6 @@
 #include "view/MqttControls.h"
 #include "view/NetworkControls.h"
 #include "view/PageAccess.h"
-#include "view/ProfileBindings.h"
 #include "view/TransModeControls.h"
 
 #include <gtest/gtest.h>
@@ -176,11 +175,10 @@ public:
     explicit RandomRecord(std::uint32_t seed) : random_(seed) {}
 
     void Fill(Pages& pages) {
-        FillPage(pages.view.Page(kPageBasic), ProfileSection::Basic, kBasicProfileBindings);
-        FillPage(pages.view.Page(kPageNetwork), ProfileSection::Network, kNetworkProfileBindings);
-        FillPage(pages.view.Page(kPageMqtt), ProfileSection::MQTT, kMqttProfileBindings);
-        FillPage(pages.view.Page(kPageTransMode), ProfileSection::TransMode,
-                 kTransModeProfileBindings);
+        for (const ProfileSection section : {ProfileSection::Basic, ProfileSection::Network,
+                                             ProfileSection::MQTT, ProfileSection::TransMode}) {
+            FillControls(pages.view, section);
+        }
         DeviceConfig& record = pages.record;
         for (std::uint8_t i = 0; i < PollCommand::kEntryCount; ++i) {
             record.SetPollCommand(i, Bytes(PollCommand::kEntrySize));
@@ -247,25 +245,29 @@ private:
         }
     }
 
-    void FillPage(PageAccess& page, ProfileSection section,
-                  std::span<const ProfileKeyBinding> bindings) {
-        for (const ProfileKeyBinding& binding : bindings) {
-            const ConfigField field = FindConfigField(section, binding.key).value();
-            switch (binding.kind) {
-            case ProfileKeyKind::HexContent:
-                page.SetChecked(binding.hexBox, true);
-                page.SetText(binding.control, Value(field));
+    // Every control of the section's page, each with a value its field allows.
+    void FillControls(DeviceView& view, ProfileSection section) {
+        for (const ConfigField& field : SectionFields(section)) {
+            if (field.shown.page < 0) {
+                continue;
+            }
+            PageAccess& page = view.Page(field.shown.page);
+            const int control = field.shown.control;
+            switch (field.encoding) {
+            case FieldEncoding::HexContent:
+                page.SetChecked(field.shown.hexBox, true);
+                page.SetText(control, Value(field));
                 break;
-            case ProfileKeyKind::Text:
-                page.SetText(binding.control, Value(field));
+            case FieldEncoding::ListIndex:
+                page.SetComboIndex(control, static_cast<int>(Below(field.limit)));
                 break;
-            case ProfileKeyKind::Index:
-                page.SetComboIndex(binding.control, static_cast<int>(Below(field.limit)));
+            case FieldEncoding::Check:
+                page.SetChecked(control, Below(2) == 1);
                 break;
-            case ProfileKeyKind::Check:
-                page.SetChecked(binding.control, Below(2) == 1);
+            case FieldEncoding::HexFlag:
                 break;
-            case ProfileKeyKind::HexMode:
+            default:
+                page.SetText(control, Value(field));
                 break;
             }
         }
