@@ -70,6 +70,9 @@ public:
     bool SetHumidityLimits(std::span<const std::uint8_t> bytes);
 
     // ---- the port selected by COM_NO ----
+    // The selected port's settings, for code that reaches its fields by member.
+    PortConfig& SelectedPort() { return Port(); }
+    const PortConfig& SelectedPort() const { return Port(); }
     std::uint8_t GetWorkMode() const { return Port().WorkMode; }
     void SetWorkMode(std::uint8_t v) { Port().WorkMode = v; }
     std::uint8_t GetProtocol_BaudRate() const { return Port().Protocol_BaudRate; }
