@@ -91,11 +91,6 @@ std::optional<std::uint32_t> NumberFieldValue(const PageAccess& page, const Fiel
     return ReadInRange(page.Text(field.controlId), field.min, field.max);
 }
 
-std::optional<std::array<std::uint8_t, 4>> IpFieldValue(const PageAccess& page,
-                                                        const FieldRule& field) {
-    return IpAddressOctets(page.Text(field.controlId));
-}
-
 std::optional<std::vector<std::uint8_t>> HexFieldValue(const PageAccess& page,
                                                        const FieldRule& field) {
     const std::string text = page.Text(field.controlId);
@@ -128,7 +123,7 @@ std::optional<std::string> FieldProblem(const PageAccess& page, const FieldRule&
         }
         return label + " 最长 " + std::to_string(field.max) + " 字节" + std::string(kNotWritten);
     case FieldKind::Ipv4:
-        if (IpFieldValue(page, field)) {
+        if (IpAddressOctets(page.Text(field.controlId))) {
             return std::nullopt;
         }
         return label + " 须为以点分隔的四个 0～255 之间的整数" + std::string(kNotWritten);

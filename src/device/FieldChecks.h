@@ -2,7 +2,6 @@
 
 #include "view/ConfigFields.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -47,10 +46,6 @@ std::vector<FieldRule> PageFieldRules(int pageIndex);
 // it allowed); nothing for an empty, non-numeric or out-of-range text, which must never reach the
 // device cut to the register's width.
 std::optional<std::uint32_t> NumberFieldValue(const PageAccess& page, const FieldRule& field);
-
-// The four octets of an IPv4 field; nothing for any other text.
-std::optional<std::array<std::uint8_t, 4>> IpFieldValue(const PageAccess& page,
-                                                        const FieldRule& field);
 
 // The bytes of a hex-bytes field (in plain form the text's own bytes); nothing for an odd number
 // of digits, a character that is no hex digit, or more bytes than the field holds.

@@ -155,7 +155,8 @@ void StoreField(const ConfigField& field, Data data, DeviceConfig& record) {
                 port.*member = data[offset];
             } else if constexpr (std::is_same_v<Member, std::uint16_t PortConfig::*>) {
                 port.*member = ReadU16BE(data.data() + offset);
-            } else if constexpr (std::is_same_v<Member, std::array<std::uint8_t, 4> PortConfig::*>) {
+            } else if constexpr (std::is_same_v<Member,
+                                                std::array<std::uint8_t, 4> PortConfig::*>) {
                 std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(offset), kIpv4Size,
                             (port.*member).begin());
             } else if constexpr (!std::is_same_v<Member, std::monostate>) {
@@ -248,6 +249,14 @@ std::vector<FieldRow> PageFieldRows(int pageIndex) {
     return rows;
 }
 
+std::vector<FieldRow> FieldRowsBesides(int pageIndex, std::span<const FieldRow> named) {
+    std::vector<FieldRow> rows = PageFieldRows(pageIndex);
+    std::erase_if(rows, [named](const FieldRow& row) {
+        return std::find(named.begin(), named.end(), row) != named.end();
+    });
+    return rows;
+}
+
 std::size_t FieldRowWidth(FieldRow row) {
     switch (row.place) {
     case FieldPlace::PortRow:
@@ -322,7 +331,8 @@ void TakeFieldRow(DeviceSession& session, int pageIndex, FieldRow row,
 RowWrite FieldRowWrite(const DeviceSession& session, int pageIndex, FieldRow row) {
     std::vector<ConfigField> fields = FieldsAtRow(pageIndex, row);
     Bytes data = ComposeFieldRow(fields, session.view.Page(pageIndex), FieldRowWidth(row));
-    const RowTarget target = row.place == FieldPlace::PortRow ? RowTarget::Port : RowTarget::Broadcast;
+    const RowTarget target =
+        row.place == FieldPlace::PortRow ? RowTarget::Port : RowTarget::Broadcast;
     return {target, RowNumber(session, row), data,
             [fields = std::move(fields), data](DeviceConfig& record) {
                 StoreFieldRow(fields, data, record);

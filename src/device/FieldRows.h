@@ -1,11 +1,12 @@
 #pragma once
 
 #include "device/RowWrites.h"
+#include "protocol/RegisterRows.h"
 #include "view/ConfigFields.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -22,11 +23,26 @@ struct FieldRow {
     bool operator==(const FieldRow&) const = default;
 };
 
+// The rows the pages' own steps name: the Basic page's rows around its device ID and work mode,
+// the Network page's registration content and the rows around which its protocol goes twice.
+inline constexpr FieldRow kDeviceIdRow{FieldPlace::BroadcastRow, BroadcastRow::DeviceId};
+inline constexpr FieldRow kSlaveAddressRow{FieldPlace::PortBroadcast,
+                                           BroadcastRow::SlaveAddressFirst};
+inline constexpr FieldRow kSerialRow{FieldPlace::PortRow, PortRow::SerialParameters};
+inline constexpr FieldRow kProtocolRow{FieldPlace::PortRow, PortRow::NetworkProtocol};
+inline constexpr FieldRow kServerPortRow{FieldPlace::PortRow, PortRow::NetworkPort};
+inline constexpr FieldRow kRegistrationContentRow{FieldPlace::PortRow, PortRow::NetRegPkgContent};
+inline constexpr std::array kBasicStepRows{kDeviceIdRow, kSlaveAddressRow, kSerialRow};
+
 // The fields of page `pageIndex` that the device keeps at `row`, in key order.
 std::vector<ConfigField> FieldsAtRow(int pageIndex, FieldRow row);
 
 // Every row that holds a field of the page, in the key order of its first field.
 std::vector<FieldRow> PageFieldRows(int pageIndex);
+
+// The page's rows in key order but those in `named` (the rows its own steps take, in their own
+// order): a field added in a row of its own is read and written after them.
+std::vector<FieldRow> FieldRowsBesides(int pageIndex, std::span<const FieldRow> named);
 
 // How many bytes the row has on the device: its registers' bytes, the same in every port's table.
 std::size_t FieldRowWidth(FieldRow row);

@@ -15,15 +15,12 @@
 #include "view/NetworkControls.h"
 #include "view/PageAccess.h"
 
+#include <array>
 #include <cstdint>
+#include <span>
 
 namespace kelsun {
 namespace {
-
-constexpr FieldRow kDeviceIdRow{FieldPlace::BroadcastRow, BroadcastRow::DeviceId};
-constexpr FieldRow kSlaveAddressRow{FieldPlace::PortBroadcast, BroadcastRow::SlaveAddressFirst};
-constexpr FieldRow kSerialRow{FieldPlace::PortRow, PortRow::SerialParameters};
-constexpr FieldRow kRegistrationContentRow{FieldPlace::PortRow, PortRow::NetRegPkgContent};
 
 // The registration content as the setting says: read from the device when user-defined, the
 // device ID when the device sends its ID. False when the operation was ended.
@@ -41,17 +38,17 @@ bool ReadRegistrationContent(DeviceSession& session) {
     if (setting != kUserDefined) {
         return true;
     }
-    const OptionalRow content = ReadOptionalRow(session, kPageNetwork, RowSource::Port,
-                                                kRegistrationContentRow.row);
+    const OptionalRow content =
+        ReadOptionalRow(session, kPageNetwork, RowSource::Port, kRegistrationContentRow.row);
     if (content.outcome == RowOutcome::Answered) {
         TakeFieldRow(session, kPageNetwork, kRegistrationContentRow, content.data);
     }
     return content.outcome != RowOutcome::Ended;
 }
 
-// Every row of the page's fields in key order; false at the first that did not arrive.
-bool ReadFieldRows(DeviceSession& session, int pageIndex) {
-    for (const FieldRow& row : PageFieldRows(pageIndex)) {
+// The rows in order; false at the first that did not arrive.
+bool ReadFieldRows(DeviceSession& session, int pageIndex, std::span<const FieldRow> rows) {
+    for (const FieldRow& row : rows) {
         if (!ReadFieldRow(session, pageIndex, row)) {
             return false;
         }
@@ -76,14 +73,14 @@ bool ReadBasic(DeviceSession& session) {
     ApplyWorkModeChange(record, session.view);
 
     return ReadFieldRow(session, kPageBasic, kSlaveAddressRow) &&
-           ReadFieldRow(session, kPageBasic, kSerialRow);
+           ReadFieldRow(session, kPageBasic, kSerialRow) &&
+           ReadFieldRows(session, kPageBasic, FieldRowsBesides(kPageBasic, kBasicStepRows));
 }
 
 bool ReadNetwork(DeviceSession& session) {
     for (const FieldRow& row : PageFieldRows(kPageNetwork)) {
-        const bool read = row == kRegistrationContentRow
-                              ? ReadRegistrationContent(session)
-                              : ReadFieldRow(session, kPageNetwork, row);
+        const bool read = row == kRegistrationContentRow ? ReadRegistrationContent(session)
+                                                         : ReadFieldRow(session, kPageNetwork, row);
         if (!read) {
             return false;
         }
@@ -92,11 +89,11 @@ bool ReadNetwork(DeviceSession& session) {
 }
 
 bool ReadTransMode(DeviceSession& session) {
-    return ReadFieldRows(session, kPageTransMode);
+    return ReadFieldRows(session, kPageTransMode, PageFieldRows(kPageTransMode));
 }
 
 bool ReadMqtt(DeviceSession& session) {
-    return ReadFieldRows(session, kPageMqtt);
+    return ReadFieldRows(session, kPageMqtt, PageFieldRows(kPageMqtt));
 }
 
 } // namespace kelsun

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,24 +23,6 @@ namespace kelsun {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-constexpr FieldRow kDeviceIdRow{FieldPlace::BroadcastRow, BroadcastRow::DeviceId};
-constexpr FieldRow kSlaveAddressRow{FieldPlace::PortBroadcast, BroadcastRow::SlaveAddressFirst};
-constexpr FieldRow kSerialRow{FieldPlace::PortRow, PortRow::SerialParameters};
-
-constexpr FieldRow OnPort(std::size_t row) {
-    return {FieldPlace::PortRow, row};
-}
-constexpr FieldRow kRegistrationContentRow = OnPort(PortRow::NetRegPkgContent);
-
-// The device takes the protocol again after the server's address, before the registration.
-constexpr std::array<FieldRow, 9> kNetworkRows{
-    OnPort(PortRow::NetworkProtocol), OnPort(PortRow::NetworkIp),
-    OnPort(PortRow::NetworkPort),     OnPort(PortRow::NetworkProtocol),
-    OnPort(PortRow::NetRegPkgSetting), kRegistrationContentRow,
-    OnPort(PortRow::HBPkgPeriod),     OnPort(PortRow::HBPkgResponseProcess),
-    OnPort(PortRow::HBPkgContent),
-};
 
 constexpr std::string_view kDeviceIdNotWritten = "设备ID不是8位十六进制数字，未写入设备ID";
 
@@ -51,8 +34,7 @@ bool KeepsStoredRegistration(const DeviceSession& session, const PageAccess& pag
     if (page.ComboIndex(NetworkControl::RegistrationSettingList) != kDeviceIdSetting) {
         return false;
     }
-    const std::vector<ConfigField> content =
-        FieldsAtRow(kPageNetwork, kRegistrationContentRow);
+    const std::vector<ConfigField> content = FieldsAtRow(kPageNetwork, kRegistrationContentRow);
     const auto rule = content.empty() ? std::nullopt : RuleOf(content.front());
     const auto shown = rule ? HexFieldValue(page, *rule) : std::nullopt;
     const auto id = session.record.GetDevice_ID();
@@ -114,14 +96,22 @@ void WriteBasic(DeviceSession& session) {
     if (session.Ended()) {
         return;
     }
-    WriteFieldRows(session, kPageBasic, std::array{kSlaveAddressRow});
+    std::vector<FieldRow> rows{kSlaveAddressRow};
+    std::ranges::copy(FieldRowsBesides(kPageBasic, kBasicStepRows), std::back_inserter(rows));
+    WriteFieldRows(session, kPageBasic, rows);
 }
 
 void WriteNetwork(DeviceSession& session) {
     if (!FieldsWritable(session, kPageNetwork)) {
         return;
     }
-    std::vector<FieldRow> rows(kNetworkRows.begin(), kNetworkRows.end());
+    // Key order, as devices have always been written, and the protocol once more after the
+    // server's address and port.
+    std::vector<FieldRow> rows = PageFieldRows(kPageNetwork);
+    const auto port = std::find(rows.begin(), rows.end(), kServerPortRow);
+    if (port != rows.end()) {
+        rows.insert(port + 1, kProtocolRow);
+    }
     if (KeepsStoredRegistration(session, session.view.Page(kPageNetwork))) {
         std::erase(rows, kRegistrationContentRow);
     }

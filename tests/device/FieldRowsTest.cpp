@@ -1,9 +1,9 @@
 // A page's fields composed into their register rows come back to the same controls, so that
 // every field of a shared row keeps its own bytes and bits.
 
+#include "device/FieldRows.h"
 #include "config/DeviceConfig.h"
 #include "device/FieldChecks.h"
-#include "device/FieldRows.h"
 #include "models/PageTable.h"
 #include "view/MapPageAccess.h"
 #include "view/TransModeControls.h"
