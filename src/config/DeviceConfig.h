@@ -70,42 +70,30 @@ public:
     bool SetHumidityLimits(std::span<const std::uint8_t> bytes);
 
     // ---- the port selected by COM_NO ----
+    // The selected port's settings, for code that reaches its fields by member.
+    PortConfig& SelectedPort() { return Port(); }
+    const PortConfig& SelectedPort() const { return Port(); }
     std::uint8_t GetWorkMode() const { return Port().WorkMode; }
     void SetWorkMode(std::uint8_t v) { Port().WorkMode = v; }
-    std::uint8_t GetProtocol_BaudRate() const { return Port().Protocol_BaudRate; }
-    void SetProtocol_BaudRate(std::uint8_t v) { Port().Protocol_BaudRate = v; }
-    std::uint8_t GetProtocol_DataBits() const { return Port().Protocol_DataBits; }
-    void SetProtocol_DataBits(std::uint8_t v) { Port().Protocol_DataBits = v; }
-    std::uint8_t GetProtocol_ParityCheck() const { return Port().Protocol_ParityCheck; }
-    void SetProtocol_ParityCheck(std::uint8_t v) { Port().Protocol_ParityCheck = v; }
-    std::uint8_t GetProtocol_StopBits() const { return Port().Protocol_StopBits; }
-    void SetProtocol_StopBits(std::uint8_t v) { Port().Protocol_StopBits = v; }
     std::uint8_t GetModbus_Slave_Address() const { return Port().Modbus_Slave_Address; }
     // The slave address of an explicit port; nothing for a port index of kPortCount or more.
     std::optional<std::uint8_t> GetModbus_Slave_Address(std::uint8_t port) const;
     void SetModbus_Slave_Address(std::uint8_t v) { Port().Modbus_Slave_Address = v; }
-    std::uint8_t GetNetwork_Protocol() const { return Port().Network_Protocol; }
-    void SetNetwork_Protocol(std::uint8_t v) { Port().Network_Protocol = v; }
     Bytes<kIpSize> GetNetwork_IP() const { return Port().Network_IP; }
     // Four octets, first octet first; a shorter buffer is refused.
     bool SetNetwork_IP(std::span<const std::uint8_t> octets);
     std::uint16_t GetNetwork_PORT() const { return Port().Network_PORT; }
     void SetNetwork_PORT(std::uint16_t v) { Port().Network_PORT = v; }
-    std::uint8_t GetNetRegPkgSetting() const { return Port().NetRegPkgSetting; }
-    void SetNetRegPkgSetting(std::uint8_t v) { Port().NetRegPkgSetting = v; }
     // Counted fields: the buffer starts with the length byte (see CountedBytes::Assign).
     CountedBytes GetNetRegPkgContent() const { return Port().NetRegPkgContent; }
     bool SetNetRegPkgContent(std::span<const std::uint8_t> buffer) {
         return Port().NetRegPkgContent.Assign(buffer);
     }
     std::uint8_t GetTransModeFlags() const { return Port().TransModeFlags; }
-    void SetTransModeFlags(std::uint8_t v) { Port().TransModeFlags = v; }
     std::uint8_t GetDownDataProcess() const { return Port().DownDataProcess; }
-    void SetDownDataProcess(std::uint8_t v) { Port().DownDataProcess = v; }
     std::uint16_t GetHBPkgPeriod() const { return Port().HBPkgPeriod; }
     void SetHBPkgPeriod(std::uint16_t v) { Port().HBPkgPeriod = v; }
     std::uint8_t GetHBPkgResponseProcess() const { return Port().HBPkgResponseProcess; }
-    void SetHBPkgResponseProcess(std::uint8_t v) { Port().HBPkgResponseProcess = v; }
     CountedBytes GetHBPkgContent() const { return Port().HBPkgContent; }
     bool SetHBPkgContent(std::span<const std::uint8_t> buffer) {
         return Port().HBPkgContent.Assign(buffer);
@@ -117,22 +105,13 @@ public:
     bool SetClient_ID(std::span<const std::uint8_t> bytes) {
         return Port().Client_ID.Assign(bytes);
     }
-    GbkText GetUser() const { return Port().User.Text(); }
-    bool SetUser(std::span<const std::uint8_t> bytes) { return Port().User.Assign(bytes); }
     GbkText GetPassword() const { return Port().Password.Text(); }
     bool SetPassword(std::span<const std::uint8_t> bytes) { return Port().Password.Assign(bytes); }
     GbkText GetPublish_Topic() const { return Port().Publish_Topic.Text(); }
     bool SetPublish_Topic(std::span<const std::uint8_t> bytes) {
         return Port().Publish_Topic.Assign(bytes);
     }
-    GbkText GetSubscribe_Topic() const { return Port().Subscribe_Topic.Text(); }
-    bool SetSubscribe_Topic(std::span<const std::uint8_t> bytes) {
-        return Port().Subscribe_Topic.Assign(bytes);
-    }
     std::uint16_t GetKeep_Alive_Time() const { return Port().Keep_Alive_Time; }
-    void SetKeep_Alive_Time(std::uint16_t v) { Port().Keep_Alive_Time = v; }
-    std::uint8_t GetClear_Session() const { return Port().Clear_Session; }
-    void SetClear_Session(std::uint8_t v) { Port().Clear_Session = v; }
 
     // ---- sub-records of the selected port: copies out, per-entry setters in ----
     KT310OnlineTH GetKT310OnlineTH() const { return Port().OnlineTH; }

@@ -3,6 +3,7 @@
 #include "common/AsciiText.h"
 #include "common/HexText.h"
 #include "common/IpAddressText.h"
+#include "models/PageTable.h"
 #include "view/PageAccess.h"
 
 namespace kelsun {
@@ -44,15 +45,50 @@ bool IsWholeHexBytes(std::string_view digits) {
     return digits.size() % 2 == 0 && IsHexText(digits);
 }
 
+std::optional<FieldKind> KindOf(FieldEncoding encoding) {
+    switch (encoding) {
+    case FieldEncoding::Number:
+        return FieldKind::Decimal;
+    case FieldEncoding::Text:
+        return FieldKind::Text;
+    case FieldEncoding::Ipv4:
+        return FieldKind::Ipv4;
+    case FieldEncoding::HexContent:
+        return FieldKind::HexBytes;
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace
+
+std::optional<FieldRule> RuleOf(const ConfigField& field) {
+    const std::optional<FieldKind> kind = KindOf(field.encoding);
+    if (!kind) {
+        return std::nullopt;
+    }
+    return FieldRule{field.shown.control,
+                     field.shown.label,
+                     *kind,
+                     *kind == FieldKind::Decimal ? field.minimum : 0,
+                     field.limit,
+                     field.shown.hexBox};
+}
+
+std::vector<FieldRule> PageFieldRules(int pageIndex) {
+    std::vector<FieldRule> rules;
+    for (const ConfigField& field :
+         SectionFields(PageSections.at(static_cast<std::size_t>(pageIndex)))) {
+        const std::optional<FieldRule> rule = RuleOf(field);
+        if (field.shown.page == pageIndex && !field.shown.label.empty() && rule) {
+            rules.push_back(*rule);
+        }
+    }
+    return rules;
+}
 
 std::optional<std::uint32_t> NumberFieldValue(const PageAccess& page, const FieldRule& field) {
     return ReadInRange(page.Text(field.controlId), field.min, field.max);
-}
-
-std::optional<std::array<std::uint8_t, 4>> IpFieldValue(const PageAccess& page,
-                                                        const FieldRule& field) {
-    return IpAddressOctets(page.Text(field.controlId));
 }
 
 std::optional<std::vector<std::uint8_t>> HexFieldValue(const PageAccess& page,
@@ -87,7 +123,7 @@ std::optional<std::string> FieldProblem(const PageAccess& page, const FieldRule&
         }
         return label + " 最长 " + std::to_string(field.max) + " 字节" + std::string(kNotWritten);
     case FieldKind::Ipv4:
-        if (IpFieldValue(page, field)) {
+        if (IpAddressOctets(page.Text(field.controlId))) {
             return std::nullopt;
         }
         return label + " 须为以点分隔的四个 0～255 之间的整数" + std::string(kNotWritten);

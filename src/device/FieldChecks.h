@@ -1,6 +1,7 @@
 #pragma once
 
-#include <array>
+#include "view/ConfigFields.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -33,24 +34,18 @@ struct FieldRule {
     int hexBoxId = 0;
 };
 
-// A decimal field and the values its register can hold.
-constexpr FieldRule NumberField(int controlId, std::string_view label, std::uint32_t min,
-                                std::uint32_t max) {
-    return {controlId, label, FieldKind::Decimal, min, max};
-}
-// A text field and the most bytes its register row leaves for it.
-constexpr FieldRule TextField(int controlId, std::string_view label, std::size_t maxBytes) {
-    return {controlId, label, FieldKind::Text, 0, static_cast<std::uint32_t>(maxBytes)};
-}
+// The rule of a page field, from its encoding and limits: numbers from their minimum to their
+// limit, texts and contents up to their limit in bytes, IPv4 addresses as four octets; nothing
+// for a field whose control cannot hold a wrong value (a list, a box).
+std::optional<FieldRule> RuleOf(const ConfigField& field);
+
+// The rules of the page's fields that its checks name (those with a label), in key order.
+std::vector<FieldRule> PageFieldRules(int pageIndex);
 
 // The field's value when its text is a decimal number within the field's range (blanks around
 // it allowed); nothing for an empty, non-numeric or out-of-range text, which must never reach the
 // device cut to the register's width.
 std::optional<std::uint32_t> NumberFieldValue(const PageAccess& page, const FieldRule& field);
-
-// The four octets of an IPv4 field; nothing for any other text.
-std::optional<std::array<std::uint8_t, 4>> IpFieldValue(const PageAccess& page,
-                                                        const FieldRule& field);
 
 // The bytes of a hex-bytes field (in plain form the text's own bytes); nothing for an odd number
 // of digits, a character that is no hex digit, or more bytes than the field holds.

@@ -1,6 +1,5 @@
 #include "device/RowWrites.h"
 
-#include "common/BigEndian.h"
 #include "device/DeviceView.h"
 #include "models/PageTable.h"
 #include "protocol/RegisterRows.h"
@@ -41,8 +40,8 @@ bool WriteRows(DeviceSession& session, int pageIndex, std::span<const RowWrite> 
     return true;
 }
 
-bool FieldsWritable(DeviceSession& session, int pageIndex, std::span<const FieldRule> fields) {
-    const auto problem = FindFieldProblem(session.view.Page(pageIndex), fields);
+bool FieldsWritable(DeviceSession& session, int pageIndex) {
+    const auto problem = FindFieldProblem(session.view.Page(pageIndex), PageFieldRules(pageIndex));
     if (!problem) {
         return true;
     }
@@ -58,12 +57,6 @@ std::string PageNotWrittenLine(int pageIndex, std::string_view reason) {
 
 std::uint8_t ListIndexByte(const PageAccess& page, int controlId) {
     return static_cast<std::uint8_t>(page.ComboIndex(controlId));
-}
-
-std::vector<std::uint8_t> BigEndianBytes(std::uint16_t value) {
-    std::vector<std::uint8_t> bytes(2);
-    WriteU16BE(bytes.data(), value);
-    return bytes;
 }
 
 } // namespace kelsun

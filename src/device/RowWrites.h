@@ -40,9 +40,10 @@ void ReportWriteError(DeviceSession& session, int pageIndex, std::size_t row,
 // Returns whether every row was written.
 bool WriteRows(DeviceSession& session, int pageIndex, std::span<const RowWrite> rows);
 
-// Whether every field of page `pageIndex` can be written; otherwise the technician is told which
-// field holds what, the log names the page, and nothing of the page is sent.
-bool FieldsWritable(DeviceSession& session, int pageIndex, std::span<const FieldRule> fields);
+// Whether every checked field of page `pageIndex` (PageFieldRules) can be written; otherwise the
+// technician is told which field holds what, the log names the page, and nothing of the page is
+// sent.
+bool FieldsWritable(DeviceSession& session, int pageIndex);
 
 // The log line of a page that was not written: its tab caption and why (the page's own message
 // box may have said more).
@@ -50,7 +51,5 @@ std::string PageNotWrittenLine(int pageIndex, std::string_view reason = {});
 
 // A list's selection as its register byte.
 std::uint8_t ListIndexByte(const PageAccess& page, int controlId);
-// A register value, high byte first.
-std::vector<std::uint8_t> BigEndianBytes(std::uint16_t value);
 
 } // namespace kelsun
