@@ -171,8 +171,9 @@ QString CKelsunDlg::ProgramFile(const QString& name) const {
 }
 
 void CKelsunDlg::UpdatePageTabs() {
-    tabHost_.UpdatePageTabs(TabSelectionsFromPages(
-        commands_.State().deviceType, [this](int pageIndex) -> PageAccess& { return Page(pageIndex); }));
+    tabHost_.UpdatePageTabs(
+        TabSelectionsFromPages(commands_.State().deviceType,
+                               [this](int pageIndex) -> PageAccess& { return Page(pageIndex); }));
 }
 
 void CKelsunDlg::ConnectCommands() {

@@ -14,8 +14,8 @@ void CKelsunDlg::OpenWatchWindow() {
             [this] { return PortOpen(); },
             [this] { return DeviceBusy(); },
             [this](std::chrono::system_clock::time_point time, const std::stop_token& stop) {
-                const ReadingRead read =
-                    ReadReadingSample(channel_->Link(), commands_.State().record.GetProduct(), time, stop);
+                const ReadingRead read = ReadReadingSample(
+                    channel_->Link(), commands_.State().record.GetProduct(), time, stop);
                 RefreshLog();
                 return read;
             },

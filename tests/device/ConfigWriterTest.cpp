@@ -450,7 +450,8 @@ TEST(ConfigWriterTest, EachFailingPageShowsTheErrorBoxOnceAndWriteAllGoesOn) {
               (std::vector<FailedStep>{WriteFailure(kPageBasic, 0, LinkError::NoReply),
                                        WriteFailure(kPageMqtt, 36, LinkError::NoReply)}));
     EXPECT_FALSE(rig.EndsInOk());
-    EXPECT_EQ(rig.state_.record.GetClient_ID(), GbkText()) << "kept only what the device acknowledged";
+    EXPECT_EQ(rig.state_.record.GetClient_ID(), GbkText())
+        << "kept only what the device acknowledged";
     EXPECT_EQ(rig.state_.record.GetKeep_Alive_Time(), 0);
 }
 

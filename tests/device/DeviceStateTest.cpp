@@ -1,5 +1,5 @@
-#include "device/BackupName.h"
 #include "device/DeviceState.h"
+#include "device/BackupName.h"
 
 #include <gtest/gtest.h>
 

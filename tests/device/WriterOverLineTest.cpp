@@ -21,7 +21,9 @@ protected:
     WriterOverLineTest() {
         state_.record.SetModbus_Slave_Address(1);
         FillWritablePages(view_);
-        view_.preparePageWrite_ = [this](int page) { return RecordPageWrite(state_.record, page, 0); };
+        view_.preparePageWrite_ = [this](int page) {
+            return RecordPageWrite(state_.record, page, 0);
+        };
     }
 
     std::uint16_t Holding(std::uint16_t address) const {
