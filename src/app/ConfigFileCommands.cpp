@@ -4,7 +4,6 @@
 #include "app/DifferencesDialog.h"
 #include "app/Prompt.h"
 #include "app/WholeFile.h"
-#include "config/ConfigFileCheck.h"
 #include "config/ConfigProfile.h"
 #include "device/BackupName.h"
 #include "device/ConfigFile.h"
@@ -16,6 +15,7 @@
 #include "monitor/TrafficLog.h"
 #include "pages/GbkText.h"
 #include "pages/Utf8Text.h"
+#include "view/ConfigFileCheck.h"
 #include "view/MqttControls.h"
 #include "view/PageAccess.h"
 

@@ -1,11 +1,11 @@
 #include "app/LineFileSummary.h"
 
-#include "config/ConfigFileCheck.h"
 #include "config/ConfigProfile.h"
 #include "line/DeviceValues.h"
 #include "line/LinePlan.h"
 #include "models/ModelTable.h"
 #include "pages/GbkText.h"
+#include "view/ConfigFileCheck.h"
 
 #include <QFileInfo>
 #include <QStringList>

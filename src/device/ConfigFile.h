@@ -1,9 +1,9 @@
 #pragma once
 
 #include "common/GbkText.h"
-#include "config/ConfigFileCheck.h"
 #include "config/ProfileValues.h"
 #include "models/DeviceType.h"
+#include "view/ConfigFileCheck.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,7 +2,6 @@
 
 #include "common/Cp936Text.h"
 #include "common/GbkText.h"
-#include "config/ConfigFields.h"
 #include "device/ConfigCompare.h"
 #include "device/ConfigFile.h"
 #include "device/ConfigReader.h"
@@ -12,6 +11,7 @@
 #include "link/DeviceLink.h"
 #include "models/ModelTable.h"
 #include "records/RecordStore.h"
+#include "view/ConfigFields.h"
 #include "view/MainWindowControls.h"
 
 #include <chrono>

@@ -1,9 +1,9 @@
 #include "line/DeviceValues.h"
 
-#include "config/ConfigFields.h"
 #include "config/ProfileValues.h"
 #include "line/ValueKeys.h"
 #include "line/ValueTemplateText.h"
+#include "view/ConfigFields.h"
 
 namespace kelsun {
 

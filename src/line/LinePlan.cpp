@@ -2,10 +2,10 @@
 
 #include "common/Cp936Text.h"
 #include "common/GbkText.h"
-#include "config/ConfigFileCheck.h"
 #include "device/ConfigFile.h"
 #include "models/ModelTable.h"
 #include "records/RecordStore.h"
+#include "view/ConfigFileCheck.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -2,7 +2,7 @@
 
 #include "common/AsciiText.h"
 #include "common/Cp936Text.h"
-#include "config/ConfigFields.h"
+#include "view/ConfigFields.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "config/ConfigFileCheck.h"
 #include "config/ProfileSection.h"
+#include "view/ConfigFileCheck.h"
 
 #include <optional>
 #include <span>

@@ -2,7 +2,7 @@
 
 #include "common/Cp936Text.h"
 #include "common/DecimalText.h"
-#include "config/ConfigFields.h"
+#include "view/ConfigFields.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 #include "common/AsciiText.h"
 #include "common/Cp936Text.h"
 #include "common/DecimalText.h"
-#include "config/ConfigFields.h"
 #include "config/PrivateProfile.h"
 #include "line/DeviceValues.h"
 #include "line/ValueKeys.h"
 #include "line/ValueTemplateText.h"
+#include "view/ConfigFields.h"
 
 #include <algorithm>
 #include <charconv>

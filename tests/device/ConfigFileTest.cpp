@@ -4,7 +4,6 @@
 #include "SimulatorLine.h"
 
 #include "common/HexText.h"
-#include "config/ConfigFields.h"
 #include "config/ConfigProfile.h"
 #include "config/DeviceConfig.h"
 #include "device/ConfigCompare.h"
@@ -21,6 +20,7 @@
 #include "protocol/RegisterRows.h"
 #include "protocol/RegisterTables.h"
 #include "sim/FactoryDefaults.h"
+#include "view/ConfigFields.h"
 #include "view/ListPageControls.h"
 #include "view/MainWindowControls.h"
 #include "view/MqttControls.h"

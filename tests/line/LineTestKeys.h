@@ -1,7 +1,7 @@
 #pragma once
 
-#include "config/ConfigFileCheck.h"
 #include "models/ModelTable.h"
+#include "view/ConfigFileCheck.h"
 
 #include <span>
 

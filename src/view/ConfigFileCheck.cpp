@@ -1,4 +1,4 @@
-#include "config/ConfigFileCheck.h"
+#include "view/ConfigFileCheck.h"
 
 #include "common/DecimalText.h"
 #include "common/HexText.h"

@@ -1,4 +1,4 @@
-#include "config/ConfigFileCheck.h"
+#include "view/ConfigFileCheck.h"
 #include "config/ConfigProfile.h"
 #include "config/ProfileValues.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "config/ConfigFields.h"
 #include "config/ProfileSection.h"
+#include "view/ConfigFields.h"
 
 #include <cstddef>
 #include <optional>
