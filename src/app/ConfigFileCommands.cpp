@@ -199,7 +199,7 @@ void ConfigFileCommands::Save() {
             QStringLiteral("保存配置"));
         return;
     }
-    AddDeviceSection(snapshot.values, c_.commands.Panel(), c_.deviceType, SavedAt());
+    AddDeviceSection(snapshot.values, c_.commands.State(), SavedAt());
     if (const auto unstorable = UnstorableValues(snapshot.values); !unstorable.empty()) {
         c_.prompt.Message(
             QStringLiteral("以下内容含NUL或换行，配置文件无法保存，配置未保存：\r\n%1")

@@ -42,7 +42,7 @@ bool DeviceCommands::Run(const QString& title, const Steps& steps) {
     stop_ = std::stop_source();
     OperationProgress progress(c_.window, title, stop_);
     Operation operation{*link, c_.log, c_.waiter, progress, stop_.get_token()};
-    DeviceSession session{operation, c_.record, *this, c_.deviceType};
+    DeviceSession session(operation, state_, *this);
     session_ = &session;
     c_.waiter.LetInputReach(&progress.Dialog());
     steps(session);
@@ -110,8 +110,8 @@ void DeviceCommands::FactoryReset() {
         if (result.outcome != MaintenanceOutcome::DeviceBack) {
             return;
         }
-        c_.record.SetProduct(result.identity.product);
-        c_.record.SetFirmware(result.identity.firmware);
+        state_.record.SetProduct(result.identity.product);
+        state_.record.SetFirmware(result.identity.firmware);
         // The device is back in its factory work mode; the pages keep what they show.
         Page(kPageBasic).SetComboIndex(BasicControl::WorkModeList, 0);
         UpdatePageTabs();
@@ -125,8 +125,8 @@ void DeviceCommands::Restart() {
     Run(QStringLiteral("重启设备"), [this](DeviceSession& session) {
         const MaintenanceResult result = kelsun::Restart(session.operation);
         if (result.outcome == MaintenanceOutcome::DeviceBack) {
-            c_.record.SetProduct(result.identity.product);
-            c_.record.SetFirmware(result.identity.firmware);
+            state_.record.SetProduct(result.identity.product);
+            state_.record.SetFirmware(result.identity.firmware);
         }
     });
 }
@@ -164,15 +164,15 @@ void DeviceCommands::ConfigModeClicked(bool checked) {
 }
 
 void DeviceCommands::DevicePortChosen() {
-    OnPortListChosen(c_.record, *this);
+    OnPortListChosen(state_.record, *this);
 }
 
 void DeviceCommands::WorkModeChanged() {
-    ApplyWorkModeChange(c_.record, *this);
+    ApplyWorkModeChange(state_.record, *this);
 }
 
 void DeviceCommands::SelectPort(int index) {
-    kelsun::SelectPort(c_.record, *this, index);
+    kelsun::SelectPort(state_.record, *this, index);
 }
 
 void DeviceCommands::WritePage(PageWriteCode code) {
@@ -230,9 +230,9 @@ void DeviceCommands::ShowEntry(int pageIndex, int item) {
 }
 
 void DeviceCommands::AttachKt310Record(bool withThresholds) {
-    c_.pages.kt310.AttachRecord(c_.record);
+    c_.pages.kt310.AttachRecord(state_.record);
     if (withThresholds) {
-        c_.pages.kt310Threshold.AttachRecord(c_.record);
+        c_.pages.kt310Threshold.AttachRecord(state_.record);
     }
 }
 
@@ -241,7 +241,7 @@ void DeviceCommands::ShowKt310Format() {
 }
 
 void DeviceCommands::ShowKt310Thresholds() {
-    c_.pages.kt310Threshold.AttachRecord(c_.record);
+    c_.pages.kt310Threshold.AttachRecord(state_.record);
 }
 
 PageWrite DeviceCommands::PreparePageWrite(int pageIndex) {

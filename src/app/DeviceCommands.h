@@ -1,7 +1,7 @@
 #pragma once
 
+#include "device/DeviceState.h"
 #include "device/DeviceView.h"
-#include "models/DeviceType.h"
 #include "models/PageTable.h"
 #include "view/PageRequests.h"
 
@@ -22,7 +22,6 @@ class CConfigKT310;
 class CConfigKT310Threshold;
 class CConfigPollCMD;
 class ConfigPage;
-class DeviceConfig;
 class DeviceLink;
 class GuiWaiter;
 class Prompt;
@@ -50,8 +49,6 @@ struct DeviceCommandsContext {
     Prompt& prompt;
     TrafficLog& log;
     GuiWaiter& waiter;
-    DeviceConfig& record;
-    DeviceType& deviceType;
     std::function<DeviceLink*()> link; // nullptr until the channel runs
     std::function<bool()> portOpen;
     std::function<void()> updatePageTabs;
@@ -68,7 +65,8 @@ struct DeviceCommandsContext {
 // here. It checks the port, asks the technician, runs the operation under a progress dialog
 // whose Cancel stops it between transactions, and lets the operation reach the pages and the
 // information panel as a DeviceView. One operation at a time: a request that comes while one
-// runs (a timer tick, a second click) is not started.
+// runs (a timer tick, a second click) is not started. It owns the device's state, which the
+// window's pages and files reach through State().
 class DeviceCommands final : public DeviceView {
 public:
     explicit DeviceCommands(DeviceCommandsContext context);
@@ -93,6 +91,10 @@ public:
     // A list or KT310-C page's write button, with what the page prepared.
     void WritePrepared(int pageIndex, const PageWrite& write);
     void ReadPage(PageReadCode code, int item);
+
+    // The connected device as the operations found and read it; the pages show its record.
+    DeviceState& State() { return state_; }
+    const DeviceState& State() const { return state_; }
 
     bool Running() const { return session_ != nullptr; }
     // Asks the running operation to stop (the window is closing); it ends at its next wait.
@@ -123,6 +125,7 @@ private:
     bool RefusedWithPortClosed();
 
     DeviceCommandsContext c_;
+    DeviceState state_;
     DeviceSession* session_ = nullptr;
     std::stop_source stop_;
 };

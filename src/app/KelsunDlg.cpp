@@ -60,7 +60,7 @@ CKelsunDlg::CKelsunDlg(WindowServices services, LaunchOptions options, QWidget* 
                       jsonTemplatePage_,
                       kt310Page_,
                       kt310ThresholdPage_},
-          tabHost_, panel_, prompt_, trafficLog_, waiter_, record_, deviceType_,
+          tabHost_, panel_, prompt_, trafficLog_, waiter_,
           [this]() -> DeviceLink* { return channel_ ? &channel_->Link() : nullptr; },
           [this] { return PortOpen(); }, [this] { UpdatePageTabs(); }, [this] { RefreshLog(); },
           [this](DeviceSession& session) { return configFiles_.BeforeWriteAll(session); },
@@ -72,7 +72,8 @@ CKelsunDlg::CKelsunDlg(WindowServices services, LaunchOptions options, QWidget* 
                   QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
               }
           }}),
-      configFiles_(ConfigFileContext{*this, commands_, record_, deviceType_, prompt_, trafficLog_,
+      configFiles_(ConfigFileContext{*this, commands_, commands_.State().record,
+                                     commands_.State().deviceType, prompt_, trafficLog_,
                                      [this] { RefreshLog(); }, [this] { return PortOpen(); }}) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -104,8 +105,8 @@ ConfigPage& CKelsunDlg::Page(int pageIndex) const {
 void CKelsunDlg::OnInitDialog() {
     setWindowIcon(AppIcon());
     ui_->editPeriod->setText(QStringLiteral("6000"));
-    record_.SetCOM_NO(0);
-    record_.SetWorkMode(0);
+    commands_.State().record.SetCOM_NO(0);
+    commands_.State().record.SetWorkMode(0);
     ui_->checkRestartAfterWrite->setChecked(true);
     InitPortControls();
     ComboBoxOptions startup = DefaultPortSettings();
@@ -137,10 +138,10 @@ StartupProfile CKelsunDlg::CreatePages() {
     jsonTemplatePage_.SetMessage(showMessage);
     kt310Page_.SetMessage(showMessage);
     kt310ThresholdPage_.SetMessage(showMessage);
-    deviceType_ = DeviceType::Kt320;
+    commands_.State().deviceType = DeviceType::Kt320;
     pageTable_ = byIndex;
     for (int page : {kPagePollCmd, kPageJson, kPageJsonTemplate}) {
-        Page(page).AttachRecord(record_);
+        Page(page).AttachRecord(commands_.State().record);
     }
     commands_.SelectPort(0);
     tabHost_.CreateTabs();
@@ -170,8 +171,9 @@ QString CKelsunDlg::ProgramFile(const QString& name) const {
 }
 
 void CKelsunDlg::UpdatePageTabs() {
-    tabHost_.UpdatePageTabs(TabSelectionsFromPages(
-        deviceType_, [this](int pageIndex) -> PageAccess& { return Page(pageIndex); }));
+    tabHost_.UpdatePageTabs(
+        TabSelectionsFromPages(commands_.State().deviceType,
+                               [this](int pageIndex) -> PageAccess& { return Page(pageIndex); }));
 }
 
 void CKelsunDlg::ConnectCommands() {

@@ -60,7 +60,7 @@ class SerialStatus;
 class PortChangeWatch;
 
 // The main window (dialog template 149). It owns every long-lived object: the nine pages, the port
-// session, the traffic log, the device record and the profile, and it runs the device commands.
+// session, the traffic log, the profile and the device commands (which own the device's state).
 // Its controls are found by their template ids (Control), as tests and helpers do.
 class CKelsunDlg : public QDialog, private PageRequests {
     Q_OBJECT
@@ -74,9 +74,9 @@ public:
     QWidget* Control(int controlId) const;
     ConfigPage& Page(int pageIndex) const;
     const TabHost& Tabs() const { return tabHost_; }
-    DeviceType IdentifiedType() const { return deviceType_; }
+    DeviceType IdentifiedType() const { return commands_.State().deviceType; }
     TrafficLog& Log() { return trafficLog_; }
-    const DeviceConfig& Record() const { return record_; }
+    const DeviceConfig& Record() const { return commands_.State().record; }
     DeviceCommands& Commands() { return commands_; }
     ConfigFileCommands& ConfigFiles() { return configFiles_; }
     // Whether timed sending's timer (id 1) runs, and its period.
@@ -214,10 +214,8 @@ private:
     QHash<int, QWidget*> controls_;
     TabHost tabHost_;
 
-    // The device record (all zero at first) and the start-up profile, for the window's life.
-    DeviceConfig record_{};
+    // The start-up profile, for the window's life.
     CConfigProfile profile_;
-    DeviceType deviceType_ = DeviceType::None;
 
     TrafficLog trafficLog_;
     LogView logView_;

@@ -14,12 +14,12 @@ void CKelsunDlg::OpenWatchWindow() {
             [this] { return PortOpen(); },
             [this] { return DeviceBusy(); },
             [this](std::chrono::system_clock::time_point time, const std::stop_token& stop) {
-                const ReadingRead read =
-                    ReadReadingSample(channel_->Link(), record_.GetProduct(), time, stop);
+                const ReadingRead read = ReadReadingSample(
+                    channel_->Link(), commands_.State().record.GetProduct(), time, stop);
                 RefreshLog();
                 return read;
             },
-            [this] { return record_.GetProduct(); },
+            [this] { return commands_.State().record.GetProduct(); },
         };
         // A child: it never outlives this window, so it never reads through a destroyed one.
         watchWindow_ = new CWatchDialog(std::move(link), this);

@@ -62,8 +62,7 @@ std::string SavedAtText(const std::tm& time) {
 std::optional<std::string> PagesFileText(CliRunner& runner, HeadlessDevice& pages,
                                          PasswordInFile password) {
     ProfileValues values = Snapshot(pages, password);
-    AddDeviceSection(values, pages.view.Panel(), pages.deviceType,
-                     SavedAtText(LocalTime(runner.Now())));
+    AddDeviceSection(values, pages, SavedAtText(LocalTime(runner.Now())));
     if (const std::vector<FieldProblem> unstorable = UnstorableValues(values);
         !unstorable.empty()) {
         runner.Fail("cannot save " + Cp936ToUtf8(GbkText(KeyAndValue(unstorable.front()))) +

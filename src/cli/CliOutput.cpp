@@ -7,6 +7,7 @@
 #include "common/HexText.h"
 #include "config/DeviceConfig.h"
 #include "device/DeviceSession.h"
+#include "device/DeviceState.h"
 #include "models/ModelTable.h"
 #include "view/MainWindowControls.h"
 #include "view/PageAccess.h"
@@ -47,34 +48,30 @@ std::string_view ModelName(DeviceType deviceType) {
     return ModelOf(deviceType).name;
 }
 
-std::string SerialNumberOf(const DeviceConfig& record) {
-    const auto bytes = record.GetDevice_SN();
-    std::string text(bytes.begin(), std::find(bytes.begin(), bytes.end(), 0));
-    const std::size_t last = text.find_last_not_of(' ');
-    text.erase(last == std::string::npos ? 0 : last + 1);
-    text.erase(0, text.find_first_not_of(' '));
-    return Cp936ToUtf8(GbkText(text));
+std::string SerialNumberOf(const DeviceState& device) {
+    return Cp936ToUtf8(TrimmedSerialNumber(device.Identity()));
 }
 
 std::string DeviceIdOf(const DeviceConfig& record) {
     return BytesToHexText(record.GetDevice_ID());
 }
 
-IdentityReport IdentityFromPanel(std::string port, const DeviceConfig& record,
-                                 DeviceType deviceType, const PageAccess& panel) {
+IdentityReport IdentityReportOf(std::string port, const DeviceState& device,
+                                const PageAccess& panel) {
+    const FoundIdentity identity = device.Identity();
     return {std::move(port),
-            deviceType,
+            device.deviceType,
             Text(panel, MainControl::StatusText),
-            Text(panel, MainControl::FirmwareEdit),
-            Text(panel, MainControl::ImeiEdit),
-            Text(panel, MainControl::SerialNumberEdit),
-            Text(panel, MainControl::ImsiEdit),
-            Text(panel, MainControl::IccidEdit),
+            Cp936ToUtf8(identity.firmware),
+            Cp936ToUtf8(identity.imei),
+            Cp936ToUtf8(identity.serialNumber),
+            Cp936ToUtf8(identity.imsi),
+            Cp936ToUtf8(identity.iccid),
             Text(panel, MainControl::SignalEdit),
             Text(panel, MainControl::TemperatureEdit),
             Text(panel, MainControl::HumidityEdit),
-            record.GetModbus_Slave_Address(),
-            DeviceIdOf(record)};
+            device.record.GetModbus_Slave_Address(),
+            DeviceIdOf(device.record)};
 }
 
 void PrintPorts(std::ostream& out, const std::vector<PortEntry>& ports) {

@@ -16,11 +16,13 @@ namespace kelsun {
 class DeviceConfig;
 class PageAccess;
 struct CliOptions;
+struct DeviceState;
 struct ShownFailure;
 enum class CliCommand : std::uint8_t;
 enum class ExitCode : int;
 
-// What identify shows: the device type and the information panel, texts in UTF-8.
+// What identify shows: the device type, its identity and what the information panel shows of its
+// status and readings, texts in UTF-8.
 struct IdentityReport {
     std::string port;
     DeviceType deviceType = DeviceType::None;
@@ -37,10 +39,10 @@ struct IdentityReport {
     std::string deviceId; // the Device_ID's four bytes as hex
 };
 
-IdentityReport IdentityFromPanel(std::string port, const DeviceConfig& record,
-                                 DeviceType deviceType, const PageAccess& panel);
+IdentityReport IdentityReportOf(std::string port, const DeviceState& device,
+                                const PageAccess& panel);
 // The serial number identification read (UTF-8, up to its first NUL, blanks trimmed).
-std::string SerialNumberOf(const DeviceConfig& record);
+std::string SerialNumberOf(const DeviceState& device);
 // The Device_ID as eight hex digits.
 std::string DeviceIdOf(const DeviceConfig& record);
 // "KT320", "KT310-B", "KT310-C", "RV", "RW"; empty for a code the family does not have.

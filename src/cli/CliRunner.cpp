@@ -76,7 +76,7 @@ bool CliRunner::ReadDeviceId(HeadlessDevice& pages) {
 
 void CliRunner::NoteIdentity(const HeadlessDevice& pages) {
     result_["model"] = ModelName(pages.deviceType);
-    result_["serialNumber"] = SerialNumberOf(pages.record);
+    result_["serialNumber"] = SerialNumberOf(pages);
     result_["slaveAddress"] = pages.record.GetModbus_Slave_Address();
     result_["deviceId"] = DeviceIdOf(pages.record);
 }

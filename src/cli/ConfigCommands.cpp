@@ -9,6 +9,7 @@
 #include "device/ConfigCompare.h"
 #include "device/ConfigFile.h"
 #include "device/ConfigWriter.h"
+#include "device/DeviceState.h"
 #include "models/ModelTable.h"
 #include "models/PageTable.h"
 
@@ -108,11 +109,11 @@ ExitCode Backup(CliRunner& runner, HeadlessDevice& pages) {
     if (!text) {
         return ExitCode::BadFile;
     }
-    const std::string serial = SerialNumberOf(pages.record);
+    const GbkText serial = TrimmedSerialNumber(pages.Identity());
     const std::tm time = LocalTime(runner.Now());
     for (int attempt = 1; attempt <= kMostAttempts; ++attempt) {
         const std::string path = (std::filesystem::path(runner.Options().backupDir) /
-                                  BackupFileName(serial, time, attempt))
+                                  BackupFileName(serial.Bytes(), time, attempt))
                                      .string();
         const SaveResult saved = SaveFile(path, *text, FileModeFor(password), Existing::Refuse);
         if (saved.error.empty()) {

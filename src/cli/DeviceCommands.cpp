@@ -42,8 +42,8 @@ ExitCode RunIdentify(CliRunner& runner) {
     if (const ExitCode code = runner.Identify(pages); code != ExitCode::Success) {
         return code;
     }
-    const IdentityReport identity = IdentityFromPanel(runner.Options().line.csPort, pages.record,
-                                                      pages.deviceType, pages.view.Panel());
+    const IdentityReport identity =
+        IdentityReportOf(runner.Options().line.csPort, pages, pages.view.Panel());
     if (runner.Options().json) {
         runner.Result()["identity"] = IdentityJson(identity);
     } else {

@@ -3,14 +3,13 @@
 #include "common/HexText.h"
 #include "config/ConfigProfile.h"
 #include "config/DeviceConfig.h"
-#include "device/DeviceSession.h"
+#include "device/DeviceState.h"
 #include "device/DeviceView.h"
 #include "device/PortSelection.h"
 #include "models/ModelTable.h"
 #include "models/PageTable.h"
 #include "view/BasicControls.h"
 #include "view/ListPageControls.h"
-#include "view/MainWindowControls.h"
 #include "view/PageAccess.h"
 #include "view/ProfileEntries.h"
 #include "view/ProfileKeys.h"
@@ -128,12 +127,12 @@ PagesSnapshot SnapshotPages(DeviceView& view, DeviceConfig& record, DeviceType d
     return snapshot;
 }
 
-void AddDeviceSection(ProfileValues& values, const PageAccess& panel, DeviceType deviceType,
-                      std::string_view savedAt) {
-    values.Set(ProfileSection::Device, kModel, ModelOf(deviceType).name);
-    values.Set(ProfileSection::Device, kFirmware, panel.Text(MainControl::FirmwareEdit));
-    values.Set(ProfileSection::Device, kImei, panel.Text(MainControl::ImeiEdit));
-    values.Set(ProfileSection::Device, kSerialNumber, panel.Text(MainControl::SerialNumberEdit));
+void AddDeviceSection(ProfileValues& values, const DeviceState& device, std::string_view savedAt) {
+    const FoundIdentity identity = device.Identity();
+    values.Set(ProfileSection::Device, kModel, ModelOf(device.deviceType).name);
+    values.Set(ProfileSection::Device, kFirmware, identity.firmware.Bytes());
+    values.Set(ProfileSection::Device, kImei, identity.imei.Bytes());
+    values.Set(ProfileSection::Device, kSerialNumber, identity.serialNumber.Bytes());
     values.Set(ProfileSection::Device, kSavedAt, savedAt);
 }
 

@@ -17,7 +17,7 @@ namespace kelsun {
 class CConfigProfile;
 class DeviceConfig;
 class DeviceView;
-class PageAccess;
+struct DeviceState;
 
 // Configuration files: what the pages show, saved in the sections and keys of the start-up
 // profile (plus the KT310-C blocks, the network contents' hex mode and the device it came from),
@@ -40,10 +40,9 @@ struct PagesSnapshot {
 PagesSnapshot SnapshotPages(DeviceView& view, DeviceConfig& record, DeviceType deviceType,
                             PasswordInFile password);
 
-// The [Device] section: the model identification found, firmware, IMEI and serial number from
-// the information panel, and when the file was saved.
-void AddDeviceSection(ProfileValues& values, const PageAccess& panel, DeviceType deviceType,
-                      std::string_view savedAt);
+// The [Device] section: the model identification found, the firmware, IMEI and serial number it
+// read, and when the file was saved.
+void AddDeviceSection(ProfileValues& values, const DeviceState& device, std::string_view savedAt);
 
 // Every value of the file that the device type's sections cannot take (ConfigFileCheck.h); the
 // file must not be loaded or written while there is one.

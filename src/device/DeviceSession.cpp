@@ -21,6 +21,10 @@ LinkResult UnaddressedWrite() {
 
 } // namespace
 
+DeviceSession::DeviceSession(Operation& operation, DeviceState& state, DeviceView& view)
+    : operation(operation), state(state), record(state.record), view(view),
+      deviceType(state.deviceType) {}
+
 DeviceTarget DeviceSession::Target() const {
     const std::uint8_t port = record.GetCOM_NO();
     return {port, record.GetModbus_Slave_Address(port).value_or(kUnknownSlaveAddress)};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/DeviceState.h"
 #include "device/FailureReport.h"
 #include "device/Operation.h"
 #include "link/DeviceLink.h"
@@ -14,7 +15,6 @@
 
 namespace kelsun {
 
-class DeviceConfig;
 class DeviceView;
 
 struct MaintenanceResult;
@@ -27,12 +27,20 @@ enum class OkLine : std::uint8_t { Logged, LeftToCaller };
 // address not read from the connected device, to which nothing is written.
 inline constexpr std::uint8_t kUnknownSlaveAddress = 0;
 
-// Everything one device operation of the window works on: the running operation (link, log,
-// waiter, progress, stop), the device record, the window's view and the device type. Port
-// requests go to the record's current port (COM_NO) at that port's slave address, looked up
-// at each request, since identification and reads change both.
+// Everything one device operation works on: the running operation (link, log, waiter, progress,
+// stop), the state of the device it finds and reads (record and device type, which outlive the
+// session) and the view that shows them. Port requests go to the record's current port (COM_NO)
+// at that port's slave address, looked up at each request, since identification and reads change
+// both.
 struct DeviceSession {
+    DeviceSession(Operation& operation, DeviceState& state, DeviceView& view);
+    // One operation's report belongs to one session.
+    DeviceSession(const DeviceSession&) = delete;
+    DeviceSession& operator=(const DeviceSession&) = delete;
+
     Operation& operation;
+    DeviceState& state;
+    // The state's parts, as the operations name them.
     DeviceConfig& record;
     DeviceView& view;
     DeviceType& deviceType;

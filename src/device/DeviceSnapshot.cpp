@@ -6,7 +6,6 @@
 #include "device/DeviceSession.h"
 #include "device/HeadlessDevice.h"
 #include "device/Identification.h"
-#include "view/MainWindowControls.h"
 
 namespace kelsun {
 
@@ -26,8 +25,8 @@ DeviceSnapshot ReadDeviceSnapshot(Operation& operation, const DeviceConfig& reco
     snapshot.values =
         SnapshotPages(device.view, device.record, device.deviceType, PasswordInFile::Included)
             .values;
-    AddDeviceSection(snapshot.values, device.view.Panel(), device.deviceType, savedAt);
-    snapshot.serialNumber = device.view.Panel().Text(MainControl::SerialNumberEdit);
+    AddDeviceSection(snapshot.values, device, savedAt);
+    snapshot.serialNumber = TrimmedSerialNumber(device.Identity()).Bytes();
     return snapshot;
 }
 

@@ -20,7 +20,7 @@ struct DeviceSnapshot {
     DeviceType deviceType = DeviceType::None;
     // The configuration as a file holds it (MQTT password included), with the [Device] section.
     ProfileValues values;
-    // From the identification, for naming a backup file (code page 936).
+    // From the identification, blanks trimmed, for naming a backup file (code page 936).
     std::string serialNumber;
 };
 

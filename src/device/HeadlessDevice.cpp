@@ -2,7 +2,6 @@
 
 namespace kelsun {
 
-HeadlessDevice::HeadlessDevice(Operation& operation)
-    : session{operation, record, view, deviceType} {}
+HeadlessDevice::HeadlessDevice(Operation& operation) : session(operation, *this, view) {}
 
 } // namespace kelsun

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "config/DeviceConfig.h"
 #include "device/DeviceSession.h"
+#include "device/DeviceState.h"
 #include "device/HeadlessPages.h"
-#include "models/DeviceType.h"
 
 #include <cstddef>
 
@@ -11,15 +10,13 @@ namespace kelsun {
 
 struct Operation;
 
-// One device's pages, record and device type without a window, filled by the operations run on
-// it. kelsun-cli and the production line's stations configure devices through it.
-struct HeadlessDevice {
+// One device's state with its pages, without a window, filled by the operations run on it.
+// kelsun-cli and the production line's stations configure devices through it.
+struct HeadlessDevice : DeviceState {
     explicit HeadlessDevice(Operation& operation);
     HeadlessDevice(const HeadlessDevice&) = delete;
     HeadlessDevice& operator=(const HeadlessDevice&) = delete;
 
-    DeviceConfig record;
-    DeviceType deviceType = DeviceType::None;
     HeadlessPages view{record, deviceType};
     DeviceSession session;
     // How many of the session's failed steps whoever runs it has reported.

@@ -3,6 +3,7 @@
 #include "config/DeviceConfig.h"
 #include "device/DeviceMaintenance.h"
 #include "device/DeviceSession.h"
+#include "device/DeviceState.h"
 #include "device/DeviceView.h"
 #include "device/Identification.h"
 #include "device/ReadingSample.h"
@@ -51,10 +52,10 @@ std::string Formatted(const char* format, auto value) {
     return {buffer.data(), static_cast<std::size_t>(std::max(length, 0))};
 }
 
-void ShowIdentity(PageAccess& panel, const DeviceConfig& record) {
-    const ModelDescriptor& model = ModelOf(static_cast<DeviceType>(record.GetProduct()));
+void ShowIdentity(PageAccess& panel, const DeviceState& device) {
+    const ModelDescriptor& model = ModelOf(static_cast<DeviceType>(device.record.GetProduct()));
     panel.SetText(MainControl::ProductEdit, std::string(model.panelName));
-    panel.SetText(MainControl::FirmwareEdit, Formatted("%02d", int{record.GetFirmware()}));
+    panel.SetText(MainControl::FirmwareEdit, device.Identity().firmware.Bytes());
 }
 
 // Signal strength; false when the operation was ended.
@@ -108,7 +109,7 @@ bool ReadIdentification(DeviceSession& session) {
         session.ReportIdentification(FailedAction::Identify, identity.failure);
         return false;
     }
-    ShowIdentity(panel, record);
+    ShowIdentity(panel, session.state);
     for (const IdentifierRow& identifier : kIdentifierRows) {
         const OptionalRow reply =
             ReadOptionalRow(session, -1, RowSource::Broadcast, identifier.row, identifier.size);

@@ -19,8 +19,10 @@
 #include "models/PageTable.h"
 #include "protocol/RegisterRows.h"
 #include "protocol/RegisterTables.h"
+#include "sim/FactoryDefaults.h"
 #include "view/ConfigFields.h"
 #include "view/ListPageControls.h"
+#include "view/MainWindowControls.h"
 #include "view/MqttControls.h"
 #include "view/NetworkControls.h"
 #include "view/PageAccess.h"
@@ -36,16 +38,14 @@
 namespace kelsun::testing {
 namespace {
 
-// Pages with their record and device type, connected to the simulator's device.
-struct Pages {
+// A device's state with its pages, connected to the simulator's device.
+struct Pages : DeviceState {
     explicit Pages(DeviceLink& link, TrafficLog& log, Waiter& waiter)
         : operation{link, log, waiter, progress, {}} {}
     NoProgress progress;
     Operation operation;
-    DeviceConfig record;
-    DeviceType deviceType = DeviceType::None;
     HeadlessPages view{record, deviceType};
-    DeviceSession session{operation, record, view, deviceType};
+    DeviceSession session{operation, *this, view};
 
     std::string Saved() {
         const PagesSnapshot snapshot =
@@ -137,15 +137,29 @@ TEST_P(ConfigFileTest, ThePasswordIsLeftOutUnlessAskedFor) {
 
 TEST_P(ConfigFileTest, ASavedFileNamesTheIdentifiedModelAndPassesItsOwnCheck) {
     Pages device(Link(), log_, waiter_);
+    // As the window does on opening the port, then 读设备配置.
     ASSERT_TRUE(ConnectDevice(device.session));
+    ASSERT_TRUE(ReadIdentification(device.session));
     ReadAll(device.session);
     ProfileValues values =
         SnapshotPages(device.view, device.record, device.deviceType, PasswordInFile::Included)
             .values;
-    AddDeviceSection(values, device.view.Panel(), device.deviceType, "2024-05-06 07:08:09");
+    // The identity comes from what identification read, whatever the panel shows by then.
+    for (const int control :
+         {MainControl::FirmwareEdit, MainControl::ImeiEdit, MainControl::SerialNumberEdit}) {
+        device.view.Panel().SetText(control, "edited");
+    }
+    AddDeviceSection(values, device, "2024-05-06 07:08:09");
     const CConfigProfile file = FileOf(values.Text());
 
-    EXPECT_EQ(file.ReadText(ProfileSection::Device, 0), ModelOf(GetParam()).name);
+    const ModelDescriptor& model = ModelOf(GetParam());
+    EXPECT_EQ(file.ReadText(ProfileSection::Device, 0), model.name);
+    const int firmware = model.defaultFirmware;
+    EXPECT_EQ(file.ReadText(ProfileSection::Device, 1),
+              (firmware < 10 ? "0" : "") + std::to_string(firmware));
+    EXPECT_EQ(file.ReadText(ProfileSection::Device, 2), SimulatedImei);
+    EXPECT_EQ(file.ReadText(ProfileSection::Device, 3),
+              "SN" + std::string(model.commandLineName) + "0000000001");
     EXPECT_EQ(CheckFileFor(file, GetParam()).size(), 0U) << values.Text();
     EXPECT_FALSE(FindModelMismatch(file, GetParam()));
     const DeviceType other = GetParam() == DeviceType::Rv ? DeviceType::Rw : DeviceType::Rv;

@@ -16,7 +16,7 @@ const auto& kPort1 = PortRegisterTable[PortIndex::DevicePort1];
 class ConfigReaderTest : public FakeSessionFixture {
 protected:
     ConfigReaderTest() {
-        record_.SetModbus_Slave_Address(1);
+        state_.record.SetModbus_Slave_Address(1);
         view_.Page(kPageJson).SetComboIndex(DeviceJsonControl::IndexList, 2);
         view_.Page(kPageJsonTemplate).SetComboIndex(JsonTemplateControl::IndexList, 1);
     }
@@ -62,20 +62,20 @@ TEST_F(ConfigReaderTest, TheNetworkPageShowsWhatTheDeviceHolds) {
     EXPECT_TRUE(page.Checked(NetworkControl::RegistrationHexBox));
     EXPECT_EQ(page.Text(NetworkControl::HeartbeatPeriodEdit), "300");
     EXPECT_EQ(page.ComboIndex(NetworkControl::HeartbeatResponseList), 3);
-    EXPECT_EQ(record_.GetHBPkgResponseProcess(), 3);
+    EXPECT_EQ(state_.record.GetHBPkgResponseProcess(), 3);
     EXPECT_EQ(page.Text(NetworkControl::HeartbeatContentEdit), "55AA");
-    EXPECT_EQ(record_.GetNetwork_PORT(), 8080);
+    EXPECT_EQ(state_.record.GetNetwork_PORT(), 8080);
     EXPECT_EQ(view_.tabUpdates_, 1);
 }
 
 TEST_F(ConfigReaderTest, AMissingRegistrationContentIsSkipped) {
     const std::uint8_t kept[] = {2, 0x11, 0x22};
-    record_.SetNetRegPkgContent(kept);
+    state_.record.SetNetRegPkgContent(kept);
     device_.Silence(kPort1[PortRow::NetRegPkgContent]);
 
     ReadAll(session_);
 
-    EXPECT_EQ(record_.GetNetRegPkgContent().Length(), 2);
+    EXPECT_EQ(state_.record.GetNetRegPkgContent().Length(), 2);
     EXPECT_EQ(view_.tabUpdates_, 1);
     EXPECT_TRUE(OperationLog().ends_with(Status("OK")));
     EXPECT_EQ(session_.report.steps, std::vector<FailedStep>{});
@@ -143,10 +143,10 @@ TEST_F(ConfigReaderTest, AnUnpluggedDeviceEndsTheReadWithOneStatusLine) {
 }
 
 TEST_F(ConfigReaderTest, AKt310CWithFirmware22ReadsThresholdsWithoutShowingThem) {
-    deviceType_ = DeviceType::Kt310C;
-    record_.SetFirmware(22);
-    record_.SetCOM_NO(PortIndex::SensorPort);
-    record_.SetModbus_Slave_Address(1);
+    state_.deviceType = DeviceType::Kt310C;
+    state_.record.SetFirmware(22);
+    state_.record.SetCOM_NO(PortIndex::SensorPort);
+    state_.record.SetModbus_Slave_Address(1);
     const auto& sensor = PortRegisterTable[PortIndex::SensorPort];
     device_.Put(BroadcastRegisterTable[BroadcastRow::SlaveAddressFirst], {1, 0});
     device_.Put(sensor[PortRow::TemperatureLimits], {0x05, 0x23});
@@ -156,7 +156,7 @@ TEST_F(ConfigReaderTest, AKt310CWithFirmware22ReadsThresholdsWithoutShowingThem)
     const std::vector<std::string> sent = Sent();
     EXPECT_EQ(std::vector<std::string>(sent.end() - 3, sent.end()),
               (std::vector<std::string>{"01 03 8500", "01 03 8501", "01 03 8502"}));
-    EXPECT_EQ(record_.GetTemperatureLimits()[1], 0x23);
+    EXPECT_EQ(state_.record.GetTemperatureLimits()[1], 0x23);
     EXPECT_EQ(view_.kt310FormatShown_, 1);
     EXPECT_EQ(view_.kt310ThresholdsShown_, 0);
     EXPECT_EQ(view_.tabUpdates_, 1);

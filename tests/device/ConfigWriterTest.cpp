@@ -88,22 +88,22 @@ public:
     Rig()
         : link_(line_.Port(), line_.Collector(), line_.Log(), line_.WaiterForLine()),
           operation_{link_, line_.Log(), line_.WaiterForLine(), progress_, stop_.get_token()},
-          session_{operation_, record_, view_, deviceType_} {
-        record_.SetModbus_Slave_Address(1);
+          session_{operation_, state_, view_} {
+        state_.record.SetModbus_Slave_Address(1);
         line_.SetResponder([this](const Bytes& frame) { return Answer(frame); });
         view_.preparePageWrite_ = [this](int page) {
-            return RecordPageWrite(record_, page, shownEntry_);
+            return RecordPageWrite(state_.record, page, shownEntry_);
         };
         FillWritablePages(view_);
     }
 
     // A KT310-C works on its sensor port.
     void MakeType(DeviceType type, std::uint8_t firmware) {
-        deviceType_ = type;
-        record_.SetFirmware(firmware);
+        state_.deviceType = type;
+        state_.record.SetFirmware(firmware);
         if (type == DeviceType::Kt310C) {
-            record_.SetCOM_NO(static_cast<std::uint8_t>(PortIndex::SensorPort));
-            record_.SetModbus_Slave_Address(1);
+            state_.record.SetCOM_NO(static_cast<std::uint8_t>(PortIndex::SensorPort));
+            state_.record.SetModbus_Slave_Address(1);
         }
     }
 
@@ -159,9 +159,8 @@ public:
     RecordedProgress progress_;
     std::stop_source stop_;
     Operation operation_;
-    DeviceConfig record_;
+    DeviceState state_{.deviceType = DeviceType::Kt320};
     FakeDeviceView view_;
-    DeviceType deviceType_ = DeviceType::Kt320;
     DeviceSession session_;
     std::uint8_t shownEntry_ = 0;
     std::set<std::uint16_t> silent_;
@@ -253,7 +252,7 @@ TEST(ConfigWriterTest, WriteAllEncodesEachFieldAndKeepsWhatTheDeviceAcknowledged
         EXPECT_TRUE(rig.WasWritten(frame)) << name;
     }
 
-    const DeviceConfig& record = rig.record_;
+    const DeviceConfig& record = rig.state_.record;
     EXPECT_EQ(record.GetDevice_ID(), (DeviceConfig::Bytes<4>{0x12, 0x34, 0x56, 0x78}));
     EXPECT_EQ(record.GetWorkMode(), 2);
     EXPECT_EQ(record.GetNetwork_IP(), (DeviceConfig::Bytes<4>{192, 168, 0, 1}));
@@ -282,7 +281,7 @@ TEST(ConfigWriterTest, AnEntryIsWrittenFirstThenEveryOtherEntryOfItsList) {
     Bytes first{0x01, 0x10, 0x10, 0xAA, 0x00, 14, 28};
     first.insert(first.end(), 28, 0x33);
     EXPECT_EQ(rig.line_.Written().front(), WithCrc(first));
-    EXPECT_EQ(rig.record_.GetPollCommand().GetEntry(3)[0], 0x33);
+    EXPECT_EQ(rig.state_.record.GetPollCommand().GetEntry(3)[0], 0x33);
 }
 
 TEST(ConfigWriterTest, AnEntryImageThatFitsNoEntryIsNotSent) {
@@ -383,9 +382,9 @@ TEST(ConfigWriterTest, FieldsAtTheEndsOfTheirRangesAreWritten) {
 
     EXPECT_TRUE(rig.WasWritten(WithCrc({0xFF, 0x06, 0x00, 0x04, 247, 0x00})));
     EXPECT_TRUE(rig.WasWritten(WithCrc({0xF7, 0x06, 0x10, 0x12, 0xFF, 0xFF})));
-    EXPECT_EQ(rig.record_.GetPublish_Topic(), GbkText(std::string(98, 't')));
-    EXPECT_EQ(rig.record_.GetNetwork_IP(), (DeviceConfig::Bytes<4>{255, 0, 0, 255}));
-    EXPECT_EQ(rig.record_.GetHBPkgContent().Length(), 28);
+    EXPECT_EQ(rig.state_.record.GetPublish_Topic(), GbkText(std::string(98, 't')));
+    EXPECT_EQ(rig.state_.record.GetNetwork_IP(), (DeviceConfig::Bytes<4>{255, 0, 0, 255}));
+    EXPECT_EQ(rig.state_.record.GetHBPkgContent().Length(), 28);
     EXPECT_TRUE(rig.EndsInOk());
 }
 
@@ -404,13 +403,13 @@ TEST(ConfigWriterTest, DeviceIdRegistrationKeepsTheStoredContentUnlessItWasChang
         network.SetText(NetworkControl::RegistrationContentEdit, c.shown);
         network.SetChecked(NetworkControl::RegistrationHexBox, c.hexForm);
         const std::array<std::uint8_t, 3> stored{2, 0xC3, 0xD4};
-        rig.record_.SetNetRegPkgContent(stored);
-        const CountedBytes before = rig.record_.GetNetRegPkgContent();
+        rig.state_.record.SetNetRegPkgContent(stored);
+        const CountedBytes before = rig.state_.record.GetNetRegPkgContent();
 
         WriteAll(rig.session_);
 
         EXPECT_EQ(AnyWritten(rig.Written(), {"01:1015"}), c.written);
-        EXPECT_EQ(rig.record_.GetNetRegPkgContent() == before, !c.written);
+        EXPECT_EQ(rig.state_.record.GetNetRegPkgContent() == before, !c.written);
         EXPECT_TRUE(rig.WasWritten(WithCrc({0x01, 0x06, 0x10, 0x14, 0x01, 0x00})));
         EXPECT_TRUE(rig.EndsInOk());
     }
@@ -451,8 +450,9 @@ TEST(ConfigWriterTest, EachFailingPageShowsTheErrorBoxOnceAndWriteAllGoesOn) {
               (std::vector<FailedStep>{WriteFailure(kPageBasic, 0, LinkError::NoReply),
                                        WriteFailure(kPageMqtt, 36, LinkError::NoReply)}));
     EXPECT_FALSE(rig.EndsInOk());
-    EXPECT_EQ(rig.record_.GetClient_ID(), GbkText()) << "kept only what the device acknowledged";
-    EXPECT_EQ(rig.record_.GetKeep_Alive_Time(), 0);
+    EXPECT_EQ(rig.state_.record.GetClient_ID(), GbkText())
+        << "kept only what the device acknowledged";
+    EXPECT_EQ(rig.state_.record.GetKeep_Alive_Time(), 0);
 }
 
 TEST(ConfigWriterTest, AnUnansweredWorkModeGoesOnWithoutABoxButIsNoSuccess) {
@@ -462,7 +462,7 @@ TEST(ConfigWriterTest, AnUnansweredWorkModeGoesOnWithoutABoxButIsNoSuccess) {
     WriteAll(rig.session_);
 
     EXPECT_TRUE(AnyWritten(rig.Written(), {"FF:0004"}));
-    EXPECT_EQ(rig.record_.GetWorkMode(), 0);
+    EXPECT_EQ(rig.state_.record.GetWorkMode(), 0);
     EXPECT_TRUE(rig.view_.messages_.empty());
     EXPECT_TRUE(rig.Logged("写入失败：基本信息 第1行 无应答"));
     EXPECT_FALSE(rig.EndsInOk());
@@ -488,7 +488,7 @@ TEST(ConfigWriterTest, APageThatRefusesItsFieldsIsNoSuccessAndTheNextPageIsStill
         if (page == kPageKt310) {
             return PageRefusal{"上报周期最小值为120秒, 请重新设置！", "无线传感器设置！"};
         }
-        return RecordPageWrite(rig.record_, page, 0);
+        return RecordPageWrite(rig.state_.record, page, 0);
     };
 
     WriteAll(rig.session_);

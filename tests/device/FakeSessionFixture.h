@@ -63,10 +63,9 @@ protected:
     RecordedProgress progress_;
     std::stop_source stop_;
     Operation operation_{link_, line_.Log(), line_.WaiterForLine(), progress_, stop_.get_token()};
-    DeviceConfig record_;
+    DeviceState state_{.deviceType = DeviceType::Kt320};
     FakeDeviceView view_;
-    DeviceType deviceType_ = DeviceType::Kt320;
-    DeviceSession session_{operation_, record_, view_, deviceType_};
+    DeviceSession session_{operation_, state_, view_};
 };
 
 } // namespace kelsun::testing

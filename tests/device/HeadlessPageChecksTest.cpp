@@ -39,14 +39,14 @@ protected:
     HeadlessPageChecksTest() {
         // Identified on whichever port the model's pages write to.
         for (std::uint8_t port = 0; port < DeviceConfig::kPortCount; ++port) {
-            record_.SetCOM_NO(port);
-            record_.SetModbus_Slave_Address(1);
+            state_.record.SetCOM_NO(port);
+            state_.record.SetModbus_Slave_Address(1);
         }
-        record_.SetCOM_NO(0);
+        state_.record.SetCOM_NO(0);
     }
 
-    HeadlessPages pages_{record_, deviceType_};
-    DeviceSession headless_{operation_, record_, pages_, deviceType_};
+    HeadlessPages pages_{state_.record, state_.deviceType};
+    DeviceSession headless_{operation_, state_, pages_};
 };
 
 TEST_F(HeadlessPageChecksTest, ContentsStartInHexFormAsOnTheWindowsNetworkPage) {
@@ -57,7 +57,7 @@ TEST_F(HeadlessPageChecksTest, ContentsStartInHexFormAsOnTheWindowsNetworkPage) 
 
 TEST_P(HeadlessPageChecksTest, ARefusedFieldSendsNothingOfItsPage) {
     const RefusalCase& c = GetParam();
-    deviceType_ = c.page >= kPageKt310 ? DeviceType::Kt310C : DeviceType::Kt320;
+    state_.deviceType = c.page >= kPageKt310 ? DeviceType::Kt310C : DeviceType::Kt320;
     pages_.AttachKt310Record(true);
     pages_.Page(kPageKt310).SetText(Kt310Control::CollectPeriodEdit, "300");
     pages_.Page(c.page).SetText(c.controlId, c.text);

@@ -72,8 +72,8 @@ TEST_P(DetectionTest, TypePortAndTextsFollowTheClassReply) {
 
     EXPECT_TRUE(ConnectDevice(session_));
 
-    EXPECT_EQ(ProductCodeOf(deviceType_), test.type);
-    EXPECT_EQ(record_.GetCOM_NO(), test.port);
+    EXPECT_EQ(ProductCodeOf(state_.deviceType), test.type);
+    EXPECT_EQ(state_.record.GetCOM_NO(), test.port);
     EXPECT_EQ(view_.Panel().ComboIndex(MainControl::PortList), test.port);
     EXPECT_EQ(view_.Panel().Text(MainControl::StatusText), test.productText);
     EXPECT_EQ(view_.Page(kPageBasic).Text(BasicControl::WorkModeLabel), test.workModeLabel);
@@ -81,8 +81,8 @@ TEST_P(DetectionTest, TypePortAndTextsFollowTheClassReply) {
               test.workModeShown);
     EXPECT_EQ(view_.Page(kPageBasic).ControlVisible(BasicControl::WorkModeLabel),
               test.workModeShown);
-    EXPECT_EQ(record_.GetProduct(), test.model);
-    EXPECT_EQ(record_.GetFirmware(), 23);
+    EXPECT_EQ(state_.record.GetProduct(), test.model);
+    EXPECT_EQ(state_.record.GetFirmware(), 23);
     EXPECT_EQ(OperationLog().substr(OperationLog().size() - Status("连接设备成功").size()),
               Status("连接设备成功"));
 }
@@ -122,10 +122,10 @@ TEST_P(IncompleteIdentificationTest, FailsWithAMessageAndRefusesEveryWrite) {
     const IncompleteCase& test = GetParam();
     // What the previous device left: its type and its slave address on every port.
     for (std::uint8_t port = 0; port < DeviceConfig::kPortCount; ++port) {
-        record_.SetCOM_NO(port);
-        record_.SetModbus_Slave_Address(7);
+        state_.record.SetCOM_NO(port);
+        state_.record.SetModbus_Slave_Address(7);
     }
-    SelectPort(record_, view_, 0);
+    SelectPort(state_.record, view_, 0);
     device_.Put(kIdentity, {0xC2, 30}); // a KT320: the model code's low bits name port 3
     device_.Put(kDeviceClass, {0x01, 0x00});
     device_.Put(kSlaveAddress, {1, 0});
@@ -135,7 +135,7 @@ TEST_P(IncompleteIdentificationTest, FailsWithAMessageAndRefusesEveryWrite) {
 
     EXPECT_TRUE(OperationLog().ends_with(Status(test.message))) << OperationLog();
     EXPECT_EQ(session_.report.steps, std::vector<FailedStep>{test.failure});
-    EXPECT_NE(record_.GetCOM_NO(), 2) << "no port is guessed from the model code";
+    EXPECT_NE(state_.record.GetCOM_NO(), 2) << "no port is guessed from the model code";
     const std::size_t identificationFrames = line_.Written().size();
 
     EXPECT_FALSE(WriteAll(session_));
@@ -203,7 +203,7 @@ TEST_F(IdentificationTest, ASilentDeviceIsAskedThreeTimesThenReportedMissing) {
 
     EXPECT_FALSE(ConnectDevice(session_));
 
-    EXPECT_EQ(deviceType_, DeviceType::None);
+    EXPECT_EQ(state_.deviceType, DeviceType::None);
     EXPECT_EQ(line_.Written(), (std::vector<Bytes>{kIdentify, kIdentify, kIdentify}));
     // Three unanswered requests with a 300 ms pause between them (none after the last).
     const milliseconds unanswered = 3 * DeviceLink::kFirstByteBound;
@@ -218,14 +218,14 @@ TEST_F(IdentificationTest, ASilentDeviceIsAskedThreeTimesThenReportedMissing) {
 }
 
 TEST_F(IdentificationTest, ProductAndFirmwareComeOnlyFromAnAnsweredIdentification) {
-    record_.SetProduct(0xC1);
-    record_.SetFirmware(7);
+    state_.record.SetProduct(0xC1);
+    state_.record.SetFirmware(7);
     device_.Silence(kIdentity);
 
     EXPECT_FALSE(ConnectDevice(session_));
 
-    EXPECT_EQ(record_.GetProduct(), 0xC1);
-    EXPECT_EQ(record_.GetFirmware(), 7);
+    EXPECT_EQ(state_.record.GetProduct(), 0xC1);
+    EXPECT_EQ(state_.record.GetFirmware(), 7);
 }
 
 TEST_F(IdentificationTest, TheSlaveAddressAndWorkModeOfTheConnectedPortAreRead) {
@@ -238,8 +238,8 @@ TEST_F(IdentificationTest, TheSlaveAddressAndWorkModeOfTheConnectedPortAreRead) 
 
     EXPECT_EQ(Sent(),
               (std::vector<std::string>{"FF 04 0000", "FF 03 FFC1", "FF 03 0004", "FF 03 0003"}));
-    EXPECT_EQ(record_.GetModbus_Slave_Address(), 7);
-    EXPECT_EQ(record_.GetWorkMode(), 2);
+    EXPECT_EQ(state_.record.GetModbus_Slave_Address(), 7);
+    EXPECT_EQ(state_.record.GetWorkMode(), 2);
     EXPECT_EQ(view_.Page(kPageBasic).ComboIndex(BasicControl::WorkModeList), 2);
     EXPECT_FALSE(view_.HasTab(kPageKt310));
     EXPECT_FALSE(view_.HasTab(kPageKt310Threshold));
@@ -255,7 +255,7 @@ TEST_F(IdentificationTest, Kt310CFirmware22HasNoThresholdTab) {
     EXPECT_EQ(view_.tabs_.TabPages(), (std::vector<int>{kPageBasic, kPageNetwork, kPageKt310}));
     EXPECT_TRUE(view_.kt310Attached_);
     EXPECT_FALSE(view_.thresholdsAttached_);
-    EXPECT_EQ(record_.GetCOM_NO(), PortIndex::SensorPort);
+    EXPECT_EQ(state_.record.GetCOM_NO(), PortIndex::SensorPort);
 }
 
 TEST_F(IdentificationTest, Kt310CFirmware23HasTheThresholdTab) {
@@ -297,16 +297,16 @@ TEST_F(IdentificationTest, IdentifiersAreShownUpToTheirFirstZeroByte) {
     ASSERT_TRUE(ReadIdentification(session_));
 
     EXPECT_EQ(view_.Panel().Text(MainControl::ImeiEdit), "8612");
-    EXPECT_EQ(record_.GetDevice_IMEI()[5], 'x');
+    EXPECT_EQ(state_.record.GetDevice_IMEI()[5], 'x');
     EXPECT_EQ(view_.Panel().Text(MainControl::SerialNumberEdit), "kept");
     EXPECT_EQ(view_.Panel().Text(MainControl::SignalEdit), "23");
-    EXPECT_EQ(record_.GetSignalStrength()[1], 1);
+    EXPECT_EQ(state_.record.GetSignalStrength()[1], 1);
     EXPECT_EQ(view_.Panel().Text(MainControl::ProductEdit), "KT320");
     EXPECT_EQ(Sent().back(), "FF 04 0035") << "no readings for a KT320";
 }
 
 TEST_F(IdentificationTest, MissingReadingsAreClearedByIdentificationButKeptByRefresh) {
-    record_.SetProduct(0xC1);
+    state_.record.SetProduct(0xC1);
     device_.Put(kIdentity, {0xC1, 5});
     device_.Silence(BroadcastRegisterTable[BroadcastRow::Readings]);
     view_.Panel().SetText(MainControl::TemperatureEdit, "20.00");
@@ -333,38 +333,38 @@ TEST_F(IdentificationTest, FindDeviceEndsInOkOrInItsMessageBox) {
     EXPECT_EQ(session_.report.steps, (std::vector<FailedStep>{{.action = FailedAction::Identify,
                                                                .row = BroadcastRow::Identification,
                                                                .error = LinkError::NoReply}}));
-    EXPECT_EQ(deviceType_, DeviceType::Kt320) << "the device type is not touched";
+    EXPECT_EQ(state_.deviceType, DeviceType::Kt320) << "the device type is not touched";
 }
 
 TEST_F(IdentificationTest, ThePortListGoesBackWhenTheSensorPortIsChosenByHand) {
-    SelectPort(record_, view_, 1);
+    SelectPort(state_.record, view_, 1);
     view_.Panel().SetComboIndex(MainControl::PortList, 2);
-    OnPortListChosen(record_, view_);
+    OnPortListChosen(state_.record, view_);
     EXPECT_EQ(view_.Panel().ComboIndex(MainControl::PortList), 1);
-    EXPECT_EQ(record_.GetCOM_NO(), 1);
+    EXPECT_EQ(state_.record.GetCOM_NO(), 1);
 
     view_.Panel().SetComboIndex(MainControl::PortList, 0);
-    OnPortListChosen(record_, view_);
-    EXPECT_EQ(record_.GetCOM_NO(), 0);
+    OnPortListChosen(state_.record, view_);
+    EXPECT_EQ(state_.record.GetCOM_NO(), 0);
 
-    SelectPort(record_, view_, 3);
-    EXPECT_EQ(record_.GetCOM_NO(), 0) << "no such port";
+    SelectPort(state_.record, view_, 3);
+    EXPECT_EQ(state_.record.GetCOM_NO(), 0) << "no such port";
 }
 
 TEST_F(IdentificationTest, AWorkModeChangeOnTheSensorPortSelectsTheFirstPortInstead) {
-    SelectPort(record_, view_, 2);
+    SelectPort(state_.record, view_, 2);
     view_.Page(kPageBasic).SetComboIndex(BasicControl::WorkModeList, 3);
 
-    ApplyWorkModeChange(record_, view_);
+    ApplyWorkModeChange(state_.record, view_);
 
-    EXPECT_EQ(record_.GetCOM_NO(), 0);
+    EXPECT_EQ(state_.record.GetCOM_NO(), 0);
     EXPECT_EQ(view_.Panel().ComboIndex(MainControl::PortList), 0);
     EXPECT_EQ(view_.tabUpdates_, 0);
 
-    ApplyWorkModeChange(record_, view_);
-    EXPECT_EQ(record_.GetWorkMode(), 3) << "port 0 takes the mode";
+    ApplyWorkModeChange(state_.record, view_);
+    EXPECT_EQ(state_.record.GetWorkMode(), 3) << "port 0 takes the mode";
     EXPECT_EQ(view_.tabUpdates_, 1);
-    ApplyWorkModeChange(record_, view_);
+    ApplyWorkModeChange(state_.record, view_);
     EXPECT_EQ(view_.tabUpdates_, 1) << "list and record agree: nothing to do";
 }
 

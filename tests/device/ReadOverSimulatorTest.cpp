@@ -98,10 +98,9 @@ protected:
 
     NoProgress progress_;
     Operation operation_{Link(), log_, waiter_, progress_, {}};
-    DeviceConfig record_;
+    DeviceState state_{.deviceType = DeviceType::Kt320};
     FakeDeviceView view_;
-    DeviceType deviceType_ = DeviceType::Kt320;
-    DeviceSession session_{operation_, record_, view_, deviceType_};
+    DeviceSession session_{operation_, state_, view_};
 };
 
 TEST_P(ReadOverSimulatorTest, ConnectAndReadAllSendTheModelsRowsInOrder) {
@@ -114,7 +113,7 @@ TEST_P(ReadOverSimulatorTest, ConnectAndReadAllSendTheModelsRowsInOrder) {
     view_.Page(kPageJsonTemplate).SetComboIndex(JsonTemplateControl::IndexList, 0);
 
     ASSERT_TRUE(ConnectDevice(session_));
-    EXPECT_EQ(ProductCodeOf(deviceType_), test.type);
+    EXPECT_EQ(ProductCodeOf(state_.deviceType), test.type);
     EXPECT_EQ(Received(), Summaries(test.connect, test.port, 0));
     simulator_->ClearReceivedFrames();
 

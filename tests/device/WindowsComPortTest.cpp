@@ -54,10 +54,9 @@ protected:
     DeviceChannel channel_{port_, log_, waiter_};
     NoProgress progress_;
     Operation operation_{channel_.Link(), log_, waiter_, progress_, {}};
-    DeviceConfig record_;
+    DeviceState state_;
     FakeDeviceView view_;
-    DeviceType deviceType_ = DeviceType::None;
-    DeviceSession session_{operation_, record_, view_, deviceType_};
+    DeviceSession session_{operation_, state_, view_};
 };
 
 TEST_F(WindowsComPort, ConnectsAndReadsAllOfAKt320At115200Baud) {
@@ -66,7 +65,7 @@ TEST_F(WindowsComPort, ConnectsAndReadsAllOfAKt320At115200Baud) {
     view_.Page(kPageJsonTemplate).SetComboIndex(JsonTemplateControl::IndexList, 0);
 
     ASSERT_TRUE(ConnectDevice(session_));
-    EXPECT_EQ(deviceType_, DeviceType::Kt320);
+    EXPECT_EQ(state_.deviceType, DeviceType::Kt320);
     ReadAll(session_);
     EXPECT_EQ(session_.report.steps, std::vector<FailedStep>{});
     EXPECT_TRUE(log_.Text().ends_with("OK")) << log_.Text();

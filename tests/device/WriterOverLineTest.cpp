@@ -19,9 +19,11 @@ namespace {
 class WriterOverLineTest : public SimulatorLine {
 protected:
     WriterOverLineTest() {
-        record_.SetModbus_Slave_Address(1);
+        state_.record.SetModbus_Slave_Address(1);
         FillWritablePages(view_);
-        view_.preparePageWrite_ = [this](int page) { return RecordPageWrite(record_, page, 0); };
+        view_.preparePageWrite_ = [this](int page) {
+            return RecordPageWrite(state_.record, page, 0);
+        };
     }
 
     std::uint16_t Holding(std::uint16_t address) const {
@@ -31,10 +33,9 @@ protected:
 
     NoProgress progress_;
     Operation operation_{Link(), log_, waiter_, progress_, {}};
-    DeviceConfig record_;
+    DeviceState state_{.deviceType = DeviceType::Kt320};
     FakeDeviceView view_;
-    DeviceType deviceType_ = DeviceType::Kt320;
-    DeviceSession session_{operation_, record_, view_, deviceType_};
+    DeviceSession session_{operation_, state_, view_};
 };
 
 TEST_F(WriterOverLineTest, AKt320HoldsWhatThePagesShowAfterWriteAll) {
@@ -59,13 +60,13 @@ TEST_F(WriterOverLineTest, AKt310cWritesItsSensorPortFormatAndThresholds) {
     options.device.model = DeviceType::Kt310C;
     options.device.firmware = 23;
     Start(options);
-    deviceType_ = DeviceType::Kt310C;
-    record_.SetFirmware(23);
-    record_.SetCOM_NO(static_cast<std::uint8_t>(PortIndex::SensorPort));
-    record_.SetModbus_Slave_Address(1);
-    record_.SetCollectPeriod(300);
+    state_.deviceType = DeviceType::Kt310C;
+    state_.record.SetFirmware(23);
+    state_.record.SetCOM_NO(static_cast<std::uint8_t>(PortIndex::SensorPort));
+    state_.record.SetModbus_Slave_Address(1);
+    state_.record.SetCollectPeriod(300);
     const std::array<std::uint8_t, 2> limits{0x1E, 0x05};
-    record_.SetTemperatureLimits(limits);
+    state_.record.SetTemperatureLimits(limits);
 
     WriteAll(session_);
 

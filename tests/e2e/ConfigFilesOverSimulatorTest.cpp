@@ -173,9 +173,14 @@ TEST_F(ConfigFilesOverSimulatorTest, WriteAllWithBackupAndVerifySavesTheOldConfi
 
     const QStringList backups = QDir(File("backups")).entryList({QStringLiteral("*.ini")});
     ASSERT_EQ(backups.size(), 1);
+    // Named by the serial number identification read, as kelsun-cli names the same device's.
+    EXPECT_TRUE(backups.front().startsWith(QStringLiteral("SNkt3200000000001-")))
+        << backups.front().toStdString();
     QFile backup(QDir(File("backups")).filePath(backups.front()));
     ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(backup.readAll().contains("fieldtech")); // what the device held before
+    const QByteArray held = backup.readAll();
+    EXPECT_FALSE(held.contains("fieldtech")); // what the device held before
+    EXPECT_TRUE(held.contains("Serial_Number=SNkt3200000000001\r\n")) << held.toStdString();
     EXPECT_TRUE(LogText().contains(QStringLiteral("设备原配置已备份"))) << LogText().toStdString();
     EXPECT_TRUE(LogText().contains(QStringLiteral("校验通过"))) << LogText().toStdString();
     EXPECT_TRUE(LogText().trimmed().endsWith(QStringLiteral("OK"))) << "only after the check";
