@@ -232,7 +232,7 @@ TEST_F(MainWindowPortTest, PortEventsRebuildTheListByTheRules) {
 
     // The open port's adapter is unplugged: the list stays, the port stays open.
     ports.ports = std::vector<PortEntry>{{"ttyUSB1", "/dev/absent"}};
-    dialog->OnPortEvents({{PortEvent::Kind::Removal, "ttyUSB0"}});
+    dialog->PortArea().OnPortEvents({{PortEvent::Kind::Removal, "ttyUSB0"}});
     EXPECT_EQ(Items(List(1002)), (QStringList{"ttyUSB0", "ttyUSB1"}));
     EXPECT_TRUE(dialog->PortOpen());
 
@@ -240,8 +240,8 @@ TEST_F(MainWindowPortTest, PortEventsRebuildTheListByTheRules) {
     // selected, so that new line settings reopen that adapter and no other.
     ports.ports = std::vector<PortEntry>{
         {"ttyACM0", "/dev/absent2"}, {"ttyUSB0", device.Path()}, {"ttyUSB1", "/dev/absent"}};
-    dialog->OnPortEvents({{PortEvent::Kind::Arrival, "ttyACM0"}});
-    dialog->OnPortEvents({{PortEvent::Kind::Removal, "ttyUSB7"}});
+    dialog->PortArea().OnPortEvents({{PortEvent::Kind::Arrival, "ttyACM0"}});
+    dialog->PortArea().OnPortEvents({{PortEvent::Kind::Removal, "ttyUSB7"}});
     EXPECT_EQ(Items(List(1002)), (QStringList{"ttyACM0", "ttyUSB0", "ttyUSB1"}));
     EXPECT_EQ(List(1002)->currentIndex(), 1);
     EXPECT_TRUE(dialog->PortOpen());
@@ -254,7 +254,7 @@ TEST_F(MainWindowPortTest, PortEventsRebuildTheListByTheRules) {
 
     // An arrival rebuilds too; a failing enumeration says so.
     ports.ports = std::nullopt;
-    dialog->OnPortEvents({{PortEvent::Kind::Arrival, "ttyUSB2"}});
+    dialog->PortArea().OnPortEvents({{PortEvent::Kind::Arrival, "ttyUSB2"}});
     EXPECT_EQ(prompt.messages, QStringList{QStringLiteral("获取系统设备列表失败")});
     EXPECT_EQ(List(1002)->count(), 0);
 }

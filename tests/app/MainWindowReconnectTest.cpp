@@ -103,14 +103,14 @@ TEST_F(MainWindowReconnectTest, AHangUpClosesThePortAndTheSameAdapterComesBackWi
 
     // Another adapter of the same kind appears: it is not opened by surprise.
     ports.ports = std::vector<PortEntry>{{"ttyUSB0", second.Path(), kAdapterB}};
-    dialog->OnPortEvents({{PortEvent::Kind::Arrival, "ttyUSB0"}});
+    dialog->PortArea().OnPortEvents({{PortEvent::Kind::Arrival, "ttyUSB0"}});
     EXPECT_FALSE(dialog->PortOpen());
 
     // The same adapter comes back under another node: reopened at once, same line settings,
     // the device identified again, timed sending still on.
     ports.ports = std::vector<PortEntry>{{"ttyUSB0", "/dev/absent", kAdapterB},
                                          {"ttyUSB1", second.Path(), kAdapterA}};
-    dialog->OnPortEvents({{PortEvent::Kind::Arrival, "ttyUSB1"}});
+    dialog->PortArea().OnPortEvents({{PortEvent::Kind::Arrival, "ttyUSB1"}});
     ASSERT_TRUE(dialog->PortOpen()) << prompt.messages.join("|").toStdString();
     EXPECT_EQ(List(1002)->currentText(), QStringLiteral("ttyUSB1"));
     EXPECT_EQ(List(1007)->currentText(), QStringLiteral("115200"));
@@ -127,7 +127,7 @@ TEST_F(MainWindowReconnectTest, TimedSendingThatWasOffStaysOff) {
     Click(1012);
     UnplugFirst();
     ports.ports = std::vector<PortEntry>{{"ttyUSB0", second.Path(), kAdapterA}};
-    dialog->OnPortEvents({{PortEvent::Kind::Arrival, "ttyUSB0"}});
+    dialog->PortArea().OnPortEvents({{PortEvent::Kind::Arrival, "ttyUSB0"}});
     ASSERT_TRUE(dialog->PortOpen());
     EXPECT_FALSE(dialog->SendTimerActive());
 }
@@ -137,22 +137,22 @@ TEST_F(MainWindowReconnectTest, ClosingByHandOrSwitchingOffMeansNoReconnection) 
     Click(1012);
     Click(1012); // the user closes: nothing is waited for
     ports.ports = std::vector<PortEntry>{{"ttyUSB0", second.Path(), kAdapterA}};
-    dialog->OnPortEvents({{PortEvent::Kind::Arrival, "ttyUSB0"}});
+    dialog->PortArea().OnPortEvents({{PortEvent::Kind::Arrival, "ttyUSB0"}});
     EXPECT_FALSE(dialog->PortOpen());
 
     // Switched off in the port area's menu, and remembered by the next window.
-    auto menu = dialog->CreatePortMenu();
+    auto menu = dialog->Reconnection().CreateMenu();
     ASSERT_TRUE(ReconnectSwitch(*menu)->isChecked());
     ReconnectSwitch(*menu)->setChecked(false);
     dialog.reset();
     ports.ports = std::vector<PortEntry>{{"ttyUSB0", first.Path(), kAdapterA}};
     OpenWindow();
-    menu = dialog->CreatePortMenu();
+    menu = dialog->Reconnection().CreateMenu();
     EXPECT_FALSE(ReconnectSwitch(*menu)->isChecked());
     Click(1012);
     UnplugFirst();
     ports.ports = std::vector<PortEntry>{{"ttyUSB0", second.Path(), kAdapterA}};
-    dialog->OnPortEvents({{PortEvent::Kind::Arrival, "ttyUSB0"}});
+    dialog->PortArea().OnPortEvents({{PortEvent::Kind::Arrival, "ttyUSB0"}});
     EXPECT_FALSE(dialog->PortOpen());
     ReconnectSwitch(*menu)->setChecked(true); // leave the setting as the other tests expect
 }
