@@ -1,4 +1,5 @@
 #include "GuiTestSupport.h"
+#include "PtyDevice.h"
 #include "app/KelsunDlg.h"
 #include "view/MainWindowControls.h"
 
@@ -12,46 +13,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace kelsun {
 namespace {
-
-// A pseudo-terminal whose slave the window opens as its serial port; the test plays the device
-// on the master side.
-class PtyDevice {
-public:
-    PtyDevice() {
-        master_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
-        if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0) {
-            path_ = ptsname(master_);
-        }
-    }
-    ~PtyDevice() {
-        if (master_ >= 0) {
-            close(master_);
-        }
-    }
-    PtyDevice(const PtyDevice&) = delete;
-    PtyDevice& operator=(const PtyDevice&) = delete;
-
-    int Master() const { return master_; }
-    const std::string& Path() const { return path_; }
-    QByteArray ReadAll() const {
-        QByteArray bytes;
-        char buffer[256];
-        for (ssize_t n; (n = read(master_, buffer, sizeof buffer)) > 0;) {
-            bytes.append(buffer, n);
-        }
-        return bytes;
-    }
-
-private:
-    int master_ = -1;
-    std::string path_;
-};
 
 class MainWindowPortTest : public test::GuiTest {
 protected:
@@ -83,7 +48,7 @@ protected:
         emit List(id)->activated(index);
     }
 
-    PtyDevice device;
+    test::PtyDevice device;
     test::FakePortEnumerator ports;
     test::RecordingPrompt prompt;
     std::unique_ptr<CKelsunDlg> dialog;

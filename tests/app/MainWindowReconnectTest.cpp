@@ -1,4 +1,5 @@
 #include "GuiTestSupport.h"
+#include "PtyDevice.h"
 #include "app/KelsunDlg.h"
 #include "view/MainWindowControls.h"
 
@@ -13,39 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace kelsun {
 namespace {
-
-// A pseudo-terminal standing for an adapter: its slave is the port; closing the master is the
-// adapter leaving (the port hangs up).
-class PtyAdapter {
-public:
-    PtyAdapter() {
-        master_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
-        if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0) {
-            path_ = ptsname(master_);
-        }
-    }
-    ~PtyAdapter() { Unplug(); }
-    PtyAdapter(const PtyAdapter&) = delete;
-    PtyAdapter& operator=(const PtyAdapter&) = delete;
-
-    void Unplug() {
-        if (master_ >= 0) {
-            close(master_);
-            master_ = -1;
-        }
-    }
-    const std::string& Path() const { return path_; }
-
-private:
-    int master_ = -1;
-    std::string path_;
-};
 
 constexpr char kAdapterA[] = "serial:FTDI_FT232R_USB_UART_A10KX1";
 constexpr char kAdapterB[] = "serial:FTDI_FT232R_USB_UART_B77QZ9";
@@ -78,8 +48,8 @@ protected:
     }
     QAction* ReconnectSwitch(QMenu& menu) { return menu.actions().value(0); }
 
-    PtyAdapter first;
-    PtyAdapter second;
+    test::PtyDevice first;
+    test::PtyDevice second;
     test::FakePortEnumerator ports;
     test::RecordingPrompt prompt;
     std::unique_ptr<CKelsunDlg> dialog;
