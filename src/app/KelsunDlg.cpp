@@ -1,35 +1,28 @@
 #include "app/KelsunDlg.h"
 
+#include "app/AboutBox.h"
 #include "app/AppIcon.h"
-#include "app/LogFileChooser.h"
-#include "app/PortChangeWatch.h"
 #include "app/Prompt.h"
+#include "app/WindowSettings.h"
+#include "monitor/CommandList.h"
 #include "pages/DialogUnits.h"
-#include "pages/PageMessage.h"
 #include "pages/StartupProfile.h"
 #include "pages/TemplateControls.h"
-#include "pages/TypedTextFilter.h"
-#include "serial/SystemSerial.h"
+#include "pages/Utf8Text.h"
 #include "ui_KelsunDlg.h"
 #include "view/TabSelectionsFromPages.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QSettings>
+#include <QStandardPaths>
 
 namespace kelsun {
 
 namespace {
-
-// The product code that pages and tabs assume until a device is identified (KT320 gateway).
-
-std::unique_ptr<PortEnumerator> SystemPortsUnless(PortEnumerator* given) {
-    return given != nullptr ? nullptr : MakeSystemPortEnumerator();
-}
-
-std::unique_ptr<LogFileChooser> LogChooserUnless(LogFileChooser* given) {
-    return given != nullptr ? nullptr : std::make_unique<DialogLogFileChooser>();
-}
 
 std::unique_ptr<Ui::KelsunDlg> SetUpUi(QDialog* dialog) {
     auto ui = std::make_unique<Ui::KelsunDlg>();
@@ -38,31 +31,27 @@ std::unique_ptr<Ui::KelsunDlg> SetUpUi(QDialog* dialog) {
     return ui;
 }
 
+PortControls PortControlsOf(Ui::KelsunDlg& ui) {
+    return {*ui.comboPort,   *ui.comboBaud,      *ui.comboDataBits, *ui.comboStopBits,
+            *ui.comboParity, *ui.buttonOpenPort, *ui.labelStatus,   *ui.labelStatusIndicator};
+}
+
+SendControls SendControlsOf(Ui::KelsunDlg& ui) {
+    return {*ui.comboCommand, *ui.buttonSend, *ui.checkTimedSend, *ui.editPeriod};
+}
+
 } // namespace
 
 CKelsunDlg::CKelsunDlg(WindowServices services, LaunchOptions options, QWidget* parent)
     : QDialog(parent), services_(std::move(services)), prompt_(*services_.prompt),
       options_(std::move(options)), ui_(SetUpUi(this)), tabHost_(ui_->tabPages),
-      trafficLog_(services_.clock), logView_(trafficLog_, *ui_->editLog),
-      ownLogChooser_(LogChooserUnless(services_.logFileChooser)),
-      logChooser_(services_.logFileChooser != nullptr ? *services_.logFileChooser
-                                                      : *ownLogChooser_),
-      systemPorts_(SystemPortsUnless(services_.portEnumerator)),
-      portList_(services_.portEnumerator != nullptr ? *services_.portEnumerator : *systemPorts_,
-                options_.extraPorts),
+      log_(*this, *ui_->editLog, prompt_, services_.logFileChooser, services_.clock),
+      ports_(PortControlsOf(*ui_), prompt_, log_, services_.portEnumerator, options_.extraPorts),
       panel_([this](int controlId) { return Control(controlId); }, *this),
       commands_(DeviceCommandsContext{
-          *this,
-          DevicePages{{&basicPage_, &networkPage_, &mqttPage_, &transModePage_, &pollCmdPage_,
-                       &jsonPage_, &jsonTemplatePage_, &kt310Page_, &kt310ThresholdPage_},
-                      pollCmdPage_,
-                      jsonPage_,
-                      jsonTemplatePage_,
-                      kt310Page_,
-                      kt310ThresholdPage_},
-          tabHost_, panel_, prompt_, trafficLog_, waiter_,
-          [this]() -> DeviceLink* { return channel_ ? &channel_->Link() : nullptr; },
-          [this] { return PortOpen(); }, [this] { UpdatePageTabs(); }, [this] { RefreshLog(); },
+          *this, pages_.ForCommands(), tabHost_, panel_, prompt_, log_.Log(), waiter_,
+          [this] { return ports_.Link(); }, [this] { return ports_.IsOpen(); },
+          [this] { UpdatePageTabs(); }, [this] { log_.Refresh(); },
           [this](DeviceSession& session) { return configFiles_.BeforeWriteAll(session); },
           [this](DeviceSession& session) { return configFiles_.AfterWriteAll(session); },
           [this] {
@@ -72,92 +61,70 @@ CKelsunDlg::CKelsunDlg(WindowServices services, LaunchOptions options, QWidget* 
                   QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
               }
           }}),
-      configFiles_(ConfigFileContext{*this, commands_, commands_.State().record,
-                                     commands_.State().deviceType, prompt_, trafficLog_,
-                                     [this] { RefreshLog(); }, [this] { return PortOpen(); }}) {
+      configFiles_(ConfigFileContext{
+          *this, commands_, commands_.State().record, commands_.State().deviceType, prompt_,
+          log_.Log(), [this] { log_.Refresh(); }, [this] { return ports_.IsOpen(); }}),
+      line_(ports_, waiter_, commands_, log_), sender_(SendControlsOf(*ui_), line_, log_),
+      hotPlug_(ports_, line_),
+      reconnect_(ports_, line_, services_.settingsFile, {ui_->comboPort, ui_->buttonOpenPort}),
+      tools_(*this, line_, ports_, profile_, commands_.State().record, prompt_,
+             services_.settingsFile) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     controls_ = TemplateControls(*this);
-    // Digits only, typed or pasted; the filter is the edit's child.
-    new TypedTextFilter(*ui_->editPeriod, &TypedTextFilter::IsDigit);
-    SetUpLogControl();
-    SetUpReconnect();
-    ConnectCommands();
+    ConnectParts();
     OnInitDialog();
 }
 
 CKelsunDlg::~CKelsunDlg() {
     // The receive thread first (with the channel that runs it): it must not touch the window once
     // destruction begins.
-    channel_.reset();
-    portWatch_.reset();
+    ports_.StopReceiving();
 }
 
 QWidget* CKelsunDlg::Control(int controlId) const {
     return controls_.value(controlId, nullptr);
 }
 
-ConfigPage& CKelsunDlg::Page(int pageIndex) const {
-    return *pageTable_.at(static_cast<std::size_t>(pageIndex));
-}
-
 void CKelsunDlg::OnInitDialog() {
     setWindowIcon(AppIcon());
-    ui_->editPeriod->setText(QStringLiteral("6000"));
     commands_.State().record.SetCOM_NO(0);
     commands_.State().record.SetWorkMode(0);
     ui_->checkRestartAfterWrite->setChecked(true);
-    InitPortControls();
-    ComboBoxOptions startup = DefaultPortSettings();
-    startup.csPort = ui_->comboPort->currentText().toStdString();
-    ShowPortStatus(startup);
-    const StartupProfile loaded = CreatePages();
+    ports_.Init();
+    const StartupProfile loaded = CreatePages(
+        sender_.LoadCommandList(QDir(ProgramFolder()).filePath(FromUtf8(kCommandListFileName))));
     if (loaded.showTools) {
         ui_->buttonTools->show();
     }
     AttachAbout(loaded.file);
-    WatchPortChanges();
-    StartReceiveThread();
+    if (services_.watchHotPlug) {
+        hotPlug_.Start(*this);
+    }
+    ports_.StartReceiving(log_.Log(), waiter_, [this] {
+        log_.RequestRefresh();
+        waiter_.Wake();
+    });
 }
 
-StartupProfile CKelsunDlg::CreatePages() {
-    // Page windows in page-index order (the members were constructed in member order).
-    const std::array<ConfigPage*, kPageCount> byIndex = {
-        &basicPage_, &networkPage_,      &mqttPage_,  &transModePage_,     &pollCmdPage_,
-        &jsonPage_,  &jsonTemplatePage_, &kt310Page_, &kt310ThresholdPage_};
-    for (ConfigPage* page : byIndex) {
-        page->SetRequests(this);
-        ui_->tabPages->AddPage(page->PageIndex(), page);
-    }
-    const PageMessage showMessage = [this](const QString& text, const QString& caption) {
-        prompt_.Message(text, caption);
-    };
-    pollCmdPage_.SetMessage(showMessage);
-    jsonPage_.SetMessage(showMessage);
-    jsonTemplatePage_.SetMessage(showMessage);
-    kt310Page_.SetMessage(showMessage);
-    kt310ThresholdPage_.SetMessage(showMessage);
+StartupProfile CKelsunDlg::CreatePages(std::string startupStatus) {
+    pages_.Attach(*this, *ui_->tabPages, prompt_, commands_.State().record);
     commands_.State().deviceType = DeviceType::Kt320;
-    pageTable_ = byIndex;
-    for (int page : {kPagePollCmd, kPageJson, kPageJsonTemplate}) {
-        Page(page).AttachRecord(commands_.State().record);
-    }
     commands_.SelectPort(0);
     tabHost_.CreateTabs();
     // The list pages hold the record before the profile fills its lists through them.
-    StartupProfile startup = LoadStartupProfile(profile_, pageTable_, *this, ProfileFolders());
+    StartupProfile startup =
+        LoadStartupProfile(profile_, pages_.ByIndex(), *this, ProfileFolders());
     UpdatePageTabs();
-    LogLine("\"读设备配置\" -> 读取设备当前配置数据!\r\n");
-    LogLine("\"写设备配置\" -> 把当前配置数据写入设备!\r\n\r\n");
+    log_.Line("\"读设备配置\" -> 读取设备当前配置数据!\r\n");
+    log_.Line("\"写设备配置\" -> 把当前配置数据写入设备!\r\n\r\n");
     // What start-up left out (of the command list, the profile) below the two lines.
-    if (!startup.status.empty()) {
-        startupStatus_.push_back(startup.status);
+    for (const std::string* status : {&startupStatus, &startup.status}) {
+        if (!status->empty()) {
+            log_.Status(*status);
+        }
     }
-    for (const std::string& status : startupStatus_) {
-        LogStatus(status);
-    }
-    startupStatus_.clear();
     return startup;
 }
 
@@ -166,41 +133,37 @@ QString CKelsunDlg::ProgramFolder() const {
                                         : QString::fromStdString(services_.programDir);
 }
 
-QString CKelsunDlg::ProgramFile(const QString& name) const {
-    return QDir(ProgramFolder()).filePath(name);
+QStringList CKelsunDlg::ProfileFolders() const {
+    return StartupProfileFolders(ProgramFolder(), services_.userAndSystemProfiles);
 }
 
-void CKelsunDlg::UpdatePageTabs() {
-    tabHost_.UpdatePageTabs(
-        TabSelectionsFromPages(commands_.State().deviceType,
-                               [this](int pageIndex) -> PageAccess& { return Page(pageIndex); }));
+void CKelsunDlg::AttachAbout(const QString& profileFile) {
+    AttachAboutBox(*this, [this, profileFile] {
+        return AboutFacts{
+            profileFile,
+            ProfileFolders(),
+            WindowSettings(services_.settingsFile)->fileName(),
+            QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
+        };
+    });
 }
 
-void CKelsunDlg::ConnectCommands() {
+void CKelsunDlg::ConnectParts() {
     connect(ui_->tabPages, &PageTabControl::TabChosen, this,
             [this](int position) { tabHost_.ChooseTab(position); });
-    connect(ui_->buttonSend, &QPushButton::clicked, this, &CKelsunDlg::SendCommand);
-    connect(ui_->checkTimedSend, &QCheckBox::clicked, this, &CKelsunDlg::OnTimedSendClicked);
-    connect(ui_->editPeriod, &QLineEdit::textChanged, this, &CKelsunDlg::OnPeriodChanged);
-    ui_->editPeriod->installEventFilter(this);
-    connect(&sendTimer_, &QTimer::timeout, this, &CKelsunDlg::OnSendTimer);
     connect(&waiter_, &GuiWaiter::WaitEnded, this, &CKelsunDlg::RunDeferred, Qt::QueuedConnection);
-    connect(ui_->buttonOpenPort, &QPushButton::clicked, this, &CKelsunDlg::TogglePort);
-    connect(ui_->comboPort, &QComboBox::activated, this, [this](int index) {
-        portList_.Select(index);
-        ReopenPort();
-    });
-    for (QComboBox* list :
-         {ui_->comboBaud, ui_->comboDataBits, ui_->comboStopBits, ui_->comboParity}) {
-        connect(list, &QComboBox::activated, this, &CKelsunDlg::ReopenPort);
-    }
-    connect(ui_->buttonClearLog, &QPushButton::clicked, this, &CKelsunDlg::ClearLog);
+    connect(&ports_, &PortPanel::Opened, this, [this] { commands_.ConnectDevice(); });
+    connect(&reconnect_, &PortReconnect::Reconnected, this, [this] { commands_.ConnectDevice(); });
+    connect(&ports_, &PortPanel::Closed, &tools_, &ToolWindows::OnPortClosed);
+    connect(ui_->buttonClearLog, &QPushButton::clicked, &log_, &LogPanel::Clear);
     connect(ui_->buttonRefresh, &QPushButton::clicked, this,
             [this] { commands_.RefreshReadings(); });
-    connect(ui_->buttonWatch, &QPushButton::clicked, this, &CKelsunDlg::OpenWatchWindow);
+    connect(ui_->buttonWatch, &QPushButton::clicked, &tools_, &ToolWindows::OpenWatch);
     connect(ui_->buttonFindDevice, &QPushButton::clicked, this, [this] { commands_.FindDevice(); });
     configFiles_.AttachTo(*ui_->buttonConfigFile);
-    AttachLineWindow();
+    QMenu* fileMenu = ui_->buttonConfigFile->menu();
+    fileMenu->addSeparator();
+    fileMenu->addAction(QStringLiteral("产线模式…"), &tools_, &ToolWindows::OpenLine);
     connect(ui_->buttonReadConfig, &QPushButton::clicked, this, [this] { commands_.ReadAll(); });
     connect(ui_->buttonWriteConfig, &QPushButton::clicked, this, [this] { commands_.WriteAll(); });
     connect(ui_->buttonFactoryReset, &QPushButton::clicked, this,
@@ -210,17 +173,24 @@ void CKelsunDlg::ConnectCommands() {
             [this](bool checked) { commands_.ConfigModeClicked(checked); });
     connect(ui_->comboDevicePort, &QComboBox::activated, this,
             [this] { commands_.DevicePortChosen(); });
-    connect(ui_->buttonTools, &QPushButton::clicked, this, &CKelsunDlg::OpenToolWindow);
+    connect(ui_->buttonTools, &QPushButton::clicked, &tools_, &ToolWindows::OpenTool);
 }
 
-bool CKelsunDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ui_->editPeriod && event->type() == QEvent::FocusOut) {
-        OnPeriodKillFocus();
+void CKelsunDlg::UpdatePageTabs() {
+    tabHost_.UpdatePageTabs(
+        TabSelectionsFromPages(commands_.State().deviceType,
+                               [this](int pageIndex) -> PageAccess& { return Page(pageIndex); }));
+}
+
+void CKelsunDlg::RunDeferred() {
+    if (line_.Busy()) {
+        return; // another wait or the operation goes on; its end brings us back
     }
-    if (watched == ui_->editLog && FilterLogKeys(event)) {
-        return true;
+    hotPlug_.TakeUpHeldBack();
+    sender_.TakeUpHeldBack();
+    if (!line_.Busy()) {
+        tools_.OnLineFree();
     }
-    return QDialog::eventFilter(watched, event);
 }
 
 void CKelsunDlg::keyPressEvent(QKeyEvent* event) {
@@ -231,19 +201,20 @@ void CKelsunDlg::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void CKelsunDlg::LogStatus(std::string_view text) {
-    trafficLog_.LogStatus(text);
-    RefreshLog();
+void CKelsunDlg::closeEvent(QCloseEvent* event) {
+    if (commands_.Running()) {
+        // The operation ends at its next wait; the window closes once it has.
+        commands_.RequestStop();
+        closeAfterOperation_ = true;
+        event->ignore();
+        return;
+    }
+    tools_.CloseTools();
+    QDialog::closeEvent(event);
 }
 
-void CKelsunDlg::LogLine(std::string_view text) {
-    trafficLog_.LogLine(text);
-    RefreshLog();
-}
-
-void CKelsunDlg::ClearLog() {
-    trafficLog_.ClearLog();
-    RefreshLog();
+void CKelsunDlg::WritePage(PageWriteCode code) {
+    commands_.WritePage(code);
 }
 
 void CKelsunDlg::PageSelection(PageSelectionKind kind) {
@@ -252,6 +223,14 @@ void CKelsunDlg::PageSelection(PageSelectionKind kind) {
     } else if (kind == kSelectionTabSet) {
         UpdatePageTabs();
     }
+}
+
+void CKelsunDlg::WritePrepared(int pageIndex, const PageWrite& write) {
+    commands_.WritePrepared(pageIndex, write);
+}
+
+void CKelsunDlg::ReadPage(PageReadCode code, int itemIndex) {
+    commands_.ReadPage(code, itemIndex);
 }
 
 } // namespace kelsun

@@ -59,8 +59,8 @@ protected:
     }
     // Waits, on the event loop, for the save that was started to end.
     void WaitForSave() {
-        QSignalSpy finished(&dialog->LogWriter(), &LogFileWriter::Finished);
-        if (dialog->LogWriter().Running()) {
+        QSignalSpy finished(&dialog->LogArea().Writer(), &LogFileWriter::Finished);
+        if (dialog->LogArea().Writer().Running()) {
             ASSERT_TRUE(finished.wait(10000));
         }
     }
@@ -83,7 +83,7 @@ TEST_F(MainWindowLogTest, MenuSavesTheWholeLogIncludingWhatCameWhileTheDialogWas
     const std::string expected =
         dialog->Log().Text() + "\r\n\r\n[00:30:00.500]收←◆ arrived while choosing";
 
-    auto menu = dialog->CreateLogMenu();
+    auto menu = dialog->LogArea().CreateMenu();
     MenuAction(*menu, QStringLiteral("保存日志…"))->trigger();
     WaitForSave();
 
@@ -96,7 +96,7 @@ TEST_F(MainWindowLogTest, MenuSavesTheWholeLogIncludingWhatCameWhileTheDialogWas
 TEST_F(MainWindowLogTest, GbkSaveWritesCodePage936) {
     dialog->Log().LogStatus("连接设备成功");
     chooser.choice->encoding = LogEncoding::Gbk;
-    dialog->SaveLog();
+    dialog->LogArea().Save();
     const std::string text = dialog->Log().Text();
     WaitForSave();
     EXPECT_EQ(Saved().toStdString(), ToGbk(QString::fromStdString(text)));
@@ -106,7 +106,7 @@ TEST_F(MainWindowLogTest, AFailedWriteSaysSoAndLosesNothing) {
     dialog->Log().LogStatus("keep me");
     const QString shown = LogControl()->toPlainText();
     chooser.choice->path = folder.filePath(QStringLiteral("no-such-folder/log.txt"));
-    dialog->SaveLog();
+    dialog->LogArea().Save();
     WaitForSave();
     ASSERT_EQ(prompt.messages.size(), 1);
     EXPECT_TRUE(
@@ -117,18 +117,18 @@ TEST_F(MainWindowLogTest, AFailedWriteSaysSoAndLosesNothing) {
 
 TEST_F(MainWindowLogTest, CancelledDialogSavesNothing) {
     chooser.choice.reset();
-    dialog->SaveLog();
-    EXPECT_FALSE(dialog->LogWriter().Running());
+    dialog->LogArea().Save();
+    EXPECT_FALSE(dialog->LogArea().Writer().Running());
     EXPECT_TRUE(prompt.messages.isEmpty());
 }
 
 TEST_F(MainWindowLogTest, CopySelectAllAndClearFromTheMenu) {
     dialog->Log().LogLine("abc");
     dialog->Log().LogStatus("x");
-    auto menu = dialog->CreateLogMenu();
+    auto menu = dialog->LogArea().CreateMenu();
     EXPECT_FALSE(MenuAction(*menu, QStringLiteral("复制"))->isEnabled()); // nothing selected
     MenuAction(*menu, QStringLiteral("全选"))->trigger();
-    menu = dialog->CreateLogMenu();
+    menu = dialog->LogArea().CreateMenu();
     QAction* copy = MenuAction(*menu, QStringLiteral("复制"));
     ASSERT_TRUE(copy->isEnabled());
     copy->trigger();
@@ -162,7 +162,7 @@ TEST_F(MainWindowLogTest, CtrlSInTheLogSavesTheLogAndElsewhereTheWindowsShortcut
 }
 
 TEST_F(MainWindowLogTest, AnnotationsFollowTheMenuSwitch) {
-    auto menu = dialog->CreateLogMenu();
+    auto menu = dialog->LogArea().CreateMenu();
     QAction* annotate = MenuAction(*menu, QStringLiteral("解析Modbus帧"));
     ASSERT_TRUE(annotate->isCheckable());
     EXPECT_FALSE(annotate->isChecked());
@@ -172,7 +172,7 @@ TEST_F(MainWindowLogTest, AnnotationsFollowTheMenuSwitch) {
     EXPECT_TRUE(dialog->Log().Text().ends_with(
         "FF04000000012414\r\n    广播 04 读输入寄存器 地址0x0000 数量1 产品型号 固件版本"));
 
-    menu = dialog->CreateLogMenu();
+    menu = dialog->LogArea().CreateMenu();
     annotate = MenuAction(*menu, QStringLiteral("解析Modbus帧"));
     EXPECT_TRUE(annotate->isChecked());
     annotate->setChecked(false);

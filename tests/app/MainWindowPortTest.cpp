@@ -1,4 +1,5 @@
 #include "GuiTestSupport.h"
+#include "PtyDevice.h"
 #include "app/KelsunDlg.h"
 #include "view/MainWindowControls.h"
 
@@ -12,46 +13,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace kelsun {
 namespace {
-
-// A pseudo-terminal whose slave the window opens as its serial port; the test plays the device
-// on the master side.
-class PtyDevice {
-public:
-    PtyDevice() {
-        master_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
-        if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0) {
-            path_ = ptsname(master_);
-        }
-    }
-    ~PtyDevice() {
-        if (master_ >= 0) {
-            close(master_);
-        }
-    }
-    PtyDevice(const PtyDevice&) = delete;
-    PtyDevice& operator=(const PtyDevice&) = delete;
-
-    int Master() const { return master_; }
-    const std::string& Path() const { return path_; }
-    QByteArray ReadAll() const {
-        QByteArray bytes;
-        char buffer[256];
-        for (ssize_t n; (n = read(master_, buffer, sizeof buffer)) > 0;) {
-            bytes.append(buffer, n);
-        }
-        return bytes;
-    }
-
-private:
-    int master_ = -1;
-    std::string path_;
-};
 
 class MainWindowPortTest : public test::GuiTest {
 protected:
@@ -83,7 +48,7 @@ protected:
         emit List(id)->activated(index);
     }
 
-    PtyDevice device;
+    test::PtyDevice device;
     test::FakePortEnumerator ports;
     test::RecordingPrompt prompt;
     std::unique_ptr<CKelsunDlg> dialog;
@@ -232,7 +197,7 @@ TEST_F(MainWindowPortTest, PortEventsRebuildTheListByTheRules) {
 
     // The open port's adapter is unplugged: the list stays, the port stays open.
     ports.ports = std::vector<PortEntry>{{"ttyUSB1", "/dev/absent"}};
-    dialog->OnPortEvents({{PortEvent::Kind::Removal, "ttyUSB0"}});
+    dialog->PortArea().OnPortEvents({{PortEvent::Kind::Removal, "ttyUSB0"}});
     EXPECT_EQ(Items(List(1002)), (QStringList{"ttyUSB0", "ttyUSB1"}));
     EXPECT_TRUE(dialog->PortOpen());
 
@@ -240,8 +205,8 @@ TEST_F(MainWindowPortTest, PortEventsRebuildTheListByTheRules) {
     // selected, so that new line settings reopen that adapter and no other.
     ports.ports = std::vector<PortEntry>{
         {"ttyACM0", "/dev/absent2"}, {"ttyUSB0", device.Path()}, {"ttyUSB1", "/dev/absent"}};
-    dialog->OnPortEvents({{PortEvent::Kind::Arrival, "ttyACM0"}});
-    dialog->OnPortEvents({{PortEvent::Kind::Removal, "ttyUSB7"}});
+    dialog->PortArea().OnPortEvents({{PortEvent::Kind::Arrival, "ttyACM0"}});
+    dialog->PortArea().OnPortEvents({{PortEvent::Kind::Removal, "ttyUSB7"}});
     EXPECT_EQ(Items(List(1002)), (QStringList{"ttyACM0", "ttyUSB0", "ttyUSB1"}));
     EXPECT_EQ(List(1002)->currentIndex(), 1);
     EXPECT_TRUE(dialog->PortOpen());
@@ -254,7 +219,7 @@ TEST_F(MainWindowPortTest, PortEventsRebuildTheListByTheRules) {
 
     // An arrival rebuilds too; a failing enumeration says so.
     ports.ports = std::nullopt;
-    dialog->OnPortEvents({{PortEvent::Kind::Arrival, "ttyUSB2"}});
+    dialog->PortArea().OnPortEvents({{PortEvent::Kind::Arrival, "ttyUSB2"}});
     EXPECT_EQ(prompt.messages, QStringList{QStringLiteral("获取系统设备列表失败")});
     EXPECT_EQ(List(1002)->count(), 0);
 }

@@ -1,4 +1,5 @@
 #include "GuiTestSupport.h"
+#include "PtyDevice.h"
 #include "app/KelsunDlg.h"
 #include "view/MainWindowControls.h"
 
@@ -13,39 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace kelsun {
 namespace {
-
-// A pseudo-terminal standing for an adapter: its slave is the port; closing the master is the
-// adapter leaving (the port hangs up).
-class PtyAdapter {
-public:
-    PtyAdapter() {
-        master_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
-        if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0) {
-            path_ = ptsname(master_);
-        }
-    }
-    ~PtyAdapter() { Unplug(); }
-    PtyAdapter(const PtyAdapter&) = delete;
-    PtyAdapter& operator=(const PtyAdapter&) = delete;
-
-    void Unplug() {
-        if (master_ >= 0) {
-            close(master_);
-            master_ = -1;
-        }
-    }
-    const std::string& Path() const { return path_; }
-
-private:
-    int master_ = -1;
-    std::string path_;
-};
 
 constexpr char kAdapterA[] = "serial:FTDI_FT232R_USB_UART_A10KX1";
 constexpr char kAdapterB[] = "serial:FTDI_FT232R_USB_UART_B77QZ9";
@@ -78,8 +48,8 @@ protected:
     }
     QAction* ReconnectSwitch(QMenu& menu) { return menu.actions().value(0); }
 
-    PtyAdapter first;
-    PtyAdapter second;
+    test::PtyDevice first;
+    test::PtyDevice second;
     test::FakePortEnumerator ports;
     test::RecordingPrompt prompt;
     std::unique_ptr<CKelsunDlg> dialog;
@@ -103,14 +73,14 @@ TEST_F(MainWindowReconnectTest, AHangUpClosesThePortAndTheSameAdapterComesBackWi
 
     // Another adapter of the same kind appears: it is not opened by surprise.
     ports.ports = std::vector<PortEntry>{{"ttyUSB0", second.Path(), kAdapterB}};
-    dialog->OnPortEvents({{PortEvent::Kind::Arrival, "ttyUSB0"}});
+    dialog->PortArea().OnPortEvents({{PortEvent::Kind::Arrival, "ttyUSB0"}});
     EXPECT_FALSE(dialog->PortOpen());
 
     // The same adapter comes back under another node: reopened at once, same line settings,
     // the device identified again, timed sending still on.
     ports.ports = std::vector<PortEntry>{{"ttyUSB0", "/dev/absent", kAdapterB},
                                          {"ttyUSB1", second.Path(), kAdapterA}};
-    dialog->OnPortEvents({{PortEvent::Kind::Arrival, "ttyUSB1"}});
+    dialog->PortArea().OnPortEvents({{PortEvent::Kind::Arrival, "ttyUSB1"}});
     ASSERT_TRUE(dialog->PortOpen()) << prompt.messages.join("|").toStdString();
     EXPECT_EQ(List(1002)->currentText(), QStringLiteral("ttyUSB1"));
     EXPECT_EQ(List(1007)->currentText(), QStringLiteral("115200"));
@@ -127,7 +97,7 @@ TEST_F(MainWindowReconnectTest, TimedSendingThatWasOffStaysOff) {
     Click(1012);
     UnplugFirst();
     ports.ports = std::vector<PortEntry>{{"ttyUSB0", second.Path(), kAdapterA}};
-    dialog->OnPortEvents({{PortEvent::Kind::Arrival, "ttyUSB0"}});
+    dialog->PortArea().OnPortEvents({{PortEvent::Kind::Arrival, "ttyUSB0"}});
     ASSERT_TRUE(dialog->PortOpen());
     EXPECT_FALSE(dialog->SendTimerActive());
 }
@@ -137,22 +107,22 @@ TEST_F(MainWindowReconnectTest, ClosingByHandOrSwitchingOffMeansNoReconnection) 
     Click(1012);
     Click(1012); // the user closes: nothing is waited for
     ports.ports = std::vector<PortEntry>{{"ttyUSB0", second.Path(), kAdapterA}};
-    dialog->OnPortEvents({{PortEvent::Kind::Arrival, "ttyUSB0"}});
+    dialog->PortArea().OnPortEvents({{PortEvent::Kind::Arrival, "ttyUSB0"}});
     EXPECT_FALSE(dialog->PortOpen());
 
     // Switched off in the port area's menu, and remembered by the next window.
-    auto menu = dialog->CreatePortMenu();
+    auto menu = dialog->Reconnection().CreateMenu();
     ASSERT_TRUE(ReconnectSwitch(*menu)->isChecked());
     ReconnectSwitch(*menu)->setChecked(false);
     dialog.reset();
     ports.ports = std::vector<PortEntry>{{"ttyUSB0", first.Path(), kAdapterA}};
     OpenWindow();
-    menu = dialog->CreatePortMenu();
+    menu = dialog->Reconnection().CreateMenu();
     EXPECT_FALSE(ReconnectSwitch(*menu)->isChecked());
     Click(1012);
     UnplugFirst();
     ports.ports = std::vector<PortEntry>{{"ttyUSB0", second.Path(), kAdapterA}};
-    dialog->OnPortEvents({{PortEvent::Kind::Arrival, "ttyUSB0"}});
+    dialog->PortArea().OnPortEvents({{PortEvent::Kind::Arrival, "ttyUSB0"}});
     EXPECT_FALSE(dialog->PortOpen());
     ReconnectSwitch(*menu)->setChecked(true); // leave the setting as the other tests expect
 }

@@ -2,6 +2,7 @@
 // its controls; and its loop against a busy device, with the main window played by a fake link.
 #include "app/GuiTestSupport.h"
 #include "app/KelsunDlg.h"
+#include "app/PtyDevice.h"
 #include "app/ToolDialog.h"
 #include "tools/ToolRun.h"
 
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -61,8 +63,8 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(profile);
         file.close();
-        dialog = std::make_unique<CKelsunDlg>(test::Services(prompt, folder.path().toStdString()),
-                                              LaunchOptions{});
+        dialog = std::make_unique<CKelsunDlg>(
+            test::Services(prompt, folder.path().toStdString(), &ports), LaunchOptions{});
         dialog->show();
     }
     // Clicks the Tools button and gives the window it opened.
@@ -82,6 +84,7 @@ protected:
     }
 
     QTemporaryDir folder;
+    test::FakePortEnumerator ports; // none unless a test lists some
     test::RecordingPrompt prompt;
     std::unique_ptr<CKelsunDlg> dialog;
 };
@@ -300,6 +303,39 @@ TEST_F(ToolWindowTest, LoopRunsAtTheIntervalOfAtLeastTwoSecondsUntilCleared) {
     // Closing the window ends its loop.
     tool->close();
     EXPECT_FALSE(tool->LoopActive());
+}
+
+TEST_F(ToolWindowTest, ALoopTickDuringTheMainWindowsSendWaitsForItAndThenRuns) {
+    test::PtyDevice device; // silent: a send waits its whole reply time
+    ports.ports = std::vector<PortEntry>{{"ttyUSB0", device.Path()}};
+    OpenMainWindow(kToolsProfile);
+    QTest::mouseClick(dialog->Control(1012), Qt::LeftButton);
+    ASSERT_TRUE(dialog->PortOpen());
+    CToolDialog* tool = OpenTool();
+    Choose(*tool, 6);
+    Type(*tool, {"10", "01", "", ""});
+    // An hour between ticks: only the tick this test gives runs.
+    qobject_cast<QLineEdit*>(tool->Control(1031))->setText(QStringLiteral("3600"));
+    QTest::mouseClick(tool->Control(1161), Qt::LeftButton);
+    ASSERT_TRUE(tool->LoopActive());
+    device.ReadAll(); // what the open left on the line
+
+    // The tick falls due inside the main window's send: it must not nest in it.
+    QTimer::singleShot(0, tool, [tool] { tool->OnLoopTick(); });
+    qobject_cast<QComboBox*>(dialog->Control(1013))
+        ->setEditText(QStringLiteral("0103000000 01840A"));
+    qobject_cast<QPushButton*>(dialog->Control(1006))->click();
+    EXPECT_EQ(device.ReadAll(), QByteArray::fromHex("010300000001840A"));
+
+    // Once the line is free, the held-back tick runs the tool, and its frame goes out.
+    QByteArray toolFrame;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            toolFrame += device.ReadAll();
+            return toolFrame.size() >= 8;
+        },
+        5000));
+    EXPECT_EQ(toolFrame, QByteArray::fromHex("FFEE0501100101FB"));
 }
 
 TEST_F(ToolWindowTest, ClosingTheMainWindowClosesItsToolWindows) {
