@@ -215,7 +215,7 @@ void DeviceCommands::RemovePageTab(int pageIndex) {
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 void DeviceCommands::ShowEntry(int pageIndex, int item) {
     switch (pageIndex) {
-    case kPagePollCmd:
+    case kPagePollCommand:
         c_.pages.pollCmd.ShowItem(item);
         break;
     case kPageJson:
@@ -257,7 +257,7 @@ std::optional<std::string> DeviceCommands::StorePageEdits() {
         return std::optional<std::string>(TabCaptions.at(static_cast<std::size_t>(pageIndex)));
     };
     if (!c_.pages.pollCmd.StoreShownEdits()) {
-        return refused(kPagePollCmd);
+        return refused(kPagePollCommand);
     }
     if (!c_.pages.json.StoreShownEdits()) {
         return refused(kPageJson);

@@ -20,7 +20,7 @@ void WindowPages::Attach(PageRequests& requests, PageTabControl& tabs, Prompt& p
     jsonTemplate_.SetMessage(showMessage);
     kt310_.SetMessage(showMessage);
     kt310Threshold_.SetMessage(showMessage);
-    for (int page : {kPagePollCmd, kPageJson, kPageJsonTemplate}) {
+    for (int page : {kPagePollCommand, kPageJson, kPageJsonTemplate}) {
         Page(page).AttachRecord(record);
     }
 }

@@ -17,7 +17,7 @@ namespace {
 
 // The page that shows each section, by ProfileSection.
 constexpr std::array<int, kProfileSectionCount> kSectionPages{
-    kPageBasic, kPageNetwork,      kPageMqtt,  kPageTransMode,      kPagePollCmd,
+    kPageBasic, kPageNetwork,      kPageMqtt,  kPageTransMode,      kPagePollCommand,
     kPageJson,  kPageJsonTemplate, kPageKt310, kPageKt310Threshold, kPageBasic};
 
 FieldEncoding EncodingOf(ProfileSection section, std::size_t key) {

@@ -93,7 +93,8 @@ void LoadLists(const CConfigProfile& profile, DeviceView& view, DeviceConfig& re
     LoadPollCommandEntries(profile, record);
     LoadDeviceJsonEntries(profile, record);
     LoadJsonTemplateEntries(profile, record);
-    view.ShowEntry(kPagePollCmd, view.Page(kPagePollCmd).ComboIndex(PollCommandControl::IndexList));
+    view.ShowEntry(kPagePollCommand,
+                   view.Page(kPagePollCommand).ComboIndex(PollCommandControl::IndexList));
     view.ShowEntry(kPageJson, view.Page(kPageJson).ComboIndex(DeviceJsonControl::IndexList));
     view.ShowEntry(kPageJsonTemplate,
                    view.Page(kPageJsonTemplate).ComboIndex(JsonTemplateControl::IndexList));

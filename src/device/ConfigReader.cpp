@@ -38,7 +38,7 @@ constexpr std::array<CodedRead, 8> kCodedReads{{
     {kReadNetwork, kPageNetwork, [](DeviceSession& s, int) { return ReadNetwork(s); }},
     {kReadMqtt, kPageMqtt, [](DeviceSession& s, int) { return ReadMqtt(s); }},
     {kReadTransMode, kPageTransMode, [](DeviceSession& s, int) { return ReadTransMode(s); }},
-    {kReadPollCmd, kPagePollCmd, [](DeviceSession& s, int) { return ReadPollCommands(s); }},
+    {kReadPollCommand, kPagePollCommand, [](DeviceSession& s, int) { return ReadPollCommands(s); }},
     {kReadJson, kPageJson, ReadDeviceJson},
     {kReadJsonTemplate, kPageJsonTemplate, ReadJsonTemplates},
     {kReadKt310Format, kPageKt310, [](DeviceSession& s, int) { return ReadAndShowKt310Format(s); }},

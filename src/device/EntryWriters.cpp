@@ -30,7 +30,7 @@ struct EntryListRows {
 
 // By EntryList.
 constexpr std::array<EntryListRows, 3> kEntryLists{{
-    {kPagePollCmd, PortRow::PollCommandFirst, PollCommand::kEntryCount, PollCommand::kEntrySize,
+    {kPagePollCommand, PortRow::PollCommandFirst, PollCommand::kEntryCount, PollCommand::kEntrySize,
      [](const DeviceConfig& r, std::uint8_t i) { return EntryBytes(r.GetPollCommand(), i); },
      &DeviceConfig::SetPollCommand},
     {kPageJsonTemplate, PortRow::JsonTemplateFirst, JSONTemplate::kEntryCount,

@@ -6,7 +6,7 @@
 namespace kelsun {
 
 HeadlessPages::HeadlessPages(DeviceConfig& record, const DeviceType& deviceType)
-    : record_(record), deviceType_(deviceType), pollCommand_(pages_[kPagePollCmd]),
+    : record_(record), deviceType_(deviceType), pollCommand_(pages_[kPagePollCommand]),
       deviceJson_(pages_[kPageJson]), jsonTemplate_(pages_[kPageJsonTemplate]),
       kt310_(pages_[kPageKt310]), kt310Threshold_(pages_[kPageKt310Threshold]) {
     tabs_.CreateTabs();
@@ -44,7 +44,7 @@ void HeadlessPages::UpdatePageTabs() {
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 void HeadlessPages::ShowEntry(int pageIndex, int item) {
     switch (pageIndex) {
-    case kPagePollCmd:
+    case kPagePollCommand:
         pollCommand_.ShowItem(item);
         break;
     case kPageJson:

@@ -86,12 +86,12 @@ constexpr std::array<ThresholdRow, 3> kThresholdRows{{
 } // namespace
 
 bool ReadPollCommands(DeviceSession& session) {
-    const int item = session.view.Page(kPagePollCmd).ComboIndex(PollCommandControl::IndexList);
-    if (!ReadEntries(session, kPagePollCmd, PortRow::PollCommandFirst, PortRow::PollCommandRows,
+    const int item = session.view.Page(kPagePollCommand).ComboIndex(PollCommandControl::IndexList);
+    if (!ReadEntries(session, kPagePollCommand, PortRow::PollCommandFirst, PortRow::PollCommandRows,
                      &DeviceConfig::SetPollCommand)) {
         return false;
     }
-    session.view.ShowEntry(kPagePollCmd, item);
+    session.view.ShowEntry(kPagePollCommand, item);
     return true;
 }
 

@@ -18,7 +18,7 @@ constexpr std::array<PlannedPage, 7> kGatewayPages{{
     {kPageNetwork, R::Always},
     {kPageTransMode, R::WithTab},
     {kPageMqtt, R::WithTab},
-    {kPagePollCmd, R::WithTab},
+    {kPagePollCommand, R::WithTab},
     {kPageJson, R::WithTab},
     {kPageJsonTemplate, R::WithTab},
 }};
@@ -29,7 +29,7 @@ constexpr std::array<PlannedPage, 7> kGatewayReads{{
     {kPageNetwork, R::Always},
     {kPageTransMode, R::Always},
     {kPageMqtt, R::Always},
-    {kPagePollCmd, R::Always},
+    {kPagePollCommand, R::Always},
     {kPageJson, R::Always},
     {kPageJsonTemplate, R::Always},
 }};
@@ -49,12 +49,12 @@ constexpr std::array<PlannedPage, 4> kKt310CReads{{
 constexpr std::array<PlannedPage, 3> kRvPages{{
     {kPageBasic, R::Always},
     {kPageNetwork, R::Always},
-    {kPagePollCmd, R::WithTab},
+    {kPagePollCommand, R::WithTab},
 }};
 constexpr std::array<PlannedPage, 3> kRvReads{{
     {kPageBasic, R::Always},
     {kPageNetwork, R::Always},
-    {kPagePollCmd, R::Always},
+    {kPagePollCommand, R::Always},
 }};
 
 constexpr std::array<ProfileSection, 7> kGatewaySections{
@@ -65,7 +65,7 @@ constexpr std::array<ProfileSection, 3> kRvSections{S::Basic, S::Network, S::Pol
 
 // The KT310-C's pages beyond the first three are made by identification: the gateway pages go
 // (from the back), its reporting-format and threshold pages come at fixed places.
-constexpr std::array<int, 5> kPagesNotOnKt310C{kPageJsonTemplate, kPageJson, kPagePollCmd,
+constexpr std::array<int, 5> kPagesNotOnKt310C{kPageJsonTemplate, kPageJson, kPagePollCommand,
                                                kPageTransMode, kPageMqtt};
 constexpr std::array<FittedTab, 2> kKt310CTabs{{
     {kPageKt310, 2, R::Always},

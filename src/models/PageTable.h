@@ -15,7 +15,7 @@ enum PageIndex : int {
     kPageNetwork = 1,
     kPageMqtt = 2,
     kPageTransMode = 3,
-    kPagePollCmd = 4,
+    kPagePollCommand = 4,
     kPageJson = 5,
     kPageJsonTemplate = 6,
     kPageKt310 = 7,

@@ -48,7 +48,8 @@ constexpr std::int32_t kMaxTimingDelay = 127;
 } // namespace
 
 CConfigPollCMD::CConfigPollCMD(QWidget* parent)
-    : ConfigPage(kPagePollCmd, parent), ui_(std::make_unique<Ui::ConfigPollCMD>()), form_(*this) {
+    : ConfigPage(kPagePollCommand, parent), ui_(std::make_unique<Ui::ConfigPollCMD>()),
+      form_(*this) {
     ui_->setupUi(this);
     ApplyPageTemplate(this);
     new TypedTextFilter(*ui_->editRegisterCount, &TypedTextFilter::IsDigit);
@@ -270,7 +271,7 @@ bool CConfigPollCMD::StoreShownEdits() {
 
 void CConfigPollCMD::OnReadPage() {
     if (Requests() != nullptr) {
-        Requests()->ReadPage(kReadPollCmd, 0);
+        Requests()->ReadPage(kReadPollCommand, 0);
     }
 }
 

@@ -30,7 +30,8 @@ constexpr std::int32_t kToolButtonEnabled = 3962;
 
 // The pages that take profile keys, in load order.
 constexpr std::array<PageIndex, 7> kLoadOrder = {
-    kPageBasic, kPageNetwork, kPageMqtt, kPageTransMode, kPagePollCmd, kPageJson, kPageJsonTemplate,
+    kPageBasic,       kPageNetwork, kPageMqtt,         kPageTransMode,
+    kPagePollCommand, kPageJson,    kPageJsonTemplate,
 };
 
 } // namespace

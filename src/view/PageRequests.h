@@ -10,7 +10,7 @@ enum PageReadCode : int {
     kReadNetwork = 18,
     kReadMqtt = 19,
     kReadTransMode = 20,
-    kReadPollCmd = 21,
+    kReadPollCommand = 21,
     kReadJson = 22,
     kReadJsonTemplate = 23,
     kReadKt310Format = 24,

@@ -39,7 +39,7 @@ PageWrite Kt310Write(const std::optional<PageRefusal>& refusal, bool attached, P
 PageWrite PreparePageWrite(const PollCommandForm& form) {
     const PollCommandBuild build = form.BuildImage();
     if (build.fault != PollCommandFault::None) {
-        return ListPageRefusal(kPagePollCmd, PollCommandForm::FaultText(build.fault));
+        return ListPageRefusal(kPagePollCommand, PollCommandForm::FaultText(build.fault));
     }
     return EntryOf(EntryList::PollCommand, build.image);
 }
@@ -70,7 +70,7 @@ PageWrite PreparePageWrite(Kt310ThresholdForm& form) {
 
 PageWrite PreparePageWrite(const PageForms& forms, int pageIndex) {
     switch (pageIndex) {
-    case kPagePollCmd:
+    case kPagePollCommand:
         return PreparePageWrite(forms.pollCommand);
     case kPageJson:
         return PreparePageWrite(forms.deviceJson);

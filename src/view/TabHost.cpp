@@ -116,8 +116,8 @@ void TabHost::UpdatePageTabs(const TabSelections& selections) {
     if (selections.tabsFollowWorkMode) {
         switch (selections.workMode) {
         case 0:
-            for (int page : {kPageTransMode, kPageJsonTemplate, kPageJson, kPagePollCmd, kPageKt310,
-                             kPageKt310Threshold}) {
+            for (int page : {kPageTransMode, kPageJsonTemplate, kPageJson, kPagePollCommand,
+                             kPageKt310, kPageKt310Threshold}) {
                 RemovePageTab(page);
             }
             break;
@@ -127,20 +127,20 @@ void TabHost::UpdatePageTabs(const TabSelections& selections) {
             InsertPageTab(kPageTransMode, mqtt + 2);
             if (selections.heartbeatResponse == kJsonToRtu ||
                 selections.transDownstream == kJsonToRtu) {
-                RemovePageTab(kPagePollCmd);
+                RemovePageTab(kPagePollCommand);
                 InsertPageTab(kPageJson, mqtt + 3);
                 InsertPageTab(kPageJsonTemplate, mqtt + 4);
             } else {
                 RemovePageTab(kPageJsonTemplate);
                 RemovePageTab(kPageJson);
-                RemovePageTab(kPagePollCmd);
+                RemovePageTab(kPagePollCommand);
             }
             break;
         case 2:
             RemovePageTab(kPageTransMode);
             RemovePageTab(kPageKt310);
             RemovePageTab(kPageKt310Threshold);
-            InsertPageTab(kPagePollCmd, mqtt + 2);
+            InsertPageTab(kPagePollCommand, mqtt + 2);
             if (selections.pollReportFormat == kReportTransparent &&
                 selections.pollDownstream != kJsonToRtu &&
                 selections.heartbeatResponse != kJsonToRtu) {

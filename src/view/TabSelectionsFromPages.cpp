@@ -19,8 +19,9 @@ TabSelections TabSelectionsFromPages(DeviceType deviceType,
         page(kPageNetwork).ComboIndex(NetworkControl::HeartbeatResponseList);
     selections.transDownstream = page(kPageTransMode).ComboIndex(TransModeControl::DownstreamList);
     selections.pollReportFormat =
-        page(kPagePollCmd).ComboIndex(PollCommandControl::ReportFormatList);
-    selections.pollDownstream = page(kPagePollCmd).ComboIndex(PollCommandControl::DownstreamList);
+        page(kPagePollCommand).ComboIndex(PollCommandControl::ReportFormatList);
+    selections.pollDownstream =
+        page(kPagePollCommand).ComboIndex(PollCommandControl::DownstreamList);
     return selections;
 }
 

@@ -94,8 +94,9 @@ TEST_F(MainWindowProfileTest, FullProfileReachesEveryPageAndDecidesTheTabs) {
     // The list pages show what the profile put into the record.
     const PollCommand::Entry command = dialog->Record().GetPollCommand().GetEntry(0);
     EXPECT_EQ(BytesToHexText(std::span(command).first(15)), "003C0305710008010300000002C40B");
-    EXPECT_EQ(dialog->Page(kPagePollCmd).Text(PollCommandControl::CommandEdit), "010300000002C40B");
-    EXPECT_EQ(dialog->Page(kPagePollCmd).ComboIndex(PollCommandControl::ReportFormatList), 1);
+    EXPECT_EQ(dialog->Page(kPagePollCommand).Text(PollCommandControl::CommandEdit),
+              "010300000002C40B");
+    EXPECT_EQ(dialog->Page(kPagePollCommand).ComboIndex(PollCommandControl::ReportFormatList), 1);
     EXPECT_EQ(dialog->Record().GetDeviceJson().GetAddress(0), 0x01);
     EXPECT_EQ(dialog->Page(kPageJson).Text(DeviceJsonControl::AddressEdit), "01");
     EXPECT_TRUE(dialog->Page(kPageJson).Checked(DeviceJsonControl::FirstTemplateBox));
@@ -113,7 +114,7 @@ TEST_F(MainWindowProfileTest, FullProfileReachesEveryPageAndDecidesTheTabs) {
 TEST_F(MainWindowProfileTest, WithoutProfilePagesKeepTheirDefaults) {
     const auto dialog = Open();
     EXPECT_EQ(dialog->Page(kPageBasic).ComboIndex(BasicControl::WorkModeList), 0);
-    EXPECT_EQ(dialog->Page(kPagePollCmd).Text(PollCommandControl::CommandEdit), "");
+    EXPECT_EQ(dialog->Page(kPagePollCommand).Text(PollCommandControl::CommandEdit), "");
     EXPECT_EQ(dialog->Page(kPageJson).Text(DeviceJsonControl::AddressEdit), "00");
     EXPECT_EQ(ShownTabs(*dialog), (QStringList{"基本信息", "网络参数"}));
     EXPECT_FALSE(dialog->Control(1014)->isVisibleTo(dialog.get()));
@@ -122,7 +123,7 @@ TEST_F(MainWindowProfileTest, WithoutProfilePagesKeepTheirDefaults) {
 
 TEST_F(MainWindowProfileTest, RefusedPollCommandIsShownThroughThePrompt) {
     const auto dialog = Open();
-    ConfigPage& page = dialog->Page(kPagePollCmd);
+    ConfigPage& page = dialog->Page(kPagePollCommand);
     page.SetText(PollCommandControl::CommandEdit,
                  std::string(44, 'A')); // 22 bytes, one more than an entry holds
     ClickPageButton(page, 1);

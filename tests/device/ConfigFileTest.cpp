@@ -92,7 +92,7 @@ TEST_P(ConfigFileTest, WhatADeviceHoldsSavesAndLoadsBackIntoOtherPagesUnchanged)
     PageAccess& network = device.view.Page(kPageNetwork);
     network.SetChecked(NetworkControl::HeartbeatHexBox, false);
     network.SetText(NetworkControl::HeartbeatContentEdit, "ping");
-    device.view.ShowEntry(kPagePollCmd, 2);
+    device.view.ShowEntry(kPagePollCommand, 2);
     const std::string saved = device.Saved();
 
     Pages other(Link(), log_, waiter_);

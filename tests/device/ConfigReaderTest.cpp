@@ -97,7 +97,7 @@ TEST_F(ConfigReaderTest, ListPagesShowTheirSelectedEntry) {
 
     EXPECT_EQ(view_.shownEntries_,
               (std::vector<std::pair<int, int>>{
-                  {kPagePollCmd, -1}, {kPageJson, 2}, {kPageJsonTemplate, 1}}));
+                  {kPagePollCommand, -1}, {kPageJson, 2}, {kPageJsonTemplate, 1}}));
 }
 
 TEST_F(ConfigReaderTest, AListWithNothingChosenShowsItsFirstEntry) {

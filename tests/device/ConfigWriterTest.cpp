@@ -194,7 +194,7 @@ TEST(ConfigWriterTest, WriteAllWritesThePagesOfEachDeviceTypeInOrder) {
          {kPageTransMode},
          Concat({kMqtt, kPollCommands, kDeviceJson, kJsonTemplates})},
         {"RV", DeviceType::Rv, 0, {}, kPollCommands},
-        {"RV without poll command tab", DeviceType::Rv, 0, {kPagePollCmd}, {}},
+        {"RV without poll command tab", DeviceType::Rv, 0, {kPagePollCommand}, {}},
         {"KT310-C firmware 22", DeviceType::Kt310C, 22, {}, kKt310Format},
         {"KT310-C firmware 23",
          DeviceType::Kt310C,

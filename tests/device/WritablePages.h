@@ -59,7 +59,7 @@ inline PageWrite RecordPageWrite(const DeviceConfig& record, int page, std::uint
         return bytes;
     };
     switch (page) {
-    case kPagePollCmd:
+    case kPagePollCommand:
         return EntryWrite{EntryList::PollCommand, image(record.GetPollCommand().GetEntry(shown))};
     case kPageJson:
         return EntryWrite{EntryList::DeviceJson, image(record.GetDeviceJson().GetEntry(shown))};

@@ -51,7 +51,7 @@ TEST_F(ConfigFilesOverSimulatorTest, SavingAndOpeningReproducesEveryPageAndEntry
     Page(kPageMqtt).SetText(MqttControl::PasswordEdit, "pa ss");
     Page(kPageNetwork).SetText(NetworkControl::PortEdit, "7001");
     // An edit on the poll command page that is only stored when the page is left or saved.
-    Page(kPagePollCmd).SetText(PollCommandControl::SendPeriodEdit, "321");
+    Page(kPagePollCommand).SetText(PollCommandControl::SendPeriodEdit, "321");
     const std::string before = Snapshot();
 
     prompt.answers = {true}; // include the password
@@ -71,7 +71,7 @@ TEST_F(ConfigFilesOverSimulatorTest, SavingAndOpeningReproducesEveryPageAndEntry
 
     EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(Page(kPageMqtt).Text(MqttControl::ClientIdEdit), "gateway-17");
-    EXPECT_EQ(Page(kPagePollCmd).Text(PollCommandControl::SendPeriodEdit), "321");
+    EXPECT_EQ(Page(kPagePollCommand).Text(PollCommandControl::SendPeriodEdit), "321");
     EXPECT_EQ(simulator->ReceivedFrameCount(), framesBefore); // nothing sent until a write
     EXPECT_TRUE(LogText().contains(QStringLiteral("已载入配置"))) << LogText().toStdString();
     // The folder is remembered for the next dialog.

@@ -417,7 +417,7 @@ TEST_F(ConfigPollCMDTest, AFormatWithoutListItemIsWrittenBackAsItWas) {
 
 TEST_F(ConfigPollCMDTest, ReadAsksForTheCommands) {
     test::Click(page, 1103);
-    EXPECT_EQ(requests.calls, std::vector<std::string>{"read 21 0"}); // kReadPollCmd
+    EXPECT_EQ(requests.calls, std::vector<std::string>{"read 21 0"}); // kReadPollCommand
 }
 
 TEST_F(ConfigPollCMDTest, ProfileReplacesTheStartOfItsEntryOnly) {

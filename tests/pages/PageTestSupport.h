@@ -70,7 +70,7 @@ public:
     void WritePrepared(int pageIndex, const PageWrite& write) override {
         if (const auto* entry = std::get_if<EntryWrite>(&write)) {
             static constexpr std::array<std::pair<const char*, int>, 3> kLists{{
-                {"poll command", kPagePollCmd},
+                {"poll command", kPagePollCommand},
                 {"json template", kPageJsonTemplate},
                 {"device json", kPageJson},
             }};

@@ -107,7 +107,7 @@ protected:
     CConfigNetwork network;
     CConfigMQTT mqtt;
     CConfigTransMode transMode;
-    RecordingPage pollCmd{kPagePollCmd, requests.calls};
+    RecordingPage pollCmd{kPagePollCommand, requests.calls};
     RecordingPage json{kPageJson, requests.calls};
     RecordingPage jsonTemplate{kPageJsonTemplate, requests.calls};
     RecordingPage kt310{kPageKt310, requests.calls};

@@ -197,7 +197,7 @@ TEST_F(TabHostTest, SelectingMqttBeforeTheSelectedTabKeepsItsPage) {
 
 TEST_F(TabHostTest, ChoosingTabsShowsOnePageAtATime) {
     host.UpdatePageTabs({kGateway, 2, 2, 3, 0, 0, 0});
-    for (int page : {kPageJson, kPageMqtt, kPagePollCmd, kPageBasic, kPageJsonTemplate}) {
+    for (int page : {kPageJson, kPageMqtt, kPagePollCommand, kPageBasic, kPageJsonTemplate}) {
         Choose(page);
         ExpectShown(page);
     }
