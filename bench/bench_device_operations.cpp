@@ -16,6 +16,7 @@
 #include "device/ConfigReader.h"
 #include "device/ConfigWriter.h"
 #include "device/DeviceSession.h"
+#include "device/DeviceState.h"
 #include "device/Operation.h"
 #include "link/DeviceChannel.h"
 #include "monitor/TrafficLog.h"
@@ -51,9 +52,8 @@ struct Timing {
 // Runs the operation from the event loop with a 1 ms ticker beside it.
 // The record and the view carry over from read all to write all, as in the window.
 struct Window {
-    DeviceConfig record;
+    DeviceState state{.record = {}, .deviceType = DeviceType::Kt320};
     testing::FakeDeviceView view;
-    DeviceType deviceType = DeviceType::Kt320;
 };
 
 Timing TimeOperation(DeviceChannel& channel, WireCounts& counts, GuiWaiter& waiter, TrafficLog& log,
@@ -61,7 +61,7 @@ Timing TimeOperation(DeviceChannel& channel, WireCounts& counts, GuiWaiter& wait
     log.ClearLog();
     NoProgress progress;
     Operation operation{channel.Link(), log, waiter, progress, {}};
-    DeviceSession session{operation, window.record, window.view, window.deviceType};
+    DeviceSession session{operation, window.state, window.view};
 
     Timing timing;
     QElapsedTimer sinceTick;
@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         Window window;
-        window.record.SetModbus_Slave_Address(1);
+        window.state.record.SetModbus_Slave_Address(1);
         const struct {
             const char* name;
             std::function<void(DeviceSession&)> steps;
