@@ -1,5 +1,7 @@
 #include "app/LineEventRelay.h"
 
+#include "pages/Utf8Text.h"
+
 #include <QMetaObject>
 #include <QString>
 
@@ -26,8 +28,7 @@ void LineEventRelay::DeviceFinished(const DeviceResult& result) {
 void LineEventRelay::StationFailed(std::size_t station, std::string_view why) {
     QMetaObject::invokeMethod(
         &target_,
-        [handlers = handlers_, station,
-         text = QString::fromUtf8(why.data(), static_cast<qsizetype>(why.size()))] {
+        [handlers = handlers_, station, text = FromUtf8(why)] {
             handlers->stationFailed(station, text);
         },
         Qt::QueuedConnection);

@@ -1,5 +1,7 @@
 #include "app/LineFailureText.h"
 
+#include "pages/Utf8Text.h"
+
 #include <array>
 #include <cstddef>
 
@@ -27,10 +29,6 @@ constexpr std::array<FailureWords, 11> kFailureWords{{
 }};
 static_assert(kFailureWords.size() == static_cast<std::size_t>(DeviceFailure::Stopped) + 1);
 
-QString Utf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 } // namespace
 
 QString FailurePhrase(DeviceFailure failure) {
@@ -47,11 +45,12 @@ QString FailureReason(const DeviceResult& result, std::string_view fileModel) {
     if (result.failure == DeviceFailure::WrongModel) {
         // Both models say all there is to say.
         return reason + QStringLiteral("（文件 %1，设备 %2）")
-                            .arg(Utf8(fileModel), result.model.empty() ? QStringLiteral("未知")
-                                                                       : Utf8(result.model));
+                            .arg(FromUtf8(fileModel), result.model.empty()
+                                                          ? QStringLiteral("未知")
+                                                          : FromUtf8(result.model));
     }
     if (!result.detail.empty()) {
-        reason += QStringLiteral("：") + Utf8(result.detail);
+        reason += QStringLiteral("：") + FromUtf8(result.detail);
     }
     return reason;
 }

@@ -5,6 +5,7 @@
 #include "line/LinePlan.h"
 #include "models/ModelTable.h"
 #include "pages/GbkText.h"
+#include "pages/Utf8Text.h"
 #include "view/ConfigFileCheck.h"
 
 #include <QFileInfo>
@@ -63,8 +64,7 @@ QString DescribeLineFile(const QString& path) {
     }
     const ModelDescriptor& model = ModelOf(type);
     return QStringLiteral("型号：%1\n%2")
-        .arg(QString::fromUtf8(model.name.data(), static_cast<qsizetype>(model.name.size())),
-             TemplatesText(text, QFileInfo(path).fileName(), model));
+        .arg(FromUtf8(model.name), TemplatesText(text, QFileInfo(path).fileName(), model));
 }
 
 } // namespace kelsun

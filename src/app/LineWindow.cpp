@@ -7,6 +7,7 @@
 #include "app/Prompt.h"
 #include "models/ModelTable.h"
 #include "pages/DialogUnits.h"
+#include "pages/Utf8Text.h"
 #include "serial/LineSettings.h"
 #include "ui_LineWindow.h"
 
@@ -42,7 +43,7 @@ constexpr int kPathRole = Qt::UserRole;
 template <std::size_t N>
 void FillList(QComboBox& combo, const std::array<std::string_view, N>& items, int index) {
     for (const std::string_view item : items) {
-        combo.addItem(QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size())));
+        combo.addItem(FromUtf8(item));
     }
     combo.setCurrentIndex(index);
 }

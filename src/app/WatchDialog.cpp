@@ -3,6 +3,7 @@
 #include "app/WholeFile.h"
 #include "device/SampleCsv.h"
 #include "pages/DialogUnits.h"
+#include "pages/Utf8Text.h"
 #include "ui_WatchDialog.h"
 
 #include <QChart>
@@ -80,7 +81,7 @@ CWatchDialog::CWatchDialog(WatchWindowLink link, QWidget* parent)
                {[this](const ReadingSample&) { ScheduleReplot(); },
                 [this](std::string_view why) {
                     ShowRunning();
-                    ShowStatus(QString::fromUtf8(why.data(), static_cast<qsizetype>(why.size())));
+                    ShowStatus(FromUtf8(why));
                 }}) {
     ui_->setupUi(this);
     setFont(DialogFont());
@@ -147,7 +148,7 @@ void CWatchDialog::StartOrPause() {
         ShowStatus({});
         const std::string_view refused = sampler_.Start();
         if (!refused.empty()) {
-            ShowStatus(QString::fromUtf8(refused.data(), static_cast<qsizetype>(refused.size())));
+            ShowStatus(FromUtf8(refused));
         }
     }
     ShowRunning();

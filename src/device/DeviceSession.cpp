@@ -47,12 +47,6 @@ LinkResult DeviceSession::Write(std::size_t row, std::span<const std::uint8_t> d
     return operation.link.WriteRegister(target, row, data, operation.stop);
 }
 
-LinkResult DeviceSession::ReadPort(std::size_t port, std::size_t row) const {
-    const auto slave = record.GetModbus_Slave_Address(static_cast<std::uint8_t>(port));
-    return operation.link.ReadRegister({port, slave.value_or(kUnknownSlaveAddress)}, row,
-                                       operation.stop);
-}
-
 LinkResult DeviceSession::WritePort(std::size_t port, std::size_t row,
                                     std::span<const std::uint8_t> data) const {
     const auto slave = record.GetModbus_Slave_Address(static_cast<std::uint8_t>(port));

@@ -50,7 +50,6 @@ struct DeviceSession {
     LinkResult Read(std::size_t row) const;
     LinkResult Write(std::size_t row, std::span<const std::uint8_t> data) const;
     // Port requests to an explicit port (the KT310-C's sensor port).
-    LinkResult ReadPort(std::size_t port, std::size_t row) const;
     LinkResult WritePort(std::size_t port, std::size_t row,
                          std::span<const std::uint8_t> data) const;
     LinkResult ReadBroadcast(std::size_t row) const;
