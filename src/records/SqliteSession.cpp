@@ -12,6 +12,23 @@ namespace {
 // Long enough for every other station's transaction (each a few statements) to finish first.
 constexpr int kBusyTimeoutMs = 30000;
 
+// Switching a new database to the write-ahead log takes an exclusive lock, and where waiting for
+// it could deadlock (another station or PC opening the same new file at that moment) SQLite
+// answers "locked" at once instead of calling the busy handler. Such a setting is tried again,
+// pausing between tries as the busy handler itself does, for as long as the busy timeout allows:
+// the lock is another process's, so there is nothing to be woken by.
+int ApplySetting(sqlite3* db, const char* sql) {
+    constexpr int kPauseMs = 10;
+    int result = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    for (int waited = 0;
+         (result == SQLITE_BUSY || result == SQLITE_LOCKED) && waited < kBusyTimeoutMs;
+         waited += kPauseMs) {
+        sqlite3_sleep(kPauseMs);
+        result = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    }
+    return result;
+}
+
 struct StatementDeleter {
     void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 };
@@ -36,8 +53,8 @@ RecordResult<std::unique_ptr<SqlSession>> SqliteSession::Open(const std::string&
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     // A record completed is a record kept, also through a power cut: every commit reaches the disk.
     for (const char* setting : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL"}) {
-        if (auto set = session->Run(setting, {}); !set.Ok()) {
-            return {{}, "record database " + path + ": cannot open (" + set.error + ")"};
+        if (ApplySetting(db, setting) != SQLITE_OK) {
+            return {{}, "record database " + path + ": cannot open (" + sqlite3_errmsg(db) + ")"};
         }
     }
     return {std::move(session), {}};

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <array>
 #include <chrono>
 #include <fstream>
+#include <latch>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace kelsun {
 namespace {
@@ -269,6 +272,33 @@ TEST(RecordStoreOpenTest, FailuresSayWhatAndWhere) {
         EXPECT_EQ(opened.value, nullptr);
         EXPECT_NE(opened.error.find(c.says), std::string::npos) << opened.error;
         EXPECT_EQ(opened.error.find("secret"), std::string::npos) << opened.error;
+    }
+}
+
+// Every station opens its own store at the start of a line: several connections switching one
+// new file to the write-ahead log at the same moment must all open it.
+TEST(RecordStoreOpenTest, StationsOpeningANewFileAtOnceAllOpenIt) {
+    test::TestDatabase database;
+    const auto file = database.Make(BackEnd::Sqlite);
+    const auto folder = file.substr(0, file.rfind('/'));
+    constexpr int kRounds = 20;
+    constexpr std::size_t kStations = 8;
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string path = folder + "/new-" + std::to_string(round) + ".sqlite";
+        std::array<std::string, kStations> errors;
+        std::latch start(kStations);
+        {
+            std::array<std::jthread, kStations> stations;
+            for (std::size_t i = 0; i < kStations; ++i) {
+                stations[i] = std::jthread([&, i] {
+                    start.arrive_and_wait();
+                    errors[i] = OpenRecordStore(path).error;
+                });
+            }
+        }
+        for (const std::string& error : errors) {
+            EXPECT_EQ(error, "") << path;
+        }
     }
 }
 
