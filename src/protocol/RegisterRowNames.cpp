@@ -17,11 +17,11 @@ std::string PortRowName(std::size_t port, std::size_t row) {
     if (row >= PortRowCount) {
         return {};
     }
-    const PortRowSpec& spec = register_rows::PortRowSpecs[row];
-    if (port == PortIndex::SensorPort && !spec.sensor.name.empty()) {
-        return std::string(spec.sensor.name);
+    const PortRowDefinition& definition = register_rows::PortRowDefinitions[row];
+    if (port == PortIndex::SensorPort && !definition.sensor.name.empty()) {
+        return std::string(definition.sensor.name);
     }
-    return std::string(spec.name);
+    return std::string(definition.name);
 }
 
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): port, then row, as PortRowName.
@@ -36,7 +36,7 @@ std::string QualifiedPortRowName(std::size_t port, std::size_t row) {
 }
 
 std::string_view BroadcastRowName(std::size_t row) {
-    return row < BroadcastRowCount ? register_rows::BroadcastRowSpecs[row].name
+    return row < BroadcastRowCount ? register_rows::BroadcastRowDefinitions[row].name
                                    : std::string_view();
 }
 

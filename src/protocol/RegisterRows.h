@@ -115,7 +115,7 @@ struct SensorPortMeaning {
     std::string_view name; // empty: the sensor port says what the device ports say
 };
 
-struct PortRowSpec {
+struct PortRowDefinition {
     std::size_t row;                                // its PortRow name
     std::uint8_t replyWaitMs;                       // settle time after a reply's first bytes
     std::string_view name;                          // the traffic log's words for it (UTF-8)
@@ -123,7 +123,7 @@ struct PortRowSpec {
     SensorPortMeaning sensor{};
 };
 
-struct BroadcastRowSpec {
+struct BroadcastRowDefinition {
     std::size_t row;          // its BroadcastRow name
     std::uint8_t replyWaitMs; // settle time after a reply's first bytes
     std::string_view name;    // the traffic log's words for it (UTF-8)
@@ -136,7 +136,7 @@ namespace register_rows {
 // Rows 41-43 (KT310-C thresholds) are the same registers in every port; row 11 of the sensor port
 // reaches 0x1060 like device port 1. Long rows need more settle time for the rest of their reply:
 // 15-register contents and the entries 50 ms, the 30- and 50-register MQTT texts 110 ms.
-inline constexpr auto PortRowSpecs = std::to_array<PortRowSpec>({
+inline constexpr auto PortRowDefinitions = std::to_array<PortRowDefinition>({
     // clang-format off
     // {row, reply wait in ms, name,
     //  {device port 1,              device port 2,              sensor port},
@@ -247,7 +247,7 @@ inline constexpr auto PortRowSpecs = std::to_array<PortRowSpec>({
     // clang-format on
 });
 
-inline constexpr auto BroadcastRowSpecs = std::to_array<BroadcastRowSpec>({
+inline constexpr auto BroadcastRowDefinitions = std::to_array<BroadcastRowDefinition>({
     {BroadcastRow::Restart, 20, "重启设备", CommandRegister(0x0000)},          // value 0x0000
     {BroadcastRow::FactoryReset, 20, "恢复出厂设置", CommandRegister(0x0001)}, // value 0x0000
     {BroadcastRow::WorkModeFirst + PortIndex::DevicePort1, 20, "端口1 串口工作模式",
@@ -279,14 +279,15 @@ inline constexpr auto BroadcastRowSpecs = std::to_array<BroadcastRowSpec>({
 // Each entry stands where its name says, in the sensor port's words too, so that the names and
 // the entries cannot drift apart.
 constexpr bool EveryRowIsInItsPlace() {
-    for (std::size_t at = 0; at < PortRowSpecs.size(); ++at) {
-        const PortRowSpec& spec = PortRowSpecs[at];
-        if (spec.row != at || (!spec.sensor.name.empty() && spec.sensor.row != at)) {
+    for (std::size_t at = 0; at < PortRowDefinitions.size(); ++at) {
+        const PortRowDefinition& definition = PortRowDefinitions[at];
+        if (definition.row != at ||
+            (!definition.sensor.name.empty() && definition.sensor.row != at)) {
             return false;
         }
     }
-    for (std::size_t at = 0; at < BroadcastRowSpecs.size(); ++at) {
-        if (BroadcastRowSpecs[at].row != at) {
+    for (std::size_t at = 0; at < BroadcastRowDefinitions.size(); ++at) {
+        if (BroadcastRowDefinitions[at].row != at) {
             return false;
         }
     }
@@ -297,7 +298,7 @@ constexpr bool EveryRowIsInItsPlace() {
 
 static_assert(register_rows::EveryRowIsInItsPlace());
 
-inline constexpr std::size_t PortRowCount = register_rows::PortRowSpecs.size();
-inline constexpr std::size_t BroadcastRowCount = register_rows::BroadcastRowSpecs.size();
+inline constexpr std::size_t PortRowCount = register_rows::PortRowDefinitions.size();
+inline constexpr std::size_t BroadcastRowCount = register_rows::BroadcastRowDefinitions.size();
 
 } // namespace kelsun

@@ -20,7 +20,7 @@ constexpr std::array<PortRegisters, PortCount> PortTable() {
     std::array<PortRegisters, PortCount> table{};
     for (std::size_t port = 0; port < PortCount; ++port) {
         for (std::size_t row = 0; row < PortRowCount; ++row) {
-            table[port][row] = PortRowSpecs[row].registers[port];
+            table[port][row] = PortRowDefinitions[row].registers[port];
         }
     }
     return table;
@@ -29,7 +29,7 @@ constexpr std::array<PortRegisters, PortCount> PortTable() {
 constexpr std::array<RegisterEntry, BroadcastRowCount> BroadcastTable() {
     std::array<RegisterEntry, BroadcastRowCount> table{};
     for (std::size_t row = 0; row < BroadcastRowCount; ++row) {
-        table[row] = BroadcastRowSpecs[row].registers;
+        table[row] = BroadcastRowDefinitions[row].registers;
     }
     return table;
 }
