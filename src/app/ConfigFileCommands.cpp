@@ -327,10 +327,16 @@ bool ConfigFileCommands::BeforeWriteAll(DeviceSession& session) {
     localTime.tm_hour = now.time().hour();
     localTime.tm_min = now.time().minute();
     localTime.tm_sec = now.time().second();
-    const QString path = QDir(folder).filePath(
-        QString::fromStdString(BackupFileName(device.serialNumber, localTime)));
-    if (const QString error = WriteWholeFile(path, device.values.Text(), FileAccess::OwnerOnly);
-        !error.isEmpty()) {
+    QString error;
+    const BackupSaved saved =
+        SaveBackupUnderFreeName(device.serialNumber, localTime, [&](const std::string& fileName) {
+            bool nameTaken = false;
+            error = WriteNewOwnerFile(QDir(folder).filePath(QString::fromStdString(fileName)),
+                                      device.values.Text(), nameTaken);
+            return NewFileResult{error.toStdString(), nameTaken};
+        });
+    const QString path = QDir(folder).filePath(QString::fromStdString(saved.fileName));
+    if (saved.allNamesTaken || !error.isEmpty()) {
         LogStatus(QStringLiteral("备份失败：%1 %2，未写入设备").arg(path, error));
         return false;
     }

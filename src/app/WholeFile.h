@@ -15,4 +15,10 @@ enum class FileAccess : bool { Shared, OwnerOnly };
 QString WriteWholeFile(const QString& path, std::string_view bytes,
                        FileAccess access = FileAccess::Shared);
 
+// As WriteWholeFile for a file of the owner's alone, but never over an existing file: the bytes
+// are written beside `path` and moved to it only while no file of that name exists, in one step,
+// so that of two savers of one name exactly one succeeds. `nameTaken` says a refusal was only
+// for the name.
+QString WriteNewOwnerFile(const QString& path, std::string_view bytes, bool& nameTaken);
+
 } // namespace kelsun

@@ -103,32 +103,33 @@ void ReportKeysNotWritten(CliRunner& runner, const std::vector<ConfigKey>& keys)
 // of its own: a name another run took meanwhile (devices saved in the same second) gets the next
 // counter, created exclusively, so that no backup replaces another and none fails for the clash.
 ExitCode Backup(CliRunner& runner, HeadlessDevice& pages) {
-    constexpr int kMostAttempts = 1000;
     const PasswordInFile password = PasswordOption(runner.Options());
     const std::optional<std::string> text = PagesFileText(runner, pages, password);
     if (!text) {
         return ExitCode::BadFile;
     }
-    const GbkText serial = TrimmedSerialNumber(pages.Identity());
-    const std::tm time = LocalTime(runner.Now());
-    for (int attempt = 1; attempt <= kMostAttempts; ++attempt) {
-        const std::string path = (std::filesystem::path(runner.Options().backupDir) /
-                                  BackupFileName(serial.Bytes(), time, attempt))
-                                     .string();
-        const SaveResult saved = SaveFile(path, *text, FileModeFor(password), Existing::Refuse);
-        if (saved.error.empty()) {
-            runner.Note("saved what the device held to " + path);
-            runner.Result()["backup"] = path;
-            return ExitCode::Success;
-        }
-        if (!saved.nameTaken) {
-            runner.Fail("cannot write the backup " + path + ": " + saved.error);
-            return ExitCode::BadFile;
-        }
+    const std::filesystem::path folder(runner.Options().backupDir);
+    const BackupSaved saved =
+        SaveBackupUnderFreeName(TrimmedSerialNumber(pages.Identity()).Bytes(),
+                                LocalTime(runner.Now()), [&](const std::string& fileName) {
+                                    const SaveResult result =
+                                        SaveFile((folder / fileName).string(), *text,
+                                                 FileModeFor(password), Existing::Refuse);
+                                    return NewFileResult{result.error, result.nameTaken};
+                                });
+    const std::string path = (folder / saved.fileName).string();
+    if (saved.allNamesTaken) {
+        runner.Fail("cannot write a backup into " + runner.Options().backupDir +
+                    ": every name for this device and second is taken");
+        return ExitCode::BadFile;
     }
-    runner.Fail("cannot write a backup into " + runner.Options().backupDir +
-                ": every name for this device and second is taken");
-    return ExitCode::BadFile;
+    if (!saved.error.empty()) {
+        runner.Fail("cannot write the backup " + path + ": " + saved.error);
+        return ExitCode::BadFile;
+    }
+    runner.Note("saved what the device held to " + path);
+    runner.Result()["backup"] = path;
+    return ExitCode::Success;
 }
 
 // The differences as the output shows them: rows on stdout, or the result's "differences".

@@ -24,4 +24,20 @@ std::string BackupFileName(std::string_view serialNumber, const std::tm& localTi
     return name.append(".ini");
 }
 
+BackupSaved
+SaveBackupUnderFreeName(std::string_view serialNumber, const std::tm& localTime,
+                        const std::function<NewFileResult(const std::string& fileName)>& create) {
+    BackupSaved saved;
+    for (int attempt = 1; attempt <= kMostBackupNames; ++attempt) {
+        saved.fileName = BackupFileName(serialNumber, localTime, attempt);
+        const NewFileResult result = create(saved.fileName);
+        saved.error = result.error;
+        if (!result.nameTaken) {
+            return saved;
+        }
+    }
+    saved.allNamesTaken = true;
+    return saved;
+}
+
 } // namespace kelsun

@@ -12,7 +12,6 @@
 #include "models/ModelTable.h"
 #include "records/RecordStore.h"
 #include "view/ConfigFields.h"
-#include "view/MainWindowControls.h"
 
 #include <chrono>
 #include <filesystem>
@@ -121,14 +120,14 @@ private:
     bool ReadIdentity() {
         DeviceSession& session = device_.session;
         const bool answered = ReadIdentification(session);
-        const PageAccess& panel = device_.view.Panel();
+        const FoundIdentity identity = device_.Identity();
         result_.model = std::string(ModelOf(device_.deviceType).name);
-        result_.firmware = Utf8(panel.Text(MainControl::FirmwareEdit));
-        imei_ = Trimmed(panel.Text(MainControl::ImeiEdit));
-        serialNumber_ = Trimmed(panel.Text(MainControl::SerialNumberEdit));
+        result_.firmware = Cp936ToUtf8(identity.firmware);
+        imei_ = Trimmed(identity.imei.Bytes());
+        serialNumber_ = Trimmed(identity.serialNumber.Bytes());
         result_.imei = Utf8(imei_);
         result_.serialNumber = Utf8(serialNumber_);
-        result_.iccid = Utf8(Trimmed(panel.Text(MainControl::IccidEdit)));
+        result_.iccid = Utf8(Trimmed(identity.iccid.Bytes()));
         return answered || FailOperation(device_, DeviceFailure::NoAnswer);
     }
 

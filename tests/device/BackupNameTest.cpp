@@ -2,8 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 namespace kelsun {
 namespace {
+
+std::tm Noon() {
+    std::tm time{};
+    time.tm_year = 2026 - 1900;
+    time.tm_mday = 1;
+    time.tm_hour = 12;
+    return time;
+}
 
 // The window and kelsun-cli name backups alike; a serial number never reaches outside the folder.
 TEST(BackupName, KeepsPlainCharactersAndReplacesTheRest) {
@@ -20,6 +32,36 @@ TEST(BackupName, KeepsPlainCharactersAndReplacesTheRest) {
     // A later attempt, when the name is taken, is told apart by its counter.
     EXPECT_EQ(BackupFileName("SN1", time, 1), "SN1-20261214-101507.ini");
     EXPECT_EQ(BackupFileName("SN1", time, 12), "SN1-20261214-101507-12.ini");
+}
+
+// Taken names cost only the next try; any other failure ends saving at once, with its reason.
+TEST(BackupName, SavingTakesTheFirstFreeNameAndStopsAtAnyOtherFailure) {
+    const std::set<std::string> taken{"SN1-20260101-120000.ini", "SN1-20260101-120000-2.ini"};
+    std::vector<std::string> tried;
+    const auto create = [&](const std::string& name) {
+        tried.push_back(name);
+        return taken.contains(name) ? NewFileResult{"File exists", true} : NewFileResult{};
+    };
+    const BackupSaved saved = SaveBackupUnderFreeName("SN1", Noon(), create);
+    EXPECT_EQ(saved.fileName, "SN1-20260101-120000-3.ini");
+    EXPECT_TRUE(saved.error.empty());
+    EXPECT_FALSE(saved.allNamesTaken);
+    EXPECT_EQ(tried.size(), 3U);
+
+    tried.clear();
+    const BackupSaved refused = SaveBackupUnderFreeName("SN1", Noon(), [&](const std::string& n) {
+        tried.push_back(n);
+        return NewFileResult{"Permission denied", false};
+    });
+    EXPECT_EQ(refused.error, "Permission denied");
+    EXPECT_EQ(refused.fileName, "SN1-20260101-120000.ini");
+    EXPECT_EQ(tried.size(), 1U);
+
+    const BackupSaved full = SaveBackupUnderFreeName("SN1", Noon(), [](const std::string&) {
+        return NewFileResult{"File exists", true};
+    });
+    EXPECT_TRUE(full.allNamesTaken);
+    EXPECT_EQ(full.fileName, "SN1-20260101-120000-" + std::to_string(kMostBackupNames) + ".ini");
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "view/NetworkControls.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QDir>
 #include <QSettings>
 #include <QTableWidget>
@@ -185,6 +186,43 @@ TEST_F(ConfigFilesOverSimulatorTest, WriteAllWithBackupAndVerifySavesTheOldConfi
     EXPECT_TRUE(LogText().contains(QStringLiteral("校验通过"))) << LogText().toStdString();
     EXPECT_TRUE(LogText().trimmed().endsWith(QStringLiteral("OK"))) << "only after the check";
     EXPECT_EQ(Differences(), nullptr);
+}
+
+// Two write-alls of one device within a second (or devices without a serial number) give backups
+// of one name: the later one takes the next free name and never replaces the earlier backup.
+TEST_F(ConfigFilesOverSimulatorTest, ABackupWhoseNameIsTakenGetsTheNextNameAndReplacesNothing) {
+    const QDir backups(File("backups"));
+    ASSERT_TRUE(QDir().mkpath(backups.path()));
+    QSettings().setValue(QStringLiteral("writeAll/backupFolder"), backups.path());
+    dialog->ConfigFiles().SetBackupBeforeWrite(true);
+    // Every name of the next minute is taken, so the backup's own second is among them.
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int second = -1; second < 60; ++second) {
+        const QString name =
+            QStringLiteral("SNkt3200000000001-%1.ini")
+                .arg(now.addSecs(second).toString(QStringLiteral("yyyyMMdd-HHmmss")));
+        QFile earlier(backups.filePath(name));
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier backup");
+    }
+    Click(kWriteAllButton);
+
+    const QStringList names = backups.entryList({QStringLiteral("*.ini")});
+    ASSERT_EQ(names.size(), 62) << LogText().toStdString();
+    int later = 0;
+    for (const QString& name : names) {
+        QFile file(backups.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        if (name.endsWith(QStringLiteral("-2.ini"))) {
+            ++later;
+            EXPECT_TRUE(file.readAll().contains("Serial_Number=SNkt3200000000001\r\n"));
+        } else {
+            EXPECT_EQ(file.readAll(), QByteArray("earlier backup")) << name.toStdString();
+        }
+    }
+    EXPECT_EQ(later, 1);
+    EXPECT_TRUE(LogText().contains(QStringLiteral("设备原配置已备份"))) << LogText().toStdString();
+    EXPECT_TRUE(LogText().trimmed().endsWith(QStringLiteral("OK")));
 }
 
 } // namespace
