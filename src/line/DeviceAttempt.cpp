@@ -123,12 +123,12 @@ private:
         const bool answered = ReadIdentification(session);
         const PageAccess& panel = device_.view.Panel();
         result_.model = std::string(ModelOf(device_.deviceType).name);
-        result_.firmware = Utf8(panel.Text(MainControl::FirmwareEdit));
-        imei_ = Trimmed(panel.Text(MainControl::ImeiEdit));
-        serialNumber_ = Trimmed(panel.Text(MainControl::SerialNumberEdit));
+        result_.firmware = Cp936ToUtf8(panel.Text(MainControl::FirmwareEdit));
+        imei_ = Trimmed(panel.Text(MainControl::ImeiEdit).Bytes());
+        serialNumber_ = Trimmed(panel.Text(MainControl::SerialNumberEdit).Bytes());
         result_.imei = Utf8(imei_);
         result_.serialNumber = Utf8(serialNumber_);
-        result_.iccid = Utf8(Trimmed(panel.Text(MainControl::IccidEdit)));
+        result_.iccid = Utf8(Trimmed(panel.Text(MainControl::IccidEdit).Bytes()));
         return answered || FailOperation(device_, DeviceFailure::NoAnswer);
     }
 
