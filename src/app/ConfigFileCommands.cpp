@@ -176,7 +176,7 @@ void ConfigFileCommands::Save() {
         return;
     }
     PasswordInFile password = PasswordInFile::LeftOut;
-    const bool hasPassword = !c_.commands.Page(kPageMqtt).Text(MqttControl::PasswordEdit).empty();
+    const bool hasPassword = !c_.commands.Page(kPageMqtt).Text(MqttControl::PasswordEdit).Empty();
     const auto sections = ModelOf(c_.deviceType).fileSections;
     const bool savesMqtt =
         std::find(sections.begin(), sections.end(), ProfileSection::MQTT) != sections.end();

@@ -25,7 +25,7 @@ namespace {
 constexpr std::string_view kMasked = "********";
 
 std::string Text(const PageAccess& panel, int control) {
-    return Cp936ToUtf8(GbkText(panel.Text(control)));
+    return Cp936ToUtf8(panel.Text(control));
 }
 
 // Only the MQTT page has a field of this name.

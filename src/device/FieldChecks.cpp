@@ -88,12 +88,12 @@ std::vector<FieldRule> PageFieldRules(int pageIndex) {
 }
 
 std::optional<std::uint32_t> NumberFieldValue(const PageAccess& page, const FieldRule& field) {
-    return ReadInRange(page.Text(field.controlId), field.min, field.max);
+    return ReadInRange(page.Text(field.controlId).Bytes(), field.min, field.max);
 }
 
 std::optional<std::vector<std::uint8_t>> HexFieldValue(const PageAccess& page,
                                                        const FieldRule& field) {
-    const std::string text = page.Text(field.controlId);
+    const std::string text = page.Text(field.controlId).Bytes();
     if (InPlainForm(page, field)) {
         if (text.size() > field.max) {
             return std::nullopt;
@@ -118,12 +118,12 @@ std::optional<std::string> FieldProblem(const PageAccess& page, const FieldRule&
         return label + " 须为 " + std::to_string(field.min) + "～" + std::to_string(field.max) +
                " 之间的整数" + std::string(kNotWritten);
     case FieldKind::Text:
-        if (page.Text(field.controlId).size() <= field.max) {
+        if (page.Text(field.controlId).Bytes().size() <= field.max) {
             return std::nullopt;
         }
         return label + " 最长 " + std::to_string(field.max) + " 字节" + std::string(kNotWritten);
     case FieldKind::Ipv4:
-        if (IpAddressOctets(page.Text(field.controlId))) {
+        if (IpAddressOctets(page.Text(field.controlId).Bytes())) {
             return std::nullopt;
         }
         return label + " 须为以点分隔的四个 0～255 之间的整数" + std::string(kNotWritten);
@@ -131,7 +131,7 @@ std::optional<std::string> FieldProblem(const PageAccess& page, const FieldRule&
         if (HexFieldValue(page, field)) {
             return std::nullopt;
         }
-        if (!InPlainForm(page, field) && !IsWholeHexBytes(page.Text(field.controlId))) {
+        if (!InPlainForm(page, field) && !IsWholeHexBytes(page.Text(field.controlId).Bytes())) {
             return label + " 须为偶数个十六进制数字" + std::string(kNotWritten);
         }
         return label + " 最长 " + std::to_string(field.max) + " 字节" + std::string(kNotWritten);

@@ -11,6 +11,7 @@
 #include "device/RowRead.h"
 #include "models/PageTable.h"
 #include "protocol/RegisterTables.h"
+#include "view/GbkDigits.h"
 #include "view/PageAccess.h"
 
 #include <algorithm>
@@ -70,29 +71,29 @@ void ShowValue(const ConfigField& field, std::uint32_t value, PageAccess& page) 
         page.SetChecked(field.shown.control, value != 0);
         return;
     case FieldEncoding::Number:
-        page.SetText(field.shown.control, DecimalText(value));
+        page.SetText(field.shown.control, DecimalGbkText(value));
         return;
     default:
         return;
     }
 }
 
-std::string Ipv4Text(Data octets) {
+GbkText Ipv4Text(Data octets) {
     std::string text;
     for (const std::uint8_t octet : octets) {
         text += (text.empty() ? "" : ".") + DecimalText(octet);
     }
-    return text;
+    return GbkText(text);
 }
 
-std::string ContentHex(const CountedBytes& counted) {
+GbkText ContentHex(const CountedBytes& counted) {
     std::array<std::uint8_t, CountedBytes::kCapacity> content{};
-    return BytesToHexText(Data(content).first(counted.CopyContent(content)));
+    return HexGbkText(Data(content).first(counted.CopyContent(content)));
 }
 
 // A text goes out with two zero bytes after it.
-Bytes TextRow(const std::string& text) {
-    Bytes data(text.begin(), text.end());
+Bytes TextRow(const GbkText& text) {
+    Bytes data(text.Bytes().begin(), text.Bytes().end());
     data.insert(data.end(), 2, 0);
     return data;
 }
@@ -123,13 +124,13 @@ void PlaceField(const ConfigField& field, const PageAccess& page, Bytes& row) {
         WriteU16BE(at, static_cast<std::uint16_t>(ControlValue(field, page)));
         return;
     case RowLayout::Octets: {
-        if (const auto octets = IpAddressOctets(page.Text(field.shown.control))) {
+        if (const auto octets = IpAddressOctets(page.Text(field.shown.control).Bytes())) {
             std::copy(octets->begin(), octets->end(), at);
         }
         return;
     }
     case RowLayout::Bytes: {
-        const std::string text = page.Text(field.shown.control);
+        const std::string text = page.Text(field.shown.control).Bytes();
         if (text.size() == 2 * (row.size() - stored.offset) && IsHexText(text)) {
             HexTextToBytes(text, at);
         }
@@ -193,7 +194,7 @@ void ShowField(const ConfigField& field, Data data, const DeviceConfig& record, 
         }
         return;
     case RowLayout::Bytes:
-        page.SetText(control, BytesToHexText(record.GetDevice_ID()));
+        page.SetText(control, HexGbkText(record.GetDevice_ID()));
         return;
     }
 }

@@ -79,10 +79,10 @@ Detection DetectDeviceType(DeviceSession& session) {
 
 void ShowModelTexts(DeviceView& view, const ModelTexts& texts, int portNumber) {
     const std::string number = texts.numbered ? std::to_string(portNumber) : std::string();
-    view.Panel().SetText(MainControl::StatusText,
-                         std::string(texts.product) + number + std::string(texts.productEnd));
+    view.Panel().SetText(MainControl::StatusText, GbkText(std::string(texts.product) + number +
+                                                          std::string(texts.productEnd)));
     view.Page(kPageBasic)
-        .SetText(BasicControl::WorkModeLabel, std::string(texts.workModeLabel) + number);
+        .SetText(BasicControl::WorkModeLabel, GbkText(std::string(texts.workModeLabel) + number));
 }
 
 // A model whose tabs do not follow the work mode gets them here, once: the pages it has no use

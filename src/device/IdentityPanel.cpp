@@ -46,16 +46,16 @@ constexpr std::array<IdentifierRow, 4> kIdentifierRows{{
      MainControl::IccidEdit},
 }};
 
-std::string Formatted(const char* format, auto value) {
+GbkText Formatted(const char* format, auto value) {
     std::array<char, 32> buffer{};
     const int length = std::snprintf(buffer.data(), buffer.size(), format, value);
-    return {buffer.data(), static_cast<std::size_t>(std::max(length, 0))};
+    return GbkText(std::string_view(buffer.data(), static_cast<std::size_t>(std::max(length, 0))));
 }
 
 void ShowIdentity(PageAccess& panel, const DeviceState& device) {
     const ModelDescriptor& model = ModelOf(static_cast<DeviceType>(device.record.GetProduct()));
-    panel.SetText(MainControl::ProductEdit, std::string(model.panelName));
-    panel.SetText(MainControl::FirmwareEdit, device.Identity().firmware.Bytes());
+    panel.SetText(MainControl::ProductEdit, GbkText(model.panelName));
+    panel.SetText(MainControl::FirmwareEdit, device.Identity().firmware);
 }
 
 // Signal strength; false when the operation was ended.
@@ -84,8 +84,8 @@ bool ReadReadings(DeviceSession& session, bool clearWhenMissing) {
         panel.SetText(MainControl::TemperatureEdit, Formatted("%.2f", values.temperature));
         panel.SetText(MainControl::HumidityEdit, Formatted("%.2f", values.humidity));
     } else if (readings.outcome == RowOutcome::Skipped && clearWhenMissing) {
-        panel.SetText(MainControl::TemperatureEdit, "");
-        panel.SetText(MainControl::HumidityEdit, "");
+        panel.SetText(MainControl::TemperatureEdit, GbkText());
+        panel.SetText(MainControl::HumidityEdit, GbkText());
     }
     return readings.outcome != RowOutcome::Ended;
 }

@@ -2,7 +2,6 @@
 
 #include "device/PageReads.h"
 
-#include "common/HexText.h"
 #include "config/DeviceConfig.h"
 #include "device/DeviceSession.h"
 #include "device/DeviceView.h"
@@ -12,6 +11,7 @@
 #include "models/PageTable.h"
 #include "protocol/RegisterRows.h"
 #include "view/BasicControls.h"
+#include "view/GbkDigits.h"
 #include "view/NetworkControls.h"
 #include "view/PageAccess.h"
 
@@ -32,7 +32,7 @@ bool ReadRegistrationContent(DeviceSession& session) {
         PageAccess& page = session.view.Page(kPageNetwork);
         page.SetChecked(NetworkControl::RegistrationHexBox, true);
         page.SetText(NetworkControl::RegistrationContentEdit,
-                     BytesToHexText(session.record.GetDevice_ID()));
+                     HexGbkText(session.record.GetDevice_ID()));
         return true;
     }
     if (setting != kUserDefined) {

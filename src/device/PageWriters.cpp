@@ -43,7 +43,7 @@ bool KeepsStoredRegistration(const DeviceSession& session, const PageAccess& pag
 
 // Eight hex digits or nothing: any other text leaves the device ID as it is, and says so.
 bool WriteDeviceId(DeviceSession& session, const PageAccess& page) {
-    const std::string text = page.Text(BasicControl::DeviceIdEdit);
+    const std::string text = page.Text(BasicControl::DeviceIdEdit).Bytes();
     // A non-hex character would go out as a made-up byte.
     if (text.size() != 2 * DeviceConfig::kDeviceIdSize || !IsHexText(text)) {
         session.operation.log.LogStatus(kDeviceIdNotWritten);

@@ -54,10 +54,10 @@ OptionalRow ReadOptionalRow(DeviceSession& session, int pageIndex, RowSource sou
     return {RowOutcome::Skipped, {}, result};
 }
 
-std::string_view TextUpToZero(std::span<const std::uint8_t> bytes) {
+GbkText TextUpToZero(std::span<const std::uint8_t> bytes) {
     const auto end = std::find(bytes.begin(), bytes.end(), std::uint8_t{0});
-    return {reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::size_t>(end - bytes.begin())};
+    return GbkText(std::string_view(reinterpret_cast<const char*>(bytes.data()),
+                                    static_cast<std::size_t>(end - bytes.begin())));
 }
 
 } // namespace kelsun

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "common/GbkText.h"
 #include "link/LinkResult.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string_view>
 
 namespace kelsun {
 
@@ -37,7 +37,7 @@ struct OptionalRow {
 OptionalRow ReadOptionalRow(DeviceSession& session, int pageIndex, RowSource source,
                             std::size_t row, std::size_t minSize = 1);
 
-// The bytes up to the first zero byte, as a text.
-std::string_view TextUpToZero(std::span<const std::uint8_t> bytes);
+// The bytes up to the first zero byte: a text as the device sends it.
+GbkText TextUpToZero(std::span<const std::uint8_t> bytes);
 
 } // namespace kelsun

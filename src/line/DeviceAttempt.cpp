@@ -57,8 +57,8 @@ std::string DifferencesText(const std::vector<ConfigDifference>& differences) {
     for (const ConfigDifference& difference : differences) {
         const bool secret = difference.field == kPasswordField;
         text += (text.empty() ? "" : "; ") + difference.page + " " + difference.field +
-                ": written " + (secret ? std::string(kMasked) : Utf8(difference.onScreen.Bytes())) +
-                ", read " + (secret ? std::string(kMasked) : Utf8(difference.inDevice.Bytes()));
+                ": written " + (secret ? std::string(kMasked) : Cp936ToUtf8(difference.onScreen)) +
+                ", read " + (secret ? std::string(kMasked) : Cp936ToUtf8(difference.inDevice));
     }
     return text;
 }

@@ -10,6 +10,7 @@
 #include "pages/TypedTextFilter.h"
 #include "pages/Utf8Text.h"
 #include "ui_ConfigKT310.h"
+#include "view/GbkDigits.h"
 #include "view/ListPageControls.h"
 #include "view/TextFields.h"
 
@@ -47,7 +48,7 @@ void ScrollInPlace(QLabel& label) {
     label.setAutoFillBackground(false);
 }
 
-std::string Utf8(std::string_view gbk) {
+std::string Utf8(const GbkText& gbk) {
     return FromGbk(gbk).toStdString();
 }
 
@@ -112,13 +113,13 @@ void CConfigKT310::SwitchAttribute() {
 }
 
 void CConfigKT310::CheckReportCount() {
-    const std::string text = Text(C::ReportCountEdit);
+    const std::string text = Text(C::ReportCountEdit).Bytes();
     const std::int32_t count = ReadDecimalText(text);
     const bool tooLarge = count > Kt310Form::kMaxReportCount || DecimalTextExceedsU16(text);
     if (count < 0 || tooLarge) {
         ShowMessage(FromUtf8(Kt310Form::kReportCountText),
                     FromUtf8(Kt310Form::kReportCountCaption));
-        SetText(C::ReportCountEdit, tooLarge ? DecimalText(Kt310Form::kMaxReportCount) : "0");
+        SetText(C::ReportCountEdit, DecimalGbkText(tooLarge ? Kt310Form::kMaxReportCount : 0));
         return;
     }
     RefreshSample();
@@ -127,7 +128,7 @@ void CConfigKT310::CheckReportCount() {
 void CConfigKT310::RefreshSample() {
     Kt310SampleInput input;
     input.dataFormat = ComboIndex(C::DataFormatList);
-    input.reportCount = DecimalTextToU8(Text(C::ReportCountEdit));
+    input.reportCount = DecimalTextToU8(Text(C::ReportCountEdit).Bytes());
     input.deviceId = Checked(C::DeviceIdBox);
     input.timeStamp = Checked(C::TimeStampBox);
     input.firmwareVersion = Checked(C::FirmwareBox);
@@ -137,8 +138,8 @@ void CConfigKT310::RefreshSample() {
         const KT310OnlineTH block = record->GetKT310OnlineTH();
         for (std::uint8_t i = 0; i < kKt310AttributeCount; ++i) {
             const auto value = block.GetAttributeValue(i);
-            input.attributes[i] = {value[0], Utf8(FieldText(block.GetAttributeName(i))),
-                                   Utf8(FieldText(value, kValueTextOffset))};
+            input.attributes[i] = {value[0], Utf8(GbkText(FieldText(block.GetAttributeName(i)))),
+                                   Utf8(GbkText(FieldText(value, kValueTextOffset)))};
         }
     }
     const std::uint8_t current = form_.CurrentAttribute();

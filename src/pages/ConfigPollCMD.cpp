@@ -11,6 +11,7 @@
 #include "pages/PollExample.h"
 #include "pages/TypedTextFilter.h"
 #include "ui_ConfigPollCMD.h"
+#include "view/GbkDigits.h"
 #include "view/ListPageControls.h"
 #include "view/ProfileEntries.h"
 #include "view/TextFields.h"
@@ -94,7 +95,7 @@ void CConfigPollCMD::ShowItem(int index) {
         return;
     }
     if (Checked(kModbusBox)) {
-        ShowCommandInBuilder(Text(kCommandEdit));
+        ShowCommandInBuilder(Text(kCommandEdit).Bytes());
     }
     RefreshSample();
     shownFields_ = form_.Fields();
@@ -110,7 +111,7 @@ void CConfigPollCMD::ShowCommandInBuilder(std::string_view commandText) {
         // (so it makes no request of an empty command either).
         SetComboIndex(kFunctionList, -1);
         for (const int field : {kAddressEdit, kRegisterEdit, kCountEdit}) {
-            SetText(field, "");
+            SetText(field, GbkText());
         }
         return;
     }
@@ -123,10 +124,10 @@ void CConfigPollCMD::FillBuilder(const ModbusRequestFields& fields) {
     // The builder shows the command's head; the command itself stays as it is (its function code
     // may be none the builder offers, and it carries its own CRC).
     showingStoredCommand_ = true;
-    SetText(kAddressEdit, fields.address);
+    SetText(kAddressEdit, GbkText(fields.address));
     SetComboIndex(kFunctionList, fields.functionIndex);
-    SetText(kRegisterEdit, fields.registerAddress);
-    SetText(kCountEdit, fields.registerCount);
+    SetText(kRegisterEdit, GbkText(fields.registerAddress));
+    SetText(kCountEdit, GbkText(fields.registerCount));
     showingStoredCommand_ = false;
 }
 
@@ -182,7 +183,7 @@ void CConfigPollCMD::RemindJsonDevice() {
     if (!needsDevice || form_.FindJsonDevice() >= 0 || !message_) {
         return;
     }
-    const std::string address = LastCharacters(Text(kAddressEdit), 2);
+    const std::string address = LastCharacters(Text(kAddressEdit).Bytes(), 2);
     message_(QStringLiteral("请在\"JSON设备\"页面设置地址为0x") + FromGbk(address) +
                  QStringLiteral("的设备!"),
              QStringLiteral("提醒"));
@@ -193,10 +194,10 @@ void CConfigPollCMD::RunRequestBuilder() {
         return;
     }
     ModbusRequestFields fields;
-    fields.address = Text(kAddressEdit);
+    fields.address = Text(kAddressEdit).Bytes();
     fields.functionIndex = ComboIndex(kFunctionList);
-    fields.registerAddress = Text(kRegisterEdit);
-    fields.registerCount = Text(kCountEdit);
+    fields.registerAddress = Text(kRegisterEdit).Bytes();
+    fields.registerCount = Text(kCountEdit).Bytes();
     if (BuilderFieldsNotHex(fields)) {
         if (message_) {
             message_(
@@ -206,7 +207,7 @@ void CConfigPollCMD::RunRequestBuilder() {
         return;
     }
     if (const std::optional<std::string> command = BuildModbusCommand(fields)) {
-        SetText(kCommandEdit, *command);
+        SetText(kCommandEdit, GbkText(*command));
     }
 }
 
@@ -214,7 +215,8 @@ void CConfigPollCMD::ParseCommandIntoBuilder() {
     if (!Checked(kModbusBox)) {
         return;
     }
-    const std::optional<ModbusRequestFields> fields = ParseModbusCommand(Text(kCommandEdit));
+    const std::optional<ModbusRequestFields> fields =
+        ParseModbusCommand(Text(kCommandEdit).Bytes());
     if (!fields) {
         return;
     }
@@ -232,18 +234,18 @@ void CConfigPollCMD::OnModbusCommandClicked(bool checked) {
 }
 
 void CConfigPollCMD::LimitReportCount() {
-    if (ReadDecimalText(Text(kReportCountEdit)) > kMaxReportCount ||
-        DecimalTextExceedsU16(Text(kReportCountEdit))) {
-        SetText(kReportCountEdit, DecimalText(kMaxReportCount)); // comes back here once
+    if (ReadDecimalText(Text(kReportCountEdit).Bytes()) > kMaxReportCount ||
+        DecimalTextExceedsU16(Text(kReportCountEdit).Bytes())) {
+        SetText(kReportCountEdit, DecimalGbkText(kMaxReportCount)); // comes back here once
         return;
     }
     RefreshSample();
 }
 
 void CConfigPollCMD::LimitTimingDelay() {
-    if (ReadDecimalText(Text(kDelayEdit)) > kMaxTimingDelay ||
-        DecimalTextExceedsU16(Text(kDelayEdit))) {
-        SetText(kDelayEdit, DecimalText(kMaxTimingDelay));
+    if (ReadDecimalText(Text(kDelayEdit).Bytes()) > kMaxTimingDelay ||
+        DecimalTextExceedsU16(Text(kDelayEdit).Bytes())) {
+        SetText(kDelayEdit, DecimalGbkText(kMaxTimingDelay));
     }
 }
 
@@ -252,8 +254,8 @@ void CConfigPollCMD::RefreshSample() {
     parts.deviceId = Checked(kDeviceIdBox);
     parts.firmwareVersion = Checked(kFirmwareBox);
     parts.timeStamp = Checked(kTimeStampBox);
-    const std::string sample = ExampleString(ComboIndex(kReportFormatList),
-                                             ReadDecimalText(Text(kReportCountEdit)), parts);
+    const std::string sample = ExampleString(
+        ComboIndex(kReportFormatList), ReadDecimalText(Text(kReportCountEdit).Bytes()), parts);
     ui_->labelSample->setText(QString::fromStdString(sample));
 }
 

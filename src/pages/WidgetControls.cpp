@@ -10,6 +10,30 @@
 
 namespace kelsun {
 
+namespace {
+
+// A control of a kind that shows no text (a frame, a list box) reads as empty.
+QString ShownText(QWidget* control) {
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        return edit->text();
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        return combo->currentText();
+    }
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+        return label->text();
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        return button->text();
+    }
+    if (auto* box = qobject_cast<QPlainTextEdit*>(control)) {
+        return box->toPlainText();
+    }
+    return {};
+}
+
+} // namespace
+
 int WidgetControls::ComboIndex(int controlId) const {
     auto* combo = qobject_cast<QComboBox*>(lookup_(controlId));
     return combo != nullptr ? combo->currentIndex() : -1;
@@ -23,27 +47,11 @@ void WidgetControls::SetComboIndex(int controlId, int index) {
     }
 }
 
-std::string WidgetControls::Text(int controlId) const {
-    QWidget* control = lookup_(controlId);
-    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-        return ToGbk(edit->text());
-    }
-    if (auto* combo = qobject_cast<QComboBox*>(control)) {
-        return ToGbk(combo->currentText());
-    }
-    if (auto* label = qobject_cast<QLabel*>(control)) {
-        return ToGbk(label->text());
-    }
-    if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-        return ToGbk(button->text());
-    }
-    if (auto* box = qobject_cast<QPlainTextEdit*>(control)) {
-        return ToGbk(box->toPlainText());
-    }
-    return {};
+GbkText WidgetControls::Text(int controlId) const {
+    return GbkText(ToGbk(ShownText(lookup_(controlId))));
 }
 
-void WidgetControls::SetText(int controlId, std::string_view text) {
+void WidgetControls::SetText(int controlId, const GbkText& text) {
     QWidget* control = lookup_(controlId);
     const QString shown = FromGbk(text);
     if (auto* edit = qobject_cast<QLineEdit*>(control)) {

@@ -9,7 +9,7 @@ class QWidget;
 namespace kelsun {
 
 // PageAccess over widgets found by their template id: what a page's controls, or the main
-// window's own, hold for the device operations. Texts cross as code-page-936 bytes.
+// window's own, hold for the device operations. Texts cross as GBK.
 class WidgetControls : public PageAccess {
 public:
     using Lookup = std::function<QWidget*(int controlId)>;
@@ -20,8 +20,8 @@ public:
 
     int ComboIndex(int controlId) const override;
     void SetComboIndex(int controlId, int index) override;
-    std::string Text(int controlId) const override;
-    void SetText(int controlId, std::string_view text) override;
+    GbkText Text(int controlId) const override;
+    void SetText(int controlId, const GbkText& text) override;
     bool Checked(int controlId) const override;
     void SetChecked(int controlId, bool checked) override;
     void SetControlVisible(int controlId, bool visible) override;

@@ -1,7 +1,7 @@
 #include "view/DeviceJsonForm.h"
 
-#include "common/HexText.h"
 #include "config/DeviceConfig.h"
+#include "view/GbkDigits.h"
 #include "view/ListPageControls.h"
 #include "view/PageAccess.h"
 #include "view/TextFields.h"
@@ -29,7 +29,7 @@ void DeviceJsonForm::ShowItem(int index) {
     const DeviceJson list = record_->GetDeviceJson();
     controls_.SetComboIndex(C::IndexList, index);
     const std::uint8_t address = list.GetAddress(i);
-    controls_.SetText(C::AddressEdit, BytesToHexText(std::span(&address, 1)));
+    controls_.SetText(C::AddressEdit, HexGbkText(std::span(&address, 1)));
     const std::uint8_t mask = list.GetTemplateSelection(i);
     for (int n = 0; n < C::TemplateBoxCount; ++n) {
         controls_.SetChecked(C::FirstTemplateBox + n, ((mask >> n) & 1) != 0);
@@ -38,7 +38,8 @@ void DeviceJsonForm::ShowItem(int index) {
 
 std::optional<DeviceJson::Entry> DeviceJsonForm::EntryFromControls() const {
     // Read as the poll command page reads a command's device, so that it finds this entry.
-    const std::optional<std::uint8_t> address = HexAddressByte(controls_.Text(C::AddressEdit));
+    const std::optional<std::uint8_t> address =
+        HexAddressByte(controls_.Text(C::AddressEdit).Bytes());
     if (!address) {
         return std::nullopt;
     }

@@ -1,9 +1,9 @@
 #include "view/JsonTemplateForm.h"
 
 #include "common/DecimalText.h"
-#include "common/HexText.h"
 #include "config/DecimalCode.h"
 #include "config/DeviceConfig.h"
+#include "view/GbkDigits.h"
 #include "view/ListPageControls.h"
 #include "view/PageAccess.h"
 #include "view/TextFields.h"
@@ -49,18 +49,18 @@ void JsonTemplateForm::ShowItem(int index) {
     // The key runs to the first zero byte; a key of exactly ten bytes has none.
     const std::string_view keyField(reinterpret_cast<const char*>(&entry[JSONTemplate::kKeyOffset]),
                                     JSONTemplate::kMaxKeyLength);
-    controls_.SetText(C::KeyEdit, FieldText(keyField));
+    controls_.SetText(C::KeyEdit, GbkText(FieldText(keyField)));
     const std::uint16_t address = list.GetRegisterAddress(i);
     const std::array<std::uint8_t, 2> addressBytes{static_cast<std::uint8_t>(address >> 8),
                                                    static_cast<std::uint8_t>(address & 0xFF)};
-    controls_.SetText(C::RegisterEdit, BytesToHexText(addressBytes));
+    controls_.SetText(C::RegisterEdit, HexGbkText(addressBytes));
     controls_.SetComboIndex(C::DataTypeList, list.GetDataType(i));
     controls_.SetComboIndex(C::DecimalPlacesList, list.GetDecimalPlaces(i));
     controls_.SetComboIndex(C::DataOrderList, list.GetDataOrder(i));
     const std::array<std::uint16_t, kValueCount> codes{list.GetA(i), list.GetB(i), list.GetTL(i),
                                                        list.GetTH(i)};
     for (std::size_t v = 0; v < kValueCount; ++v) {
-        controls_.SetText(ValueEdit(v), DecodeDecimal(codes[v]));
+        controls_.SetText(ValueEdit(v), GbkText(DecodeDecimal(codes[v])));
     }
     ShowDecimalPlacesFor(controls_.ComboIndex(C::DataTypeList));
 }
@@ -73,13 +73,13 @@ void JsonTemplateForm::ShowDecimalPlacesFor(int dataType) {
 
 TemplateBuild JsonTemplateForm::BuildImage() const {
     TemplateFields fields;
-    fields.key = controls_.Text(C::KeyEdit);
-    fields.registerAddress = controls_.Text(C::RegisterEdit);
+    fields.key = controls_.Text(C::KeyEdit).Bytes();
+    fields.registerAddress = controls_.Text(C::RegisterEdit).Bytes();
     fields.dataType = controls_.ComboIndex(C::DataTypeList);
     fields.decimalPlaces = controls_.ComboIndex(C::DecimalPlacesList);
     fields.dataOrder = controls_.ComboIndex(C::DataOrderList);
     for (std::size_t v = 0; v < kValueCount; ++v) {
-        fields.values[v] = controls_.Text(ValueEdit(v));
+        fields.values[v] = controls_.Text(ValueEdit(v)).Bytes();
     }
     fields.templateIndex = controls_.ComboIndex(C::IndexList);
     const JSONTemplate::Entry stored = record_ != nullptr

@@ -3,6 +3,7 @@
 #include "common/AsciiText.h"
 #include "common/DecimalText.h"
 #include "config/DeviceConfig.h"
+#include "view/GbkDigits.h"
 #include "view/ListPageControls.h"
 #include "view/PageAccess.h"
 #include "view/TextFields.h"
@@ -55,9 +56,9 @@ constexpr std::string_view kThresholdCaption = "阈值上报";
 
 // A text in a zero-padded field of N bytes from `offset` on, cut to what fits.
 template <std::size_t N>
-std::array<std::uint8_t, N> PaddedField(std::string_view text, std::size_t offset = 0) {
+std::array<std::uint8_t, N> PaddedField(const GbkText& text, std::size_t offset = 0) {
     std::array<std::uint8_t, N> field{};
-    const std::string_view fitted = FitGbkText(text, N - offset);
+    const std::string_view fitted = FitGbkText(text.Bytes(), N - offset);
     std::copy(fitted.begin(), fitted.end(), field.begin() + static_cast<std::ptrdiff_t>(offset));
     return field;
 }
@@ -89,8 +90,8 @@ void Kt310Form::Attach(DeviceConfig& record) {
     const KT310OnlineTH block = record_->GetKT310OnlineTH();
     controls_.SetComboIndex(C::DataFormatList, block.GetDataFormat());
     controls_.SetComboIndex(C::AttributeList, 0);
-    controls_.SetText(C::CollectPeriodEdit, DecimalText(block.GetCollectPeriod()));
-    controls_.SetText(C::ReportCountEdit, DecimalText(block.GetReportFrequency()));
+    controls_.SetText(C::CollectPeriodEdit, DecimalGbkText(block.GetCollectPeriod()));
+    controls_.SetText(C::ReportCountEdit, DecimalGbkText(block.GetReportFrequency()));
     ApplyVisibility();
 }
 
@@ -99,8 +100,8 @@ void Kt310Form::ShowBlock() {
         return;
     }
     const KT310OnlineTH block = record_->GetKT310OnlineTH();
-    controls_.SetText(C::CollectPeriodEdit, DecimalText(block.GetCollectPeriod()));
-    controls_.SetText(C::ReportCountEdit, DecimalText(block.GetReportFrequency()));
+    controls_.SetText(C::CollectPeriodEdit, DecimalGbkText(block.GetCollectPeriod()));
+    controls_.SetText(C::ReportCountEdit, DecimalGbkText(block.GetReportFrequency()));
     controls_.SetComboIndex(C::DataFormatList, block.GetDataFormat());
     controls_.SetChecked(C::TimeStampBox, block.GetTimeStampFlag());
     controls_.SetChecked(C::DeviceIdBox, block.GetDeviceIdFlag());
@@ -109,7 +110,7 @@ void Kt310Form::ShowBlock() {
     controls_.SetChecked(C::ImsiBox, block.GetImsiFlag());
     for (std::size_t slot = 0; slot < kKeyEdits.size(); ++slot) {
         controls_.SetText(kKeyEdits[slot],
-                          FieldText(block.GetKeyName(static_cast<std::uint8_t>(slot))));
+                          GbkText(FieldText(block.GetKeyName(static_cast<std::uint8_t>(slot)))));
     }
     SwitchAttribute();
 }
@@ -146,8 +147,9 @@ void Kt310Form::SwitchAttribute() {
     }
     const KT310OnlineTH block = record_->GetKT310OnlineTH();
     const auto value = block.GetAttributeValue(currentAttribute_);
-    controls_.SetText(C::AttributeNameEdit, FieldText(block.GetAttributeName(currentAttribute_)));
-    controls_.SetText(C::AttributeValueEdit, FieldText(value, kValueTextOffset));
+    controls_.SetText(C::AttributeNameEdit,
+                      GbkText(FieldText(block.GetAttributeName(currentAttribute_))));
+    controls_.SetText(C::AttributeValueEdit, GbkText(FieldText(value, kValueTextOffset)));
     controls_.SetComboIndex(C::AttributeTypeList, value[0] < kAttributeTypeCount ? value[0] : -1);
     ApplyVisibility();
 }
@@ -170,7 +172,7 @@ void Kt310Form::ApplyVisibility() {
 }
 
 std::optional<PageRefusal> Kt310Form::StoreForWrite() {
-    const std::string period = controls_.Text(C::CollectPeriodEdit);
+    const std::string period = controls_.Text(C::CollectPeriodEdit).Bytes();
     if (DecimalTextExceedsU16(period)) {
         return PageRefusal{"采集周期最大值为65535秒, 请重新设置！", std::string(kSensorCaption)};
     }
@@ -178,8 +180,9 @@ std::optional<PageRefusal> Kt310Form::StoreForWrite() {
     if (seconds < kMinCollectPeriod) {
         return PageRefusal{"上报周期最小值为120秒, 请重新设置！", std::string(kSensorCaption)};
     }
-    const std::optional<std::int32_t> reportCount = DecimalTextInRange(
-        TrimAsciiBlanks(controls_.Text(C::ReportCountEdit)), kMinReportCount, kMaxReportCount);
+    const std::optional<std::int32_t> reportCount =
+        DecimalTextInRange(TrimAsciiBlanks(controls_.Text(C::ReportCountEdit).Bytes()),
+                           kMinReportCount, kMaxReportCount);
     if (!reportCount) {
         return PageRefusal{std::string(kReportCountText), std::string(kReportCountCaption)};
     }
@@ -227,7 +230,7 @@ void Kt310ThresholdForm::ShowRecord() {
                                              static_cast<std::int8_t>(temperature[1]), humidity[0],
                                              humidity[1]};
     for (std::size_t i = 0; i < kLimitFields.size(); ++i) {
-        controls_.SetText(kLimitFields[i].editId, DecimalText(limits[i]));
+        controls_.SetText(kLimitFields[i].editId, DecimalGbkText(limits[i]));
     }
 }
 
@@ -238,7 +241,7 @@ std::optional<PageRefusal> Kt310ThresholdForm::StoreForWrite() {
     std::array<std::int32_t, kLimitFields.size()> values{};
     for (std::size_t i = 0; i < kLimitFields.size(); ++i) {
         const LimitField& field = kLimitFields[i];
-        const std::string text = controls_.Text(field.editId);
+        const std::string text = controls_.Text(field.editId).Bytes();
         // An empty field would read as 0, a limit nobody set.
         const std::optional<std::int32_t> value =
             TrimAsciiBlanks(text).empty() ? std::nullopt

@@ -18,12 +18,12 @@ void MapPageAccess::SetComboIndex(int controlId, int index) {
     combos_[controlId] = index < 0 ? -1 : index;
 }
 
-std::string MapPageAccess::Text(int controlId) const {
-    return Lookup(texts_, controlId, std::string());
+GbkText MapPageAccess::Text(int controlId) const {
+    return Lookup(texts_, controlId, GbkText());
 }
 
-void MapPageAccess::SetText(int controlId, std::string_view text) {
-    texts_[controlId] = std::string(text);
+void MapPageAccess::SetText(int controlId, const GbkText& text) {
+    texts_[controlId] = text;
 }
 
 bool MapPageAccess::Checked(int controlId) const {

@@ -3,8 +3,6 @@
 #include "view/PageAccess.h"
 
 #include <map>
-#include <string>
-#include <string_view>
 
 namespace kelsun {
 
@@ -15,8 +13,8 @@ class MapPageAccess : public PageAccess {
 public:
     int ComboIndex(int controlId) const override;
     void SetComboIndex(int controlId, int index) override;
-    std::string Text(int controlId) const override;
-    void SetText(int controlId, std::string_view text) override;
+    GbkText Text(int controlId) const override;
+    void SetText(int controlId, const GbkText& text) override;
     bool Checked(int controlId) const override;
     void SetChecked(int controlId, bool checked) override;
     void SetControlVisible(int controlId, bool visible) override;
@@ -24,7 +22,7 @@ public:
 
 private:
     std::map<int, int> combos_;
-    std::map<int, std::string> texts_;
+    std::map<int, GbkText> texts_;
     std::map<int, bool> checks_;
     std::map<int, bool> visible_;
 };

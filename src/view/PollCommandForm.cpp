@@ -1,8 +1,8 @@
 #include "view/PollCommandForm.h"
 
 #include "common/DecimalText.h"
-#include "common/HexText.h"
 #include "config/DeviceConfig.h"
+#include "view/GbkDigits.h"
 #include "view/ListPageControls.h"
 #include "view/PageAccess.h"
 #include "view/TextFields.h"
@@ -37,17 +37,17 @@ bool PollCommandForm::ShowItem(int index) {
     const std::uint8_t formatFlags = list.GetFormatFlags(i);
     std::array<std::uint8_t, PollCommand::kMaxCommandLength> command{};
     const std::size_t length = list.CopyCommand(i, command);
-    controls_.SetText(C::CommandEdit, BytesToHexText(std::span(command).first(length)));
+    controls_.SetText(C::CommandEdit, HexGbkText(std::span(command).first(length)));
 
     controls_.SetComboIndex(C::IndexList, index);
     controls_.SetComboIndex(C::ReportFormatList, formatFlags & 0x03);
     controls_.SetComboIndex(C::DownstreamList, (formatFlags >> 2) & 0x03);
 
-    controls_.SetText(C::SendPeriodEdit, DecimalText(list.GetSendPeriod(i)));
+    controls_.SetText(C::SendPeriodEdit, DecimalGbkText(list.GetSendPeriod(i)));
     const std::uint8_t timing = list.GetTimingDelay(i);
     controls_.SetComboIndex(C::DelayUnitList, (timing & kDelayMinutes) != 0 ? 1 : 0);
-    controls_.SetText(C::DelayEdit, DecimalText(timing & ~kDelayMinutes & 0xFF));
-    controls_.SetText(C::ReportCountEdit, DecimalText(list.GetReportCount(i)));
+    controls_.SetText(C::DelayEdit, DecimalGbkText(timing & ~kDelayMinutes & 0xFF));
+    controls_.SetText(C::ReportCountEdit, DecimalGbkText(list.GetReportCount(i)));
 
     controls_.SetChecked(C::TimeStampBox, list.GetTimeStampFlag(i));
     controls_.SetChecked(C::DeviceIdBox, list.GetDeviceIdFlag(i));
@@ -57,17 +57,17 @@ bool PollCommandForm::ShowItem(int index) {
 
 PollCommandFields PollCommandForm::Fields() const {
     PollCommandFields fields;
-    fields.sendPeriod = controls_.Text(C::SendPeriodEdit);
-    fields.reportCount = controls_.Text(C::ReportCountEdit);
-    fields.timingDelay = controls_.Text(C::DelayEdit);
+    fields.sendPeriod = controls_.Text(C::SendPeriodEdit).Bytes();
+    fields.reportCount = controls_.Text(C::ReportCountEdit).Bytes();
+    fields.timingDelay = controls_.Text(C::DelayEdit).Bytes();
     fields.delayUnit = controls_.ComboIndex(C::DelayUnitList);
     fields.reportFormat = controls_.ComboIndex(C::ReportFormatList);
     fields.downstream = controls_.ComboIndex(C::DownstreamList);
     fields.timeStamp = controls_.Checked(C::TimeStampBox);
     fields.deviceId = controls_.Checked(C::DeviceIdBox);
     fields.firmwareVersion = controls_.Checked(C::FirmwareBox);
-    fields.command = controls_.Text(C::CommandEdit);
-    fields.deviceAddress = controls_.Text(C::AddressEdit);
+    fields.command = controls_.Text(C::CommandEdit).Bytes();
+    fields.deviceAddress = controls_.Text(C::AddressEdit).Bytes();
     fields.commandIndex = controls_.ComboIndex(C::IndexList);
     return fields;
 }
@@ -77,7 +77,7 @@ PollCommandContext PollCommandForm::Context() const {
     if (record_ != nullptr) {
         context.firmware = record_->GetFirmware();
         const int device = FindJsonDevice();
-        if (controls_.Text(C::AddressEdit).empty()) {
+        if (controls_.Text(C::AddressEdit).Empty()) {
             // The builder names no device, so nothing asks for other templates: the command
             // keeps its own, or reading a device and writing it back would clear them.
             context.templateSelection = record_->GetPollCommand().GetTemplateSelection(shownIndex_);
@@ -115,7 +115,8 @@ int PollCommandForm::FindJsonDevice() const {
     if (record_ == nullptr) {
         return -1;
     }
-    const std::optional<std::uint8_t> address = HexAddressByte(controls_.Text(C::AddressEdit));
+    const std::optional<std::uint8_t> address =
+        HexAddressByte(controls_.Text(C::AddressEdit).Bytes());
     if (!address) {
         return -1;
     }

@@ -58,7 +58,7 @@ void ApplyProfileKeys(PageAccess& page, const CConfigProfile& profile, ProfileSe
             if (kind == ControlKind::HexContent) {
                 page.SetChecked(binding.hexBox, true);
             }
-            page.SetText(binding.control, text);
+            page.SetText(binding.control, GbkText(text));
             break;
         }
         case ControlKind::HexMode: {
@@ -66,10 +66,10 @@ void ApplyProfileKeys(PageAccess& page, const CConfigProfile& profile, ProfileSe
                 break;
             }
             // Bytes that are no plain text stay in hex, where they are exact.
-            const std::string plain = HexTextToAscii(page.Text(binding.control));
+            const std::string plain = HexTextToAscii(page.Text(binding.control).Bytes());
             if (IsPlainGbkText(plain)) {
                 page.SetChecked(binding.hexBox, false);
-                page.SetText(binding.control, plain);
+                page.SetText(binding.control, GbkText(plain));
             }
             break;
         }
@@ -100,10 +100,10 @@ void SaveProfileKeys(const PageAccess& page, ProfileValues& values, ProfileSecti
         const FieldControl& binding = field.shown;
         switch (KindOf(field.encoding)) {
         case ControlKind::Text:
-            values.Set(section, field.key, page.Text(binding.control));
+            values.Set(section, field.key, page.Text(binding.control).Bytes());
             break;
         case ControlKind::HexContent: {
-            const std::string text = page.Text(binding.control);
+            const std::string text = page.Text(binding.control).Bytes();
             values.Set(section, field.key,
                        page.Checked(binding.hexBox) ? text : AsciiToHexText(text));
             break;

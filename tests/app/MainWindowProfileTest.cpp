@@ -1,3 +1,4 @@
+#include "GbkTestText.h"
 #include "GuiTestSupport.h"
 #include "app/KelsunDlg.h"
 #include "common/HexText.h"
@@ -85,25 +86,26 @@ TEST_F(MainWindowProfileTest, FullProfileReachesEveryPageAndDecidesTheTabs) {
     folder.Write(QStringLiteral("default.ini"), kFullProfile);
     const auto dialog = Open();
 
-    EXPECT_EQ(dialog->Page(kPageBasic).Text(BasicControl::SlaveAddressEdit), "17");
+    EXPECT_EQ(dialog->Page(kPageBasic).Text(BasicControl::SlaveAddressEdit), "17"_gbk);
     EXPECT_EQ(dialog->Page(kPageBasic).ComboIndex(BasicControl::WorkModeList), 2);
     EXPECT_EQ(dialog->Page(kPageNetwork).ComboIndex(NetworkControl::ProtocolList), 2);
-    EXPECT_EQ(dialog->Page(kPageMqtt).Text(MqttControl::ClientIdEdit), "\xBF\xCD\xBB\xA7\xB6\xCB");
+    EXPECT_EQ(dialog->Page(kPageMqtt).Text(MqttControl::ClientIdEdit),
+              "\xBF\xCD\xBB\xA7\xB6\xCB"_gbk);
     EXPECT_EQ(dialog->Page(kPageTransMode).ComboIndex(TransModeControl::DownstreamList), 3);
 
     // The list pages show what the profile put into the record.
     const PollCommand::Entry command = dialog->Record().GetPollCommand().GetEntry(0);
     EXPECT_EQ(BytesToHexText(std::span(command).first(15)), "003C0305710008010300000002C40B");
     EXPECT_EQ(dialog->Page(kPagePollCommand).Text(PollCommandControl::CommandEdit),
-              "010300000002C40B");
+              "010300000002C40B"_gbk);
     EXPECT_EQ(dialog->Page(kPagePollCommand).ComboIndex(PollCommandControl::ReportFormatList), 1);
     EXPECT_EQ(dialog->Record().GetDeviceJson().GetAddress(0), 0x01);
-    EXPECT_EQ(dialog->Page(kPageJson).Text(DeviceJsonControl::AddressEdit), "01");
+    EXPECT_EQ(dialog->Page(kPageJson).Text(DeviceJsonControl::AddressEdit), "01"_gbk);
     EXPECT_TRUE(dialog->Page(kPageJson).Checked(DeviceJsonControl::FirstTemplateBox));
     EXPECT_FALSE(dialog->Page(kPageJson).Checked(DeviceJsonControl::FirstTemplateBox + 1));
     EXPECT_TRUE(dialog->Page(kPageJson).Checked(DeviceJsonControl::FirstTemplateBox + 2));
-    EXPECT_EQ(dialog->Page(kPageJsonTemplate).Text(JsonTemplateControl::KeyEdit), "temp");
-    EXPECT_EQ(dialog->Page(kPageJsonTemplate).Text(JsonTemplateControl::RegisterEdit), "0010");
+    EXPECT_EQ(dialog->Page(kPageJsonTemplate).Text(JsonTemplateControl::KeyEdit), "temp"_gbk);
+    EXPECT_EQ(dialog->Page(kPageJsonTemplate).Text(JsonTemplateControl::RegisterEdit), "0010"_gbk);
 
     EXPECT_EQ(ShownTabs(*dialog), (QStringList{"基本信息", "网络参数", "MQTT参数", "主动指令",
                                                "JSON设备", "JSON模板"}));
@@ -114,8 +116,8 @@ TEST_F(MainWindowProfileTest, FullProfileReachesEveryPageAndDecidesTheTabs) {
 TEST_F(MainWindowProfileTest, WithoutProfilePagesKeepTheirDefaults) {
     const auto dialog = Open();
     EXPECT_EQ(dialog->Page(kPageBasic).ComboIndex(BasicControl::WorkModeList), 0);
-    EXPECT_EQ(dialog->Page(kPagePollCommand).Text(PollCommandControl::CommandEdit), "");
-    EXPECT_EQ(dialog->Page(kPageJson).Text(DeviceJsonControl::AddressEdit), "00");
+    EXPECT_EQ(dialog->Page(kPagePollCommand).Text(PollCommandControl::CommandEdit), ""_gbk);
+    EXPECT_EQ(dialog->Page(kPageJson).Text(DeviceJsonControl::AddressEdit), "00"_gbk);
     EXPECT_EQ(ShownTabs(*dialog), (QStringList{"基本信息", "网络参数"}));
     EXPECT_FALSE(dialog->Control(1014)->isVisibleTo(dialog.get()));
     EXPECT_TRUE(prompt.messages.isEmpty());
@@ -125,7 +127,7 @@ TEST_F(MainWindowProfileTest, RefusedPollCommandIsShownThroughThePrompt) {
     const auto dialog = Open();
     ConfigPage& page = dialog->Page(kPagePollCommand);
     page.SetText(PollCommandControl::CommandEdit,
-                 std::string(44, 'A')); // 22 bytes, one more than an entry holds
+                 GbkText(std::string(44, 'A'))); // 22 bytes, one more than an entry holds
     ClickPageButton(page, 1);
     ASSERT_EQ(prompt.messages.size(), 1);
     EXPECT_EQ(prompt.messages[0],

@@ -1,6 +1,7 @@
 // Configuration files over the headless pages: what a device holds, saved, loads back into other
 // pages unchanged, for every model; and the rules where a file meets pages that hold more.
 
+#include "GbkTestText.h"
 #include "SimulatorLine.h"
 
 #include "common/HexText.h"
@@ -87,26 +88,27 @@ TEST_P(ConfigFileTest, WhatADeviceHoldsSavesAndLoadsBackIntoOtherPagesUnchanged)
     // What a technician changes before saving: a text with blanks at its end, an empty field, a
     // content shown as text, another list entry shown.
     PageAccess& mqtt = device.view.Page(kPageMqtt);
-    mqtt.SetText(MqttControl::PublishTopicEdit, "topic/with blank ");
-    mqtt.SetText(MqttControl::UserEdit, "");
+    mqtt.SetText(MqttControl::PublishTopicEdit, "topic/with blank "_gbk);
+    mqtt.SetText(MqttControl::UserEdit, ""_gbk);
     PageAccess& network = device.view.Page(kPageNetwork);
     network.SetChecked(NetworkControl::HeartbeatHexBox, false);
-    network.SetText(NetworkControl::HeartbeatContentEdit, "ping");
+    network.SetText(NetworkControl::HeartbeatContentEdit, "ping"_gbk);
     device.view.ShowEntry(kPagePollCommand, 2);
     const std::string saved = device.Saved();
 
     Pages other(Link(), log_, waiter_);
     ASSERT_TRUE(ConnectDevice(other.session));
-    other.view.Page(kPageMqtt).SetText(MqttControl::UserEdit, "someone");
+    other.view.Page(kPageMqtt).SetText(MqttControl::UserEdit, "someone"_gbk);
     LoadProfileIntoPages(FileOf(saved), other.view, other.record, other.deviceType);
 
     EXPECT_EQ(other.Saved(), saved);
     const bool gateway = saved.find("[MQTT]") != std::string::npos;
     EXPECT_EQ(gateway, GetParam() != DeviceType::Rv && GetParam() != DeviceType::Kt310C);
     // An empty value in the file clears the field; only a gateway's file has the MQTT page.
-    EXPECT_EQ(other.view.Page(kPageMqtt).Text(MqttControl::UserEdit), gateway ? "" : "someone");
+    EXPECT_EQ(other.view.Page(kPageMqtt).Text(MqttControl::UserEdit),
+              GbkText(gateway ? "" : "someone"));
     EXPECT_FALSE(other.view.Page(kPageNetwork).Checked(NetworkControl::HeartbeatHexBox));
-    EXPECT_EQ(other.view.Page(kPageNetwork).Text(NetworkControl::HeartbeatContentEdit), "ping");
+    EXPECT_EQ(other.view.Page(kPageNetwork).Text(NetworkControl::HeartbeatContentEdit), "ping"_gbk);
     EXPECT_EQ(other.record.GetPollCommand().GetEntry(2),
               device.record.GetPollCommand().GetEntry(2));
     EXPECT_EQ(other.record.GetKT310OnlineTH(), device.record.GetKT310OnlineTH());
@@ -115,19 +117,19 @@ TEST_P(ConfigFileTest, WhatADeviceHoldsSavesAndLoadsBackIntoOtherPagesUnchanged)
 TEST_P(ConfigFileTest, AFileWithoutSomeKeysLeavesThoseFieldsAsTheyAre) {
     Pages pages(Link(), log_, waiter_);
     ASSERT_TRUE(ConnectDevice(pages.session));
-    pages.view.Page(kPageMqtt).SetText(MqttControl::ClientIdEdit, "kept");
-    pages.view.Page(kPageMqtt).SetText(MqttControl::PasswordEdit, "secret");
+    pages.view.Page(kPageMqtt).SetText(MqttControl::ClientIdEdit, "kept"_gbk);
+    pages.view.Page(kPageMqtt).SetText(MqttControl::PasswordEdit, "secret"_gbk);
     LoadProfileIntoPages(FileOf("[MQTT]\r\nUser=u1\r\n"), pages.view, pages.record,
                          pages.deviceType);
-    EXPECT_EQ(pages.view.Page(kPageMqtt).Text(MqttControl::ClientIdEdit), "kept");
-    EXPECT_EQ(pages.view.Page(kPageMqtt).Text(MqttControl::PasswordEdit), "secret");
-    EXPECT_EQ(pages.view.Page(kPageMqtt).Text(MqttControl::UserEdit), "u1");
+    EXPECT_EQ(pages.view.Page(kPageMqtt).Text(MqttControl::ClientIdEdit), "kept"_gbk);
+    EXPECT_EQ(pages.view.Page(kPageMqtt).Text(MqttControl::PasswordEdit), "secret"_gbk);
+    EXPECT_EQ(pages.view.Page(kPageMqtt).Text(MqttControl::UserEdit), "u1"_gbk);
 }
 
 TEST_P(ConfigFileTest, ThePasswordIsLeftOutUnlessAskedFor) {
     Pages pages(Link(), log_, waiter_);
     ASSERT_TRUE(ConnectDevice(pages.session));
-    pages.view.Page(kPageMqtt).SetText(MqttControl::PasswordEdit, "secret");
+    pages.view.Page(kPageMqtt).SetText(MqttControl::PasswordEdit, "secret"_gbk);
     const auto without =
         SnapshotPages(pages.view, pages.record, pages.deviceType, PasswordInFile::LeftOut);
     EXPECT_EQ(without.values.Text().find("secret"), std::string::npos);
@@ -147,7 +149,7 @@ TEST_P(ConfigFileTest, ASavedFileNamesTheIdentifiedModelAndPassesItsOwnCheck) {
     // The identity comes from what identification read, whatever the panel shows by then.
     for (const int control :
          {MainControl::FirmwareEdit, MainControl::ImeiEdit, MainControl::SerialNumberEdit}) {
-        device.view.Panel().SetText(control, "edited");
+        device.view.Panel().SetText(control, "edited"_gbk);
     }
     AddDeviceSection(values, device, "2024-05-06 07:08:09");
     const CConfigProfile file = FileOf(values.Text());
@@ -270,7 +272,7 @@ private:
             switch (field.encoding) {
             case FieldEncoding::HexContent:
                 page.SetChecked(field.shown.hexBox, true);
-                page.SetText(control, Value(field));
+                page.SetText(control, GbkText(Value(field)));
                 break;
             case FieldEncoding::ListIndex:
                 page.SetComboIndex(control, static_cast<int>(Below(field.limit)));
@@ -281,7 +283,7 @@ private:
             case FieldEncoding::HexFlag:
                 break;
             default:
-                page.SetText(control, Value(field));
+                page.SetText(control, GbkText(Value(field)));
                 break;
             }
         }
@@ -331,8 +333,8 @@ TEST_F(CompareTest, ListsExactlyTheFieldsThePagesChangedAndLeavesThePagesAlone) 
     ReadAll(pages.session);
     EXPECT_TRUE(Compare(pages).empty());
 
-    pages.view.Page(kPageNetwork).SetText(NetworkControl::PortEdit, "6001");
-    pages.view.Page(kPageMqtt).SetText(MqttControl::SubscribeTopicEdit, "down/2");
+    pages.view.Page(kPageNetwork).SetText(NetworkControl::PortEdit, "6001"_gbk);
+    pages.view.Page(kPageMqtt).SetText(MqttControl::SubscribeTopicEdit, "down/2"_gbk);
     std::array<std::uint8_t, 2> entry{0x21, 0x03};
     pages.record.SetDeviceJson(4, entry);
     const std::vector<ConfigDifference> differences = Compare(pages);
@@ -345,7 +347,7 @@ TEST_F(CompareTest, ListsExactlyTheFieldsThePagesChangedAndLeavesThePagesAlone) 
     EXPECT_EQ(differences[2].field, "DEVICE_JSON5");
     EXPECT_EQ(differences[2].onScreen, GbkText(std::to_string(0x2103)));
     // Reading for the comparison touched neither the pages nor the record.
-    EXPECT_EQ(pages.view.Page(kPageNetwork).Text(NetworkControl::PortEdit), "6001");
+    EXPECT_EQ(pages.view.Page(kPageNetwork).Text(NetworkControl::PortEdit), "6001"_gbk);
     EXPECT_EQ(pages.record.GetDeviceJson().GetAddress(4), 0x21);
 }
 
@@ -353,8 +355,8 @@ TEST_F(CompareTest, ReadingBackAfterWritingCatchesARegisterTheDeviceIgnores) {
     Pages pages(Link(), log_, waiter_);
     ASSERT_TRUE(ConnectDevice(pages.session));
     ReadAll(pages.session);
-    pages.view.Page(kPageMqtt).SetText(MqttControl::ClientIdEdit, "gw-0042");
-    pages.view.Page(kPageMqtt).SetText(MqttControl::UserEdit, "installer");
+    pages.view.Page(kPageMqtt).SetText(MqttControl::ClientIdEdit, "gw-0042"_gbk);
+    pages.view.Page(kPageMqtt).SetText(MqttControl::UserEdit, "installer"_gbk);
     WriteAll(pages.session);
     // The device acknowledged every row.
     ASSERT_EQ(pages.session.report.steps, std::vector<FailedStep>{});

@@ -1,4 +1,5 @@
 #include "FakeSessionFixture.h"
+#include "GbkTestText.h"
 
 #include "device/ConfigReader.h"
 #include "protocol/RegisterTables.h"
@@ -28,13 +29,13 @@ TEST_F(ConfigReaderTest, ADeviceSilentAfterTheBasicPageLeavesTheOtherPagesAndThe
     device_.Put(BroadcastRegisterTable[BroadcastRow::DeviceId], {0x12, 0xAB, 0x00, 0x7F});
     device_.Put(BroadcastRegisterTable[BroadcastRow::SlaveAddressFirst], {1, 0});
     device_.FallSilentAfter(1 + 4); // the configuration-mode switch and the Basic page
-    view_.Page(kPageNetwork).SetText(NetworkControl::PortEdit, "8080");
+    view_.Page(kPageNetwork).SetText(NetworkControl::PortEdit, "8080"_gbk);
 
     ReadAll(session_);
 
-    EXPECT_EQ(view_.Page(kPageBasic).Text(BasicControl::DeviceIdEdit), "12AB007F");
-    EXPECT_EQ(view_.Page(kPageBasic).Text(BasicControl::SlaveAddressEdit), "1");
-    EXPECT_EQ(view_.Page(kPageNetwork).Text(NetworkControl::PortEdit), "8080");
+    EXPECT_EQ(view_.Page(kPageBasic).Text(BasicControl::DeviceIdEdit), "12AB007F"_gbk);
+    EXPECT_EQ(view_.Page(kPageBasic).Text(BasicControl::SlaveAddressEdit), "1"_gbk);
+    EXPECT_EQ(view_.Page(kPageNetwork).Text(NetworkControl::PortEdit), "8080"_gbk);
     EXPECT_EQ(view_.tabUpdates_, 0);
     EXPECT_EQ(Sent().size(), 1U + 4U + 1U) << "nothing after the first unanswered row";
     EXPECT_EQ(OperationLog(),
@@ -56,14 +57,14 @@ TEST_F(ConfigReaderTest, TheNetworkPageShowsWhatTheDeviceHolds) {
 
     PageAccess& page = view_.Page(kPageNetwork);
     EXPECT_EQ(page.ComboIndex(NetworkControl::ProtocolList), 2);
-    EXPECT_EQ(page.Text(NetworkControl::IpEdit), "192.168.1.20");
-    EXPECT_EQ(page.Text(NetworkControl::PortEdit), "8080");
-    EXPECT_EQ(page.Text(NetworkControl::RegistrationContentEdit), "A1B2C3");
+    EXPECT_EQ(page.Text(NetworkControl::IpEdit), "192.168.1.20"_gbk);
+    EXPECT_EQ(page.Text(NetworkControl::PortEdit), "8080"_gbk);
+    EXPECT_EQ(page.Text(NetworkControl::RegistrationContentEdit), "A1B2C3"_gbk);
     EXPECT_TRUE(page.Checked(NetworkControl::RegistrationHexBox));
-    EXPECT_EQ(page.Text(NetworkControl::HeartbeatPeriodEdit), "300");
+    EXPECT_EQ(page.Text(NetworkControl::HeartbeatPeriodEdit), "300"_gbk);
     EXPECT_EQ(page.ComboIndex(NetworkControl::HeartbeatResponseList), 3);
     EXPECT_EQ(state_.record.GetHBPkgResponseProcess(), 3);
-    EXPECT_EQ(page.Text(NetworkControl::HeartbeatContentEdit), "55AA");
+    EXPECT_EQ(page.Text(NetworkControl::HeartbeatContentEdit), "55AA"_gbk);
     EXPECT_EQ(state_.record.GetNetwork_PORT(), 8080);
     EXPECT_EQ(view_.tabUpdates_, 1);
 }
@@ -87,7 +88,8 @@ TEST_F(ConfigReaderTest, InDeviceIdModeTheRegistrationContentIsTheDeviceId) {
 
     ReadAll(session_);
 
-    EXPECT_EQ(view_.Page(kPageNetwork).Text(NetworkControl::RegistrationContentEdit), "DEADBEEF");
+    EXPECT_EQ(view_.Page(kPageNetwork).Text(NetworkControl::RegistrationContentEdit),
+              "DEADBEEF"_gbk);
     const std::vector<std::string> sent = Sent();
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "01 03 1015"), 0);
 }

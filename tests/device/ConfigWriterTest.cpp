@@ -1,6 +1,7 @@
 #include "FailedStepPrinter.h"
 #include "FakeDeviceView.h"
 #include "FakeLine.h"
+#include "GbkTestText.h"
 #include "WritablePages.h"
 
 #include "config/DeviceConfig.h"
@@ -352,7 +353,7 @@ TEST(ConfigWriterTest, AFieldTheDeviceCannotHoldStopsItsPageBeforeTheFirstFrame)
     for (const FieldCase& c : cases) {
         SCOPED_TRACE(c.text);
         Rig rig;
-        rig.view_.Page(c.page).SetText(c.controlId, c.text);
+        rig.view_.Page(c.page).SetText(c.controlId, GbkText(c.text));
 
         WriteAll(rig.session_);
 
@@ -369,14 +370,14 @@ TEST(ConfigWriterTest, AFieldTheDeviceCannotHoldStopsItsPageBeforeTheFirstFrame)
 
 TEST(ConfigWriterTest, FieldsAtTheEndsOfTheirRangesAreWritten) {
     Rig rig;
-    rig.view_.Page(kPageBasic).SetText(BasicControl::SlaveAddressEdit, " 247 ");
-    rig.view_.Page(kPageNetwork).SetText(NetworkControl::PortEdit, "65535");
-    rig.view_.Page(kPageNetwork).SetText(NetworkControl::HeartbeatPeriodEdit, "0");
-    rig.view_.Page(kPageMqtt).SetText(MqttControl::PasswordEdit, std::string(58, 'p'));
-    rig.view_.Page(kPageMqtt).SetText(MqttControl::PublishTopicEdit, std::string(98, 't'));
-    rig.view_.Page(kPageNetwork).SetText(NetworkControl::IpEdit, "255.0.0.255");
+    rig.view_.Page(kPageBasic).SetText(BasicControl::SlaveAddressEdit, " 247 "_gbk);
+    rig.view_.Page(kPageNetwork).SetText(NetworkControl::PortEdit, "65535"_gbk);
+    rig.view_.Page(kPageNetwork).SetText(NetworkControl::HeartbeatPeriodEdit, "0"_gbk);
+    rig.view_.Page(kPageMqtt).SetText(MqttControl::PasswordEdit, GbkText(std::string(58, 'p')));
+    rig.view_.Page(kPageMqtt).SetText(MqttControl::PublishTopicEdit, GbkText(std::string(98, 't')));
+    rig.view_.Page(kPageNetwork).SetText(NetworkControl::IpEdit, "255.0.0.255"_gbk);
     rig.view_.Page(kPageNetwork)
-        .SetText(NetworkControl::HeartbeatContentEdit, std::string(28, 'p'));
+        .SetText(NetworkControl::HeartbeatContentEdit, GbkText(std::string(28, 'p')));
 
     WriteAll(rig.session_);
 
@@ -400,7 +401,7 @@ TEST(ConfigWriterTest, DeviceIdRegistrationKeepsTheStoredContentUnlessItWasChang
         Rig rig;
         PageAccess& network = rig.view_.Page(kPageNetwork);
         network.SetComboIndex(NetworkControl::RegistrationSettingList, 1);
-        network.SetText(NetworkControl::RegistrationContentEdit, c.shown);
+        network.SetText(NetworkControl::RegistrationContentEdit, GbkText(c.shown));
         network.SetChecked(NetworkControl::RegistrationHexBox, c.hexForm);
         const std::array<std::uint8_t, 3> stored{2, 0xC3, 0xD4};
         rig.state_.record.SetNetRegPkgContent(stored);
@@ -419,7 +420,7 @@ TEST(ConfigWriterTest, ADeviceIdOfOtherThanEightHexDigitsIsNotWrittenAndSaysSo) 
     for (const char* id : {"1234567", "", "123456789", "1234 678", "12G45678"}) {
         SCOPED_TRACE(id);
         Rig rig;
-        rig.view_.Page(kPageBasic).SetText(BasicControl::DeviceIdEdit, id);
+        rig.view_.Page(kPageBasic).SetText(BasicControl::DeviceIdEdit, GbkText(id));
 
         WriteAll(rig.session_);
 

@@ -32,20 +32,20 @@ void Fill(const ConfigField& field, Extreme extreme, PageAccess& page) {
         page.SetChecked(control, largest);
         return;
     case FieldEncoding::Number:
-        page.SetText(control, std::to_string(largest ? field.limit : field.minimum));
+        page.SetText(control, GbkText(std::to_string(largest ? field.limit : field.minimum)));
         return;
     case FieldEncoding::Ipv4:
-        page.SetText(control, largest ? "255.254.253.252" : "0.0.0.1");
+        page.SetText(control, GbkText(largest ? "255.254.253.252" : "0.0.0.1"));
         return;
     case FieldEncoding::Text:
-        page.SetText(control, std::string(largest ? field.limit : 1, 'q'));
+        page.SetText(control, GbkText(std::string(largest ? field.limit : 1, 'q')));
         return;
     case FieldEncoding::HexContent:
         page.SetChecked(field.shown.hexBox, true);
-        page.SetText(control, largest ? std::string(2 * field.limit, 'E') : "");
+        page.SetText(control, GbkText(largest ? std::string(2 * field.limit, 'E') : ""));
         return;
     case FieldEncoding::DeviceId:
-        page.SetText(control, largest ? "FEDCBA98" : "00000001");
+        page.SetText(control, GbkText(largest ? "FEDCBA98" : "00000001"));
         return;
     default:
         return;

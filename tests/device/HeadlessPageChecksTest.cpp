@@ -1,6 +1,7 @@
 // The command-line tool's pages refuse what the window's pages refuse, with the same message, and
 // send nothing of a refused page.
 #include "FakeSessionFixture.h"
+#include "GbkTestText.h"
 
 #include "device/ConfigWriter.h"
 #include "device/HeadlessPages.h"
@@ -59,8 +60,8 @@ TEST_P(HeadlessPageChecksTest, ARefusedFieldSendsNothingOfItsPage) {
     const RefusalCase& c = GetParam();
     state_.deviceType = c.page >= kPageKt310 ? DeviceType::Kt310C : DeviceType::Kt320;
     pages_.AttachKt310Record(true);
-    pages_.Page(kPageKt310).SetText(Kt310Control::CollectPeriodEdit, "300");
-    pages_.Page(c.page).SetText(c.controlId, c.text);
+    pages_.Page(kPageKt310).SetText(Kt310Control::CollectPeriodEdit, "300"_gbk);
+    pages_.Page(c.page).SetText(c.controlId, GbkText(c.text));
 
     WritePrepared(headless_, c.page, pages_.PreparePageWrite(c.page));
 

@@ -1,4 +1,5 @@
 #include "FakeSessionFixture.h"
+#include "GbkTestText.h"
 
 #include "device/ConfigWriter.h"
 #include "device/Identification.h"
@@ -75,8 +76,9 @@ TEST_P(DetectionTest, TypePortAndTextsFollowTheClassReply) {
     EXPECT_EQ(ProductCodeOf(state_.deviceType), test.type);
     EXPECT_EQ(state_.record.GetCOM_NO(), test.port);
     EXPECT_EQ(view_.Panel().ComboIndex(MainControl::PortList), test.port);
-    EXPECT_EQ(view_.Panel().Text(MainControl::StatusText), test.productText);
-    EXPECT_EQ(view_.Page(kPageBasic).Text(BasicControl::WorkModeLabel), test.workModeLabel);
+    EXPECT_EQ(view_.Panel().Text(MainControl::StatusText), GbkText(test.productText));
+    EXPECT_EQ(view_.Page(kPageBasic).Text(BasicControl::WorkModeLabel),
+              GbkText(test.workModeLabel));
     EXPECT_EQ(view_.Page(kPageBasic).ControlVisible(BasicControl::WorkModeList),
               test.workModeShown);
     EXPECT_EQ(view_.Page(kPageBasic).ControlVisible(BasicControl::WorkModeLabel),
@@ -279,11 +281,11 @@ TEST_F(IdentificationTest, ReadingsOfAKt310BAreSignedTemperatureAndUnsignedHumid
                                      ReadingsCase{{0xFF, 0x38, 0xFF, 0x38}, "-2.00", "653.36"}}) {
         device_.Put(readings, test.reading);
         ASSERT_TRUE(ReadIdentification(session_));
-        EXPECT_EQ(view_.Panel().Text(MainControl::TemperatureEdit), test.temperature);
-        EXPECT_EQ(view_.Panel().Text(MainControl::HumidityEdit), test.humidity);
+        EXPECT_EQ(view_.Panel().Text(MainControl::TemperatureEdit), GbkText(test.temperature));
+        EXPECT_EQ(view_.Panel().Text(MainControl::HumidityEdit), GbkText(test.humidity));
     }
-    EXPECT_EQ(view_.Panel().Text(MainControl::ProductEdit), "KT310");
-    EXPECT_EQ(view_.Panel().Text(MainControl::FirmwareEdit), "05");
+    EXPECT_EQ(view_.Panel().Text(MainControl::ProductEdit), "KT310"_gbk);
+    EXPECT_EQ(view_.Panel().Text(MainControl::FirmwareEdit), "05"_gbk);
 }
 
 TEST_F(IdentificationTest, IdentifiersAreShownUpToTheirFirstZeroByte) {
@@ -292,16 +294,16 @@ TEST_F(IdentificationTest, IdentifiersAreShownUpToTheirFirstZeroByte) {
     device_.Put(BroadcastRegisterTable[BroadcastRow::DeviceImei], imei);
     device_.Put(BroadcastRegisterTable[BroadcastRow::SignalStrength], {23, 1});
     device_.Silence(BroadcastRegisterTable[BroadcastRow::DeviceSerialNumber]);
-    view_.Panel().SetText(MainControl::SerialNumberEdit, "kept");
+    view_.Panel().SetText(MainControl::SerialNumberEdit, "kept"_gbk);
 
     ASSERT_TRUE(ReadIdentification(session_));
 
-    EXPECT_EQ(view_.Panel().Text(MainControl::ImeiEdit), "8612");
+    EXPECT_EQ(view_.Panel().Text(MainControl::ImeiEdit), "8612"_gbk);
     EXPECT_EQ(state_.record.GetDevice_IMEI()[5], 'x');
-    EXPECT_EQ(view_.Panel().Text(MainControl::SerialNumberEdit), "kept");
-    EXPECT_EQ(view_.Panel().Text(MainControl::SignalEdit), "23");
+    EXPECT_EQ(view_.Panel().Text(MainControl::SerialNumberEdit), "kept"_gbk);
+    EXPECT_EQ(view_.Panel().Text(MainControl::SignalEdit), "23"_gbk);
     EXPECT_EQ(state_.record.GetSignalStrength()[1], 1);
-    EXPECT_EQ(view_.Panel().Text(MainControl::ProductEdit), "KT320");
+    EXPECT_EQ(view_.Panel().Text(MainControl::ProductEdit), "KT320"_gbk);
     EXPECT_EQ(Sent().back(), "FF 04 0035") << "no readings for a KT320";
 }
 
@@ -309,14 +311,14 @@ TEST_F(IdentificationTest, MissingReadingsAreClearedByIdentificationButKeptByRef
     state_.record.SetProduct(0xC1);
     device_.Put(kIdentity, {0xC1, 5});
     device_.Silence(BroadcastRegisterTable[BroadcastRow::Readings]);
-    view_.Panel().SetText(MainControl::TemperatureEdit, "20.00");
+    view_.Panel().SetText(MainControl::TemperatureEdit, "20.00"_gbk);
 
     RefreshReadings(session_);
-    EXPECT_EQ(view_.Panel().Text(MainControl::TemperatureEdit), "20.00");
+    EXPECT_EQ(view_.Panel().Text(MainControl::TemperatureEdit), "20.00"_gbk);
     EXPECT_EQ(Sent(), (std::vector<std::string>{"FF 04 0035", "FF 04 1000"}));
 
     ASSERT_TRUE(ReadIdentification(session_));
-    EXPECT_EQ(view_.Panel().Text(MainControl::TemperatureEdit), "");
+    EXPECT_EQ(view_.Panel().Text(MainControl::TemperatureEdit), ""_gbk);
 }
 
 TEST_F(IdentificationTest, FindDeviceEndsInOkOrInItsMessageBox) {

@@ -4,6 +4,7 @@
 // list and KT310-C pages' writes of what the record holds, as the real pages prepare them.
 
 #include "FakeDeviceView.h"
+#include "GbkTestText.h"
 
 #include "config/DeviceConfig.h"
 #include "view/BasicControls.h"
@@ -22,8 +23,8 @@ namespace kelsun::testing {
 // transfer mode: upstream format 1 with the firmware box, downstream 2.
 inline void FillWritablePages(FakeDeviceView& view) {
     PageAccess& basic = view.Page(kPageBasic);
-    basic.SetText(BasicControl::DeviceIdEdit, "12345678");
-    basic.SetText(BasicControl::SlaveAddressEdit, "1");
+    basic.SetText(BasicControl::DeviceIdEdit, "12345678"_gbk);
+    basic.SetText(BasicControl::SlaveAddressEdit, "1"_gbk);
     basic.SetComboIndex(BasicControl::BaudRateList, 3);
     basic.SetComboIndex(BasicControl::DataBitsList, 1);
     basic.SetComboIndex(BasicControl::ParityList, 0);
@@ -31,18 +32,18 @@ inline void FillWritablePages(FakeDeviceView& view) {
     basic.SetComboIndex(BasicControl::WorkModeList, 2);
     PageAccess& network = view.Page(kPageNetwork);
     network.SetComboIndex(NetworkControl::ProtocolList, 2);
-    network.SetText(NetworkControl::IpEdit, "192.168.0.1");
-    network.SetText(NetworkControl::PortEdit, "502");
+    network.SetText(NetworkControl::IpEdit, "192.168.0.1"_gbk);
+    network.SetText(NetworkControl::PortEdit, "502"_gbk);
     network.SetComboIndex(NetworkControl::RegistrationSettingList, 0);
-    network.SetText(NetworkControl::RegistrationContentEdit, "A1B2");
+    network.SetText(NetworkControl::RegistrationContentEdit, "A1B2"_gbk);
     network.SetChecked(NetworkControl::RegistrationHexBox, true);
-    network.SetText(NetworkControl::HeartbeatPeriodEdit, "60");
+    network.SetText(NetworkControl::HeartbeatPeriodEdit, "60"_gbk);
     network.SetComboIndex(NetworkControl::HeartbeatResponseList, 1);
-    network.SetText(NetworkControl::HeartbeatContentEdit, "ping");
+    network.SetText(NetworkControl::HeartbeatContentEdit, "ping"_gbk);
     PageAccess& mqtt = view.Page(kPageMqtt);
-    mqtt.SetText(MqttControl::ClientIdEdit, "client");
-    mqtt.SetText(MqttControl::PublishTopicEdit, "up");
-    mqtt.SetText(MqttControl::KeepAliveEdit, "120");
+    mqtt.SetText(MqttControl::ClientIdEdit, "client"_gbk);
+    mqtt.SetText(MqttControl::PublishTopicEdit, "up"_gbk);
+    mqtt.SetText(MqttControl::KeepAliveEdit, "120"_gbk);
     mqtt.SetComboIndex(MqttControl::ClearSessionList, 1);
     PageAccess& transMode = view.Page(kPageTransMode);
     transMode.SetComboIndex(TransModeControl::UpstreamFormatList, 1);

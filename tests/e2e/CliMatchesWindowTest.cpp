@@ -1,6 +1,7 @@
 // The window and kelsun-cli send a device the same write-all frames: for one configuration file
 // written to two devices alike (打开配置, then 写设备配置, against kelsun-cli write), and for a
 // device read and written back unedited, whatever its model and registration mode.
+#include "GbkTestText.h"
 #include "WindowOverSimulator.h"
 
 #include "cli/CliCommands.h"
@@ -50,9 +51,9 @@ TEST_F(CliMatchesWindowTest, WritingAFileSendsTheWindowsFrames) {
     Click(kOpenButton);
     Click(kReadAllButton);
     // A configuration that differs from the factory's in a few fields, saved whole.
-    dialog->Page(kPageMqtt).SetText(MqttControl::ClientIdEdit, "site-7-gw");
-    dialog->Page(kPageMqtt).SetText(MqttControl::PasswordEdit, "s3cret");
-    dialog->Page(kPageNetwork).SetText(NetworkControl::PortEdit, "1883");
+    dialog->Page(kPageMqtt).SetText(MqttControl::ClientIdEdit, "site-7-gw"_gbk);
+    dialog->Page(kPageMqtt).SetText(MqttControl::PasswordEdit, "s3cret"_gbk);
+    dialog->Page(kPageNetwork).SetText(NetworkControl::PortEdit, "1883"_gbk);
     const std::string file = folder_.filePath(QStringLiteral("site.ini")).toStdString();
     prompt.answers = {true};
     prompt.files = {QString::fromStdString(file)};

@@ -1,5 +1,6 @@
 // Configuration files, compare and the write-all options through the main window against the
 // simulated device, as a technician commissioning devices alike uses them.
+#include "GbkTestText.h"
 #include "WindowOverSimulator.h"
 
 #include "app/DifferencesDialog.h"
@@ -48,11 +49,11 @@ protected:
 
 TEST_F(ConfigFilesOverSimulatorTest, SavingAndOpeningReproducesEveryPageAndEntry) {
     ASSERT_TRUE(dialog->PortOpen());
-    Page(kPageMqtt).SetText(MqttControl::ClientIdEdit, "gateway-17");
-    Page(kPageMqtt).SetText(MqttControl::PasswordEdit, "pa ss");
-    Page(kPageNetwork).SetText(NetworkControl::PortEdit, "7001");
+    Page(kPageMqtt).SetText(MqttControl::ClientIdEdit, "gateway-17"_gbk);
+    Page(kPageMqtt).SetText(MqttControl::PasswordEdit, "pa ss"_gbk);
+    Page(kPageNetwork).SetText(NetworkControl::PortEdit, "7001"_gbk);
     // An edit on the poll command page that is only stored when the page is left or saved.
-    Page(kPagePollCommand).SetText(PollCommandControl::SendPeriodEdit, "321");
+    Page(kPagePollCommand).SetText(PollCommandControl::SendPeriodEdit, "321"_gbk);
     const std::string before = Snapshot();
 
     prompt.answers = {true}; // include the password
@@ -63,16 +64,16 @@ TEST_F(ConfigFilesOverSimulatorTest, SavingAndOpeningReproducesEveryPageAndEntry
     EXPECT_TRUE(QFile::exists(File("gw.ini")));
     EXPECT_EQ(QFile(File("gw.ini")).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
 
-    Page(kPageMqtt).SetText(MqttControl::ClientIdEdit, "other");
-    Page(kPageMqtt).SetText(MqttControl::PasswordEdit, "");
-    Page(kPageNetwork).SetText(NetworkControl::PortEdit, "1");
+    Page(kPageMqtt).SetText(MqttControl::ClientIdEdit, "other"_gbk);
+    Page(kPageMqtt).SetText(MqttControl::PasswordEdit, ""_gbk);
+    Page(kPageNetwork).SetText(NetworkControl::PortEdit, "1"_gbk);
     const std::size_t framesBefore = simulator->ReceivedFrameCount();
     prompt.files = {File("gw.ini")};
     Press(QKeySequence::Open);
 
     EXPECT_EQ(Snapshot(), before);
-    EXPECT_EQ(Page(kPageMqtt).Text(MqttControl::ClientIdEdit), "gateway-17");
-    EXPECT_EQ(Page(kPagePollCommand).Text(PollCommandControl::SendPeriodEdit), "321");
+    EXPECT_EQ(Page(kPageMqtt).Text(MqttControl::ClientIdEdit), "gateway-17"_gbk);
+    EXPECT_EQ(Page(kPagePollCommand).Text(PollCommandControl::SendPeriodEdit), "321"_gbk);
     EXPECT_EQ(simulator->ReceivedFrameCount(), framesBefore); // nothing sent until a write
     EXPECT_TRUE(LogText().contains(QStringLiteral("已载入配置"))) << LogText().toStdString();
     // The folder is remembered for the next dialog.
@@ -82,7 +83,7 @@ TEST_F(ConfigFilesOverSimulatorTest, SavingAndOpeningReproducesEveryPageAndEntry
 }
 
 TEST_F(ConfigFilesOverSimulatorTest, APasswordLeftOutKeepsThePasswordOnScreenWhenOpened) {
-    Page(kPageMqtt).SetText(MqttControl::PasswordEdit, "secret");
+    Page(kPageMqtt).SetText(MqttControl::PasswordEdit, "secret"_gbk);
     prompt.answers = {false};
     prompt.files = {File("nopw.ini")};
     Press(QKeySequence::Save);
@@ -90,10 +91,10 @@ TEST_F(ConfigFilesOverSimulatorTest, APasswordLeftOutKeepsThePasswordOnScreenWhe
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_FALSE(file.readAll().contains("secret"));
 
-    Page(kPageMqtt).SetText(MqttControl::PasswordEdit, "kept");
+    Page(kPageMqtt).SetText(MqttControl::PasswordEdit, "kept"_gbk);
     prompt.files = {File("nopw.ini")};
     Press(QKeySequence::Open);
-    EXPECT_EQ(Page(kPageMqtt).Text(MqttControl::PasswordEdit), "kept");
+    EXPECT_EQ(Page(kPageMqtt).Text(MqttControl::PasswordEdit), "kept"_gbk);
 }
 
 TEST_F(ConfigFilesOverSimulatorTest, OpeningAFileThatIsNotThereSaysSoAndChangesNothing) {
@@ -119,7 +120,7 @@ TEST_F(ConfigFilesOverSimulatorTest, ABadFileOrOneFromAnotherModelDeclinedLoadsN
         QByteArray changed = text;
         file.write(changed.replace(from, to));
     };
-    Page(kPageNetwork).SetText(NetworkControl::PortEdit, "7001");
+    Page(kPageNetwork).SetText(NetworkControl::PortEdit, "7001"_gbk);
     const std::string before = Snapshot();
 
     writeWith("\r\nProtocol_BaudRate=", "\r\nProtocol_BaudRate=99\r\n;");
@@ -145,15 +146,15 @@ TEST_F(ConfigFilesOverSimulatorTest, ABadFileOrOneFromAnotherModelDeclinedLoadsN
     prompt.files = {File("changed.ini")};
     Press(QKeySequence::Open);
     EXPECT_NE(Snapshot(), before);
-    EXPECT_NE(Page(kPageNetwork).Text(NetworkControl::PortEdit), "7001");
+    EXPECT_NE(Page(kPageNetwork).Text(NetworkControl::PortEdit), "7001"_gbk);
 }
 
 TEST_F(ConfigFilesOverSimulatorTest, CompareShowsTheChangedFieldsAndLeavesThePagesAlone) {
     dialog->ConfigFiles().Compare();
     EXPECT_TRUE(prompt.messages.contains(QStringLiteral("界面与设备的配置没有差异")));
 
-    Page(kPageNetwork).SetText(NetworkControl::PortEdit, "6001");
-    Page(kPageMqtt).SetText(MqttControl::UserEdit, "fieldtech");
+    Page(kPageNetwork).SetText(NetworkControl::PortEdit, "6001"_gbk);
+    Page(kPageMqtt).SetText(MqttControl::UserEdit, "fieldtech"_gbk);
     dialog->ConfigFiles().Compare();
     DifferencesDialog* differences = Differences();
     ASSERT_NE(differences, nullptr);
@@ -162,14 +163,14 @@ TEST_F(ConfigFilesOverSimulatorTest, CompareShowsTheChangedFieldsAndLeavesThePag
     EXPECT_EQ(differences->Table().item(0, 2)->text(), QStringLiteral("6001"));
     EXPECT_EQ(differences->Table().item(1, 1)->text(), QStringLiteral("User"));
     EXPECT_TRUE(differences->CopiedText().startsWith(QStringLiteral("页面\t项目\t界面\t设备\n")));
-    EXPECT_EQ(Page(kPageNetwork).Text(NetworkControl::PortEdit), "6001");
+    EXPECT_EQ(Page(kPageNetwork).Text(NetworkControl::PortEdit), "6001"_gbk);
 }
 
 TEST_F(ConfigFilesOverSimulatorTest, WriteAllWithBackupAndVerifySavesTheOldConfigAndChecksTheNew) {
     QSettings().setValue(QStringLiteral("writeAll/backupFolder"), File("backups"));
     dialog->ConfigFiles().SetBackupBeforeWrite(true);
     dialog->ConfigFiles().SetVerifyAfterWrite(true);
-    Page(kPageMqtt).SetText(MqttControl::UserEdit, "fieldtech");
+    Page(kPageMqtt).SetText(MqttControl::UserEdit, "fieldtech"_gbk);
     Click(kWriteAllButton);
 
     const QStringList backups = QDir(File("backups")).entryList({QStringLiteral("*.ini")});

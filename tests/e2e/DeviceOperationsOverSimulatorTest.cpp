@@ -1,5 +1,6 @@
 // The device operations through the main window's buttons against the simulated device: what a
 // technician sees after opening the port, reading, editing, writing and resetting.
+#include "GbkTestText.h"
 #include "WindowOverSimulator.h"
 
 #include "app/ConfigFileCommands.h"
@@ -85,10 +86,10 @@ TEST_F(DeviceOperationsOverSimulatorTest, ReadEditWriteReachesTheDeviceAndResetB
 
     Click(kReadAllButton);
     EXPECT_TRUE(LogEndsWith(QStringLiteral("OK"))) << LogText().toStdString();
-    EXPECT_EQ(Basic().Text(BasicControl::SlaveAddressEdit), "1");
+    EXPECT_EQ(Basic().Text(BasicControl::SlaveAddressEdit), "1"_gbk);
 
     // The slave address moves to 7: the device answers there from then on.
-    Basic().SetText(BasicControl::SlaveAddressEdit, "7");
+    Basic().SetText(BasicControl::SlaveAddressEdit, "7"_gbk);
     Click(kWriteAllButton);
     EXPECT_TRUE(prompt.messages.isEmpty()) << prompt.messages.join('|').toStdString();
     EXPECT_TRUE(LogEndsWith(QStringLiteral("OK"))) << LogText().toStdString();
@@ -121,7 +122,7 @@ TEST_F(DeviceOperationsOverSimulatorTest, WithTheReadBackCheckOkNeedsTheDeviceTo
     Click(kOpenButton);
     Click(kReadAllButton);
 
-    dialog->Page(kPageMqtt).SetText(MqttControl::ClientIdEdit, "other-client");
+    dialog->Page(kPageMqtt).SetText(MqttControl::ClientIdEdit, "other-client"_gbk);
     const qsizetype before = LogText().size();
     Click(kWriteAllButton);
     dialog->ConfigFiles().SetVerifyAfterWrite(false);

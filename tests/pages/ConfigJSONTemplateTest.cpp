@@ -1,4 +1,5 @@
 #include "pages/ConfigJSONTemplate.h"
+#include "GbkTestText.h"
 #include "PageTestSupport.h"
 #include "common/HexText.h"
 #include "config/DeviceConfig.h"
@@ -54,15 +55,15 @@ protected:
 
 TEST_F(ConfigJSONTemplateTest, ShowItemFillsEveryControl) {
     test::Choose(page, kIndexList, 1);
-    EXPECT_EQ(page.Text(kKey), "temp");
-    EXPECT_EQ(page.Text(kRegister), "0010");
+    EXPECT_EQ(page.Text(kKey), "temp"_gbk);
+    EXPECT_EQ(page.Text(kRegister), "0010"_gbk);
     EXPECT_EQ(page.ComboIndex(kDataType), 6);
     EXPECT_EQ(page.ComboIndex(kPlaces), 2);
     EXPECT_EQ(page.ComboIndex(kDataOrder), 1);
-    EXPECT_EQ(page.Text(kA), "1.25");
-    EXPECT_EQ(page.Text(1089), "-0.5");
-    EXPECT_EQ(page.Text(1090), "7");
-    EXPECT_EQ(page.Text(kTh), "35.5");
+    EXPECT_EQ(page.Text(kA), "1.25"_gbk);
+    EXPECT_EQ(page.Text(1089), "-0.5"_gbk);
+    EXPECT_EQ(page.Text(1090), "7"_gbk);
+    EXPECT_EQ(page.Text(kTh), "35.5"_gbk);
     EXPECT_TRUE(page.ControlVisible(kPlaces));
     EXPECT_TRUE(page.ControlVisible(kPlacesLabel));
 }
@@ -91,28 +92,28 @@ TEST_F(ConfigJSONTemplateTest, SwitchingStoresAChangedTemplateFirst) {
     test::Choose(page, kIndexList, 1);
     test::Choose(page, kDataType, 0);
     test::Choose(page, kPlaces, 3); // hidden for uint16, still part of byte 13
-    page.SetText(kTh, "-12.5");
+    page.SetText(kTh, "-12.5"_gbk);
     test::Choose(page, kIndexList, 2);
     const JSONTemplate::Entry stored = Entry(1);
     EXPECT_EQ(stored[13], 0xC0);
     EXPECT_EQ(stored[21], 0xA0);
     EXPECT_EQ(stored[22], 0x7D);
     test::Choose(page, kIndexList, 1);
-    EXPECT_EQ(page.Text(kTh), "-12.5");
+    EXPECT_EQ(page.Text(kTh), "-12.5"_gbk);
     EXPECT_EQ(page.ComboIndex(kPlaces), 3);
 }
 
 TEST_F(ConfigJSONTemplateTest, ChoosingTheShownTemplateAgainStoresAndShowsNothing) {
-    page.SetText(kKey, "x");
+    page.SetText(kKey, "x"_gbk);
     test::Choose(page, kIndexList, 0);
-    EXPECT_EQ(page.Text(kKey), "x");
+    EXPECT_EQ(page.Text(kKey), "x"_gbk);
     EXPECT_EQ(Entry(0), JSONTemplate::Entry{});
 }
 
 TEST_F(ConfigJSONTemplateTest, WriteSendsTheImageAndStoresNothing) {
     test::Choose(page, kIndexList, 1);
-    page.SetText(1090, "7");
-    page.SetText(kTh, "35.5");
+    page.SetText(1090, "7"_gbk);
+    page.SetText(kTh, "35.5"_gbk);
     test::Click(page, 1);
     ASSERT_EQ(requests.calls, std::vector<std::string>{"json template 25"});
     std::vector<std::uint8_t> expected(25);
@@ -122,7 +123,7 @@ TEST_F(ConfigJSONTemplateTest, WriteSendsTheImageAndStoresNothing) {
 
 TEST_F(ConfigJSONTemplateTest, AValueWithoutCodeIsRefusedWithAMessage) {
     test::Choose(page, kIndexList, 1);
-    page.SetText(kA, "1000.5");
+    page.SetText(kA, "1000.5"_gbk);
     test::Click(page, 1);
     EXPECT_TRUE(requests.calls.empty());
     ASSERT_EQ(messages.shown.size(), 1U);
@@ -134,10 +135,10 @@ TEST_F(ConfigJSONTemplateTest, AValueWithoutCodeIsRefusedWithAMessage) {
     EXPECT_EQ(messages.shown.size(), 2U);
     EXPECT_EQ(page.ComboIndex(kIndexList), 1);
     EXPECT_EQ(page.ShownIndex(), 1);
-    EXPECT_EQ(page.Text(kA), "1000.5");
+    EXPECT_EQ(page.Text(kA), "1000.5"_gbk);
     EXPECT_EQ(Entry(1), EntryOf(kTemplateHex + "0"));
 
-    page.SetText(kA, "100.5");
+    page.SetText(kA, "100.5"_gbk);
     test::Choose(page, kIndexList, 5);
     EXPECT_EQ(page.ShownIndex(), 5);
     EXPECT_EQ(Entry(1)[15], 0x23); // 100.5: one place, digits 1005 = 0x23ED
@@ -157,7 +158,7 @@ TEST_F(ConfigJSONTemplateTest, AValueThatIsNoNumberIsRefusedWithAMessage) {
     for (const auto& c : cases) {
         test::Choose(page, kIndexList, 1);
         messages.shown.clear();
-        page.SetText(c.edit, c.typed);
+        page.SetText(c.edit, GbkText(c.typed));
         test::Click(page, 1);
         EXPECT_TRUE(requests.calls.empty()) << c.typed;
         ASSERT_EQ(messages.shown.size(), 1U) << c.typed;
@@ -203,7 +204,7 @@ TEST_F(ConfigJSONTemplateTest, ProfileReplacesTheStartOfItsTemplateOnly) {
     EXPECT_EQ(Entry(2), EntryOf(whole.substr(0, 20) + std::string(28, 'F')));
     EXPECT_EQ(Entry(3), EntryOf(whole)); // longer: only its own template
     EXPECT_EQ(Entry(4), JSONTemplate::Entry{});
-    EXPECT_EQ(page.Text(kKey), "temp"); // template 0 shown again
+    EXPECT_EQ(page.Text(kKey), "temp"_gbk); // template 0 shown again
 }
 
 } // namespace

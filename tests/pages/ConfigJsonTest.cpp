@@ -1,4 +1,5 @@
 #include "pages/ConfigJson.h"
+#include "GbkTestText.h"
 #include "PageTestSupport.h"
 #include "config/DeviceConfig.h"
 #include "pages/ConfigPollCMD.h"
@@ -36,7 +37,7 @@ protected:
 
 TEST_F(ConfigJsonTest, AttachShowsEntryZero) {
     EXPECT_EQ(page.ComboIndex(kIndexList), 0);
-    EXPECT_EQ(page.Text(kAddress), "00");
+    EXPECT_EQ(page.Text(kAddress), "00"_gbk);
     for (int n = 0; n < 8; ++n) {
         EXPECT_FALSE(page.Checked(kBox1 + n));
     }
@@ -44,7 +45,7 @@ TEST_F(ConfigJsonTest, AttachShowsEntryZero) {
 
 TEST_F(ConfigJsonTest, WriteSendsAddressMaskAndIndex) {
     test::Choose(page, kIndexList, 2);
-    page.SetText(kAddress, "1A");
+    page.SetText(kAddress, "1A"_gbk);
     page.SetChecked(kBox1, true);
     page.SetChecked(kBox1 + 2, true);
     test::Click(page, 1);
@@ -59,7 +60,7 @@ TEST_F(ConfigJsonTest, OneDigitIsThatAddress) {
         std::uint8_t address;
     } cases[] = {{"5", 0x05}, {"a", 0x0A}, {"1A", 0x1A}};
     for (const auto& c : cases) {
-        page.SetText(kAddress, c.text);
+        page.SetText(kAddress, GbkText(c.text));
         requests = {};
         page.OnWritePage();
         ASSERT_EQ(requests.images.size(), 1U);
@@ -72,7 +73,7 @@ TEST_F(ConfigJsonTest, OneDigitIsThatAddress) {
 // Read leniently an empty address was 0x00 and "G1" 0x01 (a non-hex character counting 32).
 TEST_F(ConfigJsonTest, AnAddressThatIsNoHexByteIsRefusedAndNothingSentOrStored) {
     for (const char* text : {"", "G1", "1 "}) {
-        page.SetText(kAddress, text);
+        page.SetText(kAddress, GbkText(text));
         requests = {};
         messages.shown.clear();
         page.OnWritePage();
@@ -89,7 +90,7 @@ TEST_F(ConfigJsonTest, AnAddressThatIsNoHexByteIsRefusedAndNothingSentOrStored) 
 // The poll command page looks a command's device up in this list by the same text: both pages
 // read it alike, so the reminder and the template byte find the device the technician entered.
 TEST_F(ConfigJsonTest, ThePollCommandPageFindsTheDeviceByTheSameText) {
-    page.SetText(kAddress, "5");
+    page.SetText(kAddress, "5"_gbk);
     page.SetChecked(kBox1 + 1, true);
     test::LeaveField(page, kAddress);
 
@@ -97,7 +98,7 @@ TEST_F(ConfigJsonTest, ThePollCommandPageFindsTheDeviceByTheSameText) {
     test::RecordedMessages messages;
     pollPage.SetMessage(messages.Sink());
     pollPage.AttachRecord(record);
-    pollPage.SetText(kAddress, "5"); // its builder's address edit has the same id
+    pollPage.SetText(kAddress, "5"_gbk); // its builder's address edit has the same id
     EXPECT_EQ(pollPage.Form().FindJsonDevice(), 0);
     EXPECT_EQ(pollPage.Form().BuildImage().image[5], 0x02);
 }
@@ -106,33 +107,33 @@ TEST_F(ConfigJsonTest, AddressTakesTwoDigitsAtMost) {
     auto* edit = page.findChild<QLineEdit*>("editDeviceAddress");
     edit->clear();
     QTest::keyClicks(edit, "1A2B");
-    EXPECT_EQ(page.Text(kAddress), "1A");
+    EXPECT_EQ(page.Text(kAddress), "1A"_gbk);
 }
 
 TEST_F(ConfigJsonTest, SwitchingStoresTheShownEntryFirst) {
     test::Choose(page, kIndexList, 3);
-    EXPECT_EQ(page.Text(kAddress), "21");
+    EXPECT_EQ(page.Text(kAddress), "21"_gbk);
     EXPECT_TRUE(page.Checked(kBox1 + 7));
-    page.SetText(kAddress, "7f");
+    page.SetText(kAddress, "7f"_gbk);
     page.SetChecked(kBox1 + 1, true);
     test::Choose(page, kIndexList, 5);
     EXPECT_EQ(Entry(3), (DeviceJson::Entry{0x7F, 0x82}));
     EXPECT_EQ(page.ShownIndex(), 5);
     test::Choose(page, kIndexList, 3);
-    EXPECT_EQ(page.Text(kAddress), "7F");
+    EXPECT_EQ(page.Text(kAddress), "7F"_gbk);
     EXPECT_TRUE(page.Checked(kBox1 + 1));
 }
 
 TEST_F(ConfigJsonTest, ChoosingTheShownEntryAgainStoresAndShowsNothing) {
     test::Choose(page, kIndexList, 3);
-    page.SetText(kAddress, "44");
+    page.SetText(kAddress, "44"_gbk);
     test::Choose(page, kIndexList, 3);
-    EXPECT_EQ(page.Text(kAddress), "44"); // not shown anew
+    EXPECT_EQ(page.Text(kAddress), "44"_gbk); // not shown anew
     EXPECT_EQ(Entry(3), (DeviceJson::Entry{0x21, 0x80}));
 }
 
 TEST_F(ConfigJsonTest, LeavingTheAddressStoresTheEntry) {
-    page.SetText(kAddress, "09");
+    page.SetText(kAddress, "09"_gbk);
     page.SetChecked(kBox1 + 3, true);
     test::LeaveField(page, kAddress);
     EXPECT_EQ(Entry(0), (DeviceJson::Entry{0x09, 0x08}));
@@ -153,7 +154,7 @@ TEST_F(ConfigJsonTest, ProfileSetsAddressAndMaskUnlessMissingOr65535) {
     EXPECT_EQ(Entry(2), (DeviceJson::Entry{0x02, 0x01}));
     EXPECT_EQ(Entry(3), (DeviceJson::Entry{0x21, 0x80})); // 65535
     EXPECT_EQ(Entry(5), (DeviceJson::Entry{0, 0}));       // missing
-    EXPECT_EQ(page.Text(kAddress), "02");                 // the selected entry shown again
+    EXPECT_EQ(page.Text(kAddress), "02"_gbk);             // the selected entry shown again
     EXPECT_TRUE(page.Checked(kBox1));
 }
 

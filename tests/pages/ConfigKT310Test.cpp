@@ -1,4 +1,5 @@
 #include "pages/ConfigKT310.h"
+#include "GbkTestText.h"
 #include "PageTestSupport.h"
 #include "config/DeviceConfig.h"
 #include "view/ListPageControls.h"
@@ -73,13 +74,13 @@ protected:
 
 TEST_F(ConfigKT310Test, AttachShowsFormatPeriodAndCount) {
     EXPECT_EQ(page.ComboIndex(kDataFormat), 1);
-    EXPECT_EQ(page.Text(kPeriod), "120");
-    EXPECT_EQ(page.Text(kCount), "5");
+    EXPECT_EQ(page.Text(kPeriod), "120"_gbk);
+    EXPECT_EQ(page.Text(kCount), "5"_gbk);
     EXPECT_EQ(page.ComboIndex(kAttributeList), 0);
     EXPECT_TRUE(page.Checked(Kt310Control::TemperatureBox));
     EXPECT_TRUE(page.Checked(Kt310Control::HumidityBox));
     EXPECT_FALSE(page.Checked(Kt310Control::TimeStampBox)); // the boxes wait for a read
-    EXPECT_EQ(page.Text(kKeyEdits[0]), "");
+    EXPECT_EQ(page.Text(kKeyEdits[0]), ""_gbk);
 }
 
 TEST_F(ConfigKT310Test, ShowBlockFillsEveryControl) {
@@ -89,9 +90,9 @@ TEST_F(ConfigKT310Test, ShowBlockFillsEveryControl) {
     EXPECT_FALSE(page.Checked(Kt310Control::FirmwareBox));
     EXPECT_TRUE(page.Checked(Kt310Control::ImeiBox));
     EXPECT_FALSE(page.Checked(Kt310Control::ImsiBox));
-    EXPECT_EQ(page.Text(kKeyEdits[0]), "data");
-    EXPECT_EQ(page.Text(kKeyEdits[3]), "humi");
-    EXPECT_EQ(page.Text(kName), "devid");
+    EXPECT_EQ(page.Text(kKeyEdits[0]), "data"_gbk);
+    EXPECT_EQ(page.Text(kKeyEdits[3]), "humi"_gbk);
+    EXPECT_EQ(page.Text(kName), "devid"_gbk);
     EXPECT_EQ(page.ComboIndex(kTypeList), 2);
     EXPECT_EQ(Sample(), QStringLiteral("{\"devid\":\"93312190\"; \"site\":\"lab\"; \"data\": "
                                        "{[\"time\":\"1673082950\", \"temp\":23.5, "
@@ -164,41 +165,41 @@ INSTANTIATE_TEST_SUITE_P(Sets, KT310VisibilityTest,
 
 TEST_F(ConfigKT310Test, SwitchingAttributesStoresTheShownOneFirst) {
     page.ShowBlock();
-    page.SetText(kName, "alpha");
+    page.SetText(kName, "alpha"_gbk);
     test::Choose(page, kTypeList, 1);
-    page.SetText(kValue, "v1");
+    page.SetText(kValue, "v1"_gbk);
     test::Choose(page, kAttributeList, 2);
     EXPECT_EQ(Block().GetAttributeName(0), Field<20>("alpha"));
     EXPECT_EQ(Block().GetAttributeValue(0), Value(1, "v1"));
-    EXPECT_EQ(page.Text(kName), "site");
-    EXPECT_EQ(page.Text(kValue), "lab");
+    EXPECT_EQ(page.Text(kName), "site"_gbk);
+    EXPECT_EQ(page.Text(kValue), "lab"_gbk);
     EXPECT_EQ(page.ComboIndex(kTypeList), 1);
     test::Choose(page, kAttributeList, 0);
-    EXPECT_EQ(page.Text(kName), "alpha");
-    EXPECT_EQ(page.Text(kValue), "v1");
+    EXPECT_EQ(page.Text(kName), "alpha"_gbk);
+    EXPECT_EQ(page.Text(kValue), "v1"_gbk);
     EXPECT_EQ(page.CurrentAttribute(), 0);
 }
 
 TEST_F(ConfigKT310Test, ReportCountIsCheckedAsItIsTyped) {
     const auto error = std::make_pair(QStringLiteral("正确范围大于0，小于等于255"),
                                       QStringLiteral("上报频次错误！"));
-    page.SetText(kCount, "300");
-    EXPECT_EQ(page.Text(kCount), "255");
-    page.SetText(kCount, "-1");
-    EXPECT_EQ(page.Text(kCount), "0");
+    page.SetText(kCount, "300"_gbk);
+    EXPECT_EQ(page.Text(kCount), "255"_gbk);
+    page.SetText(kCount, "-1"_gbk);
+    EXPECT_EQ(page.Text(kCount), "0"_gbk);
     EXPECT_EQ(messages.shown, (std::vector{error, error}));
-    page.SetText(kCount, "0");
+    page.SetText(kCount, "0"_gbk);
     EXPECT_EQ(messages.shown.size(), 2U);
     // What the message says is what the write keeps to: neither 0 nor an empty count is written.
     const DeviceConfig before = record;
     for (const char* count : {"0", ""}) {
-        page.SetText(kCount, count);
+        page.SetText(kCount, GbkText(count));
         page.OnWritePage();
         EXPECT_EQ(record, before) << count;
         EXPECT_EQ(messages.shown.back(), error) << count;
     }
     EXPECT_TRUE(requests.calls.empty());
-    page.SetText(kCount, "1");
+    page.SetText(kCount, "1"_gbk);
     page.OnWritePage();
     EXPECT_EQ(Block().GetReportFrequency(), 1);
 }
@@ -206,7 +207,7 @@ TEST_F(ConfigKT310Test, ReportCountIsCheckedAsItIsTyped) {
 TEST_F(ConfigKT310Test, CollectionPeriodOutOfRangeRefusesTheWrite) {
     const DeviceConfig before = record;
     for (const char* period : {"119", "", "65656"}) {
-        page.SetText(kPeriod, period);
+        page.SetText(kPeriod, GbkText(period));
         test::Click(page, 1);
         EXPECT_EQ(record, before) << period;
     }
@@ -221,14 +222,14 @@ TEST_F(ConfigKT310Test, CollectionPeriodOutOfRangeRefusesTheWrite) {
 
 TEST_F(ConfigKT310Test, WriteStoresThePageThenAsksForTheWrite) {
     page.ShowBlock();
-    page.SetText(kPeriod, "600");
-    page.SetText(kCount, "7");
+    page.SetText(kPeriod, "600"_gbk);
+    page.SetText(kCount, "7"_gbk);
     test::Choose(page, kDataFormat, 0);
     for (int box : {Kt310Control::DeviceIdBox, Kt310Control::FirmwareBox, Kt310Control::ImsiBox}) {
         test::Click(page, box);
     }
-    page.SetText(kKeyEdits[0], "abcdefghijkl"); // set from outside the field's own limit
-    page.SetText(kName, "id2");
+    page.SetText(kKeyEdits[0], "abcdefghijkl"_gbk); // set from outside the field's own limit
+    page.SetText(kName, "id2"_gbk);
     test::Click(page, 1);
 
     EXPECT_EQ(requests.calls, std::vector<std::string>{"write 8"}); // kWriteKt310Format
@@ -244,7 +245,7 @@ TEST_F(ConfigKT310Test, WriteStoresThePageThenAsksForTheWrite) {
 
 TEST_F(ConfigKT310Test, HexSampleFollowsTheBoxes) {
     test::Choose(page, kDataFormat, 0);
-    page.SetText(kCount, "2");
+    page.SetText(kCount, "2"_gbk);
     for (int box : {Kt310Control::TimeStampBox, Kt310Control::DeviceIdBox,
                     Kt310Control::FirmwareBox, Kt310Control::ImeiBox, Kt310Control::ImsiBox}) {
         page.SetChecked(box, false);

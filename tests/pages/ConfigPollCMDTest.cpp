@@ -1,4 +1,5 @@
 #include "pages/ConfigPollCMD.h"
+#include "GbkTestText.h"
 #include "PageTestSupport.h"
 #include "config/DeviceConfig.h"
 #include "protocol/FrameHex.h"
@@ -78,13 +79,13 @@ protected:
 
 TEST_F(ConfigPollCMDTest, AttachShowsCommandOneWithTheBuilderOff) {
     EXPECT_EQ(page.ComboIndex(kIndexList), 0);
-    EXPECT_EQ(page.Text(kCommand), "010300000002C40B");
+    EXPECT_EQ(page.Text(kCommand), "010300000002C40B"_gbk);
     EXPECT_EQ(page.ComboIndex(kReportFormat), 1);
     EXPECT_EQ(page.ComboIndex(kDownstream), 0);
-    EXPECT_EQ(page.Text(kSendPeriod), "60");
+    EXPECT_EQ(page.Text(kSendPeriod), "60"_gbk);
     EXPECT_EQ(page.ComboIndex(kDelayUnit), 0);
-    EXPECT_EQ(page.Text(kDelay), "5");
-    EXPECT_EQ(page.Text(kReportCount), "3");
+    EXPECT_EQ(page.Text(kDelay), "5"_gbk);
+    EXPECT_EQ(page.Text(kReportCount), "3"_gbk);
     EXPECT_TRUE(page.Checked(PollCommandControl::TimeStampBox) &&
                 page.Checked(PollCommandControl::DeviceIdBox) &&
                 page.Checked(PollCommandControl::FirmwareBox));
@@ -109,7 +110,7 @@ TEST_F(ConfigPollCMDTest, SwitchingWithoutChangesLeavesTheRecord) {
     test::Choose(page, kIndexList, 1);
     EXPECT_EQ(record, before);
     EXPECT_EQ(page.ShownIndex(), 1);
-    EXPECT_EQ(page.Text(kCommand), "");
+    EXPECT_EQ(page.Text(kCommand), ""_gbk);
 }
 
 // Browsing shows entries without storing them: not the rules for what is written (0 becomes 1,
@@ -147,25 +148,25 @@ TEST_F(ConfigPollCMDTest, BrowsingNeverChangesTheRecord) {
 TEST_F(ConfigPollCMDTest, AnEmptyCommandShowsNoRequestWithTheBuilderOn) {
     TickModbusBox();
     test::Choose(page, kIndexList, 1);
-    EXPECT_EQ(page.Text(kCommand), "");
+    EXPECT_EQ(page.Text(kCommand), ""_gbk);
     EXPECT_EQ(page.ComboIndex(kFunction), -1);
-    page.SetText(kAddress, "2");
-    EXPECT_EQ(page.Text(kCommand), ""); // no function code chosen: nothing to build
+    page.SetText(kAddress, "2"_gbk);
+    EXPECT_EQ(page.Text(kCommand), ""_gbk); // no function code chosen: nothing to build
     test::Choose(page, kFunction, 2);
-    EXPECT_EQ(page.Text(kCommand).substr(0, 4), "0203");
+    EXPECT_EQ(page.Text(kCommand).Bytes().substr(0, 4), "0203");
 }
 
 TEST_F(ConfigPollCMDTest, ASwitchStoresOnlyWhatWasChanged) {
     record.SetFirmware(0);
     test::Choose(page, kIndexList, 1);
-    page.SetText(kSendPeriod, "30");
+    page.SetText(kSendPeriod, "30"_gbk);
     test::Choose(page, kIndexList, 2);
     std::vector<std::uint8_t> expected(PollCommand::kEntrySize);
     expected[1] = 30; // report count and delay stay 0
     EXPECT_EQ(Entry(1), expected);
 
     test::Choose(page, kIndexList, 0);
-    page.SetText(kReportCount, "4");
+    page.SetText(kReportCount, "4"_gbk);
     test::Choose(page, kIndexList, 1);
     EXPECT_EQ(Entry(0)[2], 4); // the record keeps what was typed
     test::Choose(page, kIndexList, 0);
@@ -174,8 +175,8 @@ TEST_F(ConfigPollCMDTest, ASwitchStoresOnlyWhatWasChanged) {
 }
 
 TEST_F(ConfigPollCMDTest, SwitchingStoresTheChangedCommandFirst) {
-    page.SetText(kSendPeriod, "120");
-    page.SetText(kDelay, "5");
+    page.SetText(kSendPeriod, "120"_gbk);
+    page.SetText(kDelay, "5"_gbk);
     page.SetComboIndex(kDelayUnit, 1);
     test::Choose(page, kIndexList, 1);
     std::vector<std::uint8_t> expected = test::Bytes(kEntryHex);
@@ -184,21 +185,21 @@ TEST_F(ConfigPollCMDTest, SwitchingStoresTheChangedCommandFirst) {
     expected[3] = 133;
     EXPECT_EQ(Entry(0), expected);
     test::Choose(page, kIndexList, 0);
-    EXPECT_EQ(page.Text(kSendPeriod), "120");
+    EXPECT_EQ(page.Text(kSendPeriod), "120"_gbk);
     EXPECT_EQ(page.ComboIndex(kDelayUnit), 1);
 }
 
 TEST_F(ConfigPollCMDTest, ReportFormatChangeKeepsWhatWasTyped) {
-    page.SetText(kCommand, "0104000A0001");
+    page.SetText(kCommand, "0104000A0001"_gbk);
     test::Choose(page, kReportFormat, 0);
-    EXPECT_EQ(page.Text(kCommand), "0104000A0001");
+    EXPECT_EQ(page.Text(kCommand), "0104000A0001"_gbk);
     ASSERT_FALSE(requests.calls.empty());
     EXPECT_EQ(requests.calls.back(), "selection 3"); // the tab set
 }
 
 TEST_F(ConfigPollCMDTest, ACommandLongerThanTheEntryIsRefused) {
     const std::string tooLong(44, 'A');
-    page.SetText(kCommand, tooLong);
+    page.SetText(kCommand, GbkText(tooLong));
     test::Click(page, 1);
     EXPECT_TRUE(requests.calls.empty());
     ASSERT_EQ(messages.shown.size(), 1U);
@@ -208,7 +209,7 @@ TEST_F(ConfigPollCMDTest, ACommandLongerThanTheEntryIsRefused) {
     EXPECT_EQ(messages.shown.size(), 2U);
     EXPECT_EQ(page.ComboIndex(kIndexList), 0);
     EXPECT_EQ(page.ShownIndex(), 0);
-    EXPECT_EQ(page.Text(kCommand), tooLong);
+    EXPECT_EQ(page.Text(kCommand), GbkText(tooLong));
     EXPECT_EQ(Entry(0), test::Bytes(kEntryHex));
 }
 
@@ -217,10 +218,10 @@ TEST_F(ConfigPollCMDTest, ModbusBoxEnablesTheBuilderAndReadsTheCommandIntoIt) {
     for (int id : {kAddress, kFunction, kRegister, kCount}) {
         EXPECT_TRUE(Enabled(id)) << id;
     }
-    EXPECT_EQ(page.Text(kAddress), "01");
+    EXPECT_EQ(page.Text(kAddress), "01"_gbk);
     EXPECT_EQ(page.ComboIndex(kFunction), 2);
-    EXPECT_EQ(page.Text(kRegister), "0000");
-    EXPECT_EQ(page.Text(kCount), "2");
+    EXPECT_EQ(page.Text(kRegister), "0000"_gbk);
+    EXPECT_EQ(page.Text(kCount), "2"_gbk);
     test::Click(page, kModbusBox);
     EXPECT_FALSE(Enabled(kAddress));
 }
@@ -236,9 +237,9 @@ TEST_F(ConfigPollCMDTest, ShowingACommandWithTheBoxTickedKeepsItAsStored) {
     TickModbusBox();
     test::Choose(page, kIndexList, 1);
 
-    EXPECT_EQ(page.Text(kCommand), "0106000A00FF1234");
-    EXPECT_EQ(page.Text(kAddress), "01");
-    EXPECT_EQ(page.Text(kRegister), "000A");
+    EXPECT_EQ(page.Text(kCommand), "0106000A00FF1234"_gbk);
+    EXPECT_EQ(page.Text(kAddress), "01"_gbk);
+    EXPECT_EQ(page.Text(kRegister), "000A"_gbk);
     test::Click(page, 1);
     ASSERT_EQ(requests.images.size(), 1U);
     EXPECT_EQ(requests.images[0], test::Bytes(entryHex + "01"));
@@ -249,42 +250,42 @@ TEST_F(ConfigPollCMDTest, ABuilderFieldThatIsNotHexBuildsNothingAndSaysSo) {
     TickModbusBox();
     for (const int field : {kAddress, kRegister}) {
         messages.shown.clear();
-        page.SetText(field, "1G");
-        EXPECT_EQ(page.Text(kCommand), "010300000002C40B") << field;
+        page.SetText(field, "1G"_gbk);
+        EXPECT_EQ(page.Text(kCommand), "010300000002C40B"_gbk) << field;
         ASSERT_EQ(messages.shown.size(), 1U) << field;
         EXPECT_EQ(messages.shown[0].second, QStringLiteral("主动指令"));
-        page.SetText(field, "1");
+        page.SetText(field, "1"_gbk);
     }
 }
 
 TEST_F(ConfigPollCMDTest, BuilderWritesTheRequestOnEveryChange) {
     TickModbusBox();
-    page.SetText(kAddress, "1F3");
-    EXPECT_EQ(page.Text(kCommand).substr(0, 12), "F30300000002");
-    page.SetText(kAddress, "1");
-    page.SetText(kRegister, "0");
-    page.SetText(kCount, "2");
-    EXPECT_EQ(page.Text(kCommand), "010300000002C40B");
+    page.SetText(kAddress, "1F3"_gbk);
+    EXPECT_EQ(page.Text(kCommand).Bytes().substr(0, 12), "F30300000002");
+    page.SetText(kAddress, "1"_gbk);
+    page.SetText(kRegister, "0"_gbk);
+    page.SetText(kCount, "2"_gbk);
+    EXPECT_EQ(page.Text(kCommand), "010300000002C40B"_gbk);
     test::Choose(page, kFunction, 3);
-    EXPECT_EQ(page.Text(kCommand).substr(0, 12), "010400000002");
+    EXPECT_EQ(page.Text(kCommand).Bytes().substr(0, 12), "010400000002");
 }
 
 TEST_F(ConfigPollCMDTest, LeavingTheCommandRebuildsItOnlyWithTheBoxTicked) {
-    page.SetText(kCommand, "0103000000020000");
+    page.SetText(kCommand, "0103000000020000"_gbk);
     test::LeaveField(page, kCommand);
-    EXPECT_EQ(page.Text(kCommand), "0103000000020000");
+    EXPECT_EQ(page.Text(kCommand), "0103000000020000"_gbk);
     TickModbusBox();
-    page.SetText(kCommand, "0103000000020000");
+    page.SetText(kCommand, "0103000000020000"_gbk);
     test::LeaveField(page, kCommand);
-    EXPECT_EQ(page.Text(kCommand), "010300000002C40B");
-    page.SetText(kCommand, "0103000000"); // too short to be a request: left alone
+    EXPECT_EQ(page.Text(kCommand), "010300000002C40B"_gbk);
+    page.SetText(kCommand, "0103000000"_gbk); // too short to be a request: left alone
     test::LeaveField(page, kCommand);
-    EXPECT_EQ(page.Text(kCommand), "0103000000");
+    EXPECT_EQ(page.Text(kCommand), "0103000000"_gbk);
 }
 
 TEST_F(ConfigPollCMDTest, RemindsOfAMissingJsonDevice) {
     TickModbusBox();
-    page.SetText(kAddress, "2b");
+    page.SetText(kAddress, "2b"_gbk);
     const auto reminder = std::make_pair(
         QStringLiteral("请在\"JSON设备\"页面设置地址为0x2b的设备!"), QStringLiteral("提醒"));
     test::Choose(page, kReportFormat, 1);
@@ -301,7 +302,7 @@ TEST_F(ConfigPollCMDTest, RemindsOfAMissingJsonDevice) {
     EXPECT_EQ(messages.shown.size(), 1U);
 
     messages.shown.clear();
-    page.SetText(kAddress, "01");
+    page.SetText(kAddress, "01"_gbk);
     test::LeaveField(page, kAddress);
     EXPECT_TRUE(messages.shown.empty());
 }
@@ -310,11 +311,11 @@ TEST_F(ConfigPollCMDTest, TemplateSelectionComesFromTheDeviceEntryWithTheAddress
     TickModbusBox();
     page.OnWritePage();
     EXPECT_EQ(requests.images.back()[5], 0x05);
-    page.SetText(kAddress, "77");
+    page.SetText(kAddress, "77"_gbk);
     page.OnWritePage();
     EXPECT_EQ(requests.images.back()[5], 0);
     EXPECT_EQ(page.Form().FindJsonDevice(), -1);
-    page.SetText(kAddress, "43");
+    page.SetText(kAddress, "43"_gbk);
     EXPECT_EQ(page.Form().FindJsonDevice(), 3);
 }
 
@@ -328,11 +329,11 @@ TEST_F(ConfigPollCMDTest, CaptionFollowsTheReportFormat) {
 }
 
 TEST_F(ConfigPollCMDTest, InputLimitsWhileTyping) {
-    page.SetText(kReportCount, "25");
-    EXPECT_EQ(page.Text(kReportCount), "10");
-    page.SetText(kDelay, "200");
-    EXPECT_EQ(page.Text(kDelay), "127");
-    page.SetText(kReportCount, "");
+    page.SetText(kReportCount, "25"_gbk);
+    EXPECT_EQ(page.Text(kReportCount), "10"_gbk);
+    page.SetText(kDelay, "200"_gbk);
+    EXPECT_EQ(page.Text(kDelay), "127"_gbk);
+    page.SetText(kReportCount, ""_gbk);
     page.OnWritePage();
     EXPECT_EQ(requests.images.back()[2], 1);
     record.SetFirmware(23);
@@ -345,7 +346,7 @@ TEST_F(ConfigPollCMDTest, ANegativeReportCountIsRefusedWithAMessage) {
     for (const char* text : {"-3", "-"}) {
         messages.shown.clear();
         requests.calls.clear();
-        page.SetText(kReportCount, text);
+        page.SetText(kReportCount, GbkText(text));
         page.OnWritePage();
         EXPECT_TRUE(requests.calls.empty()) << text;
         ASSERT_EQ(messages.shown.size(), 1U) << text;
@@ -370,7 +371,7 @@ TEST_F(ConfigPollCMDTest, ACommandWithBlanksIsTakenAndABrokenOneRefused) {
     for (const auto& c : cases) {
         messages.shown.clear();
         requests.calls.clear();
-        page.SetText(kCommand, c.text);
+        page.SetText(kCommand, GbkText(c.text));
         page.OnWritePage();
         if (c.message == nullptr) {
             ASSERT_EQ(requests.images.size(), 1U);
@@ -387,14 +388,14 @@ TEST_F(ConfigPollCMDTest, ACommandWithBlanksIsTakenAndABrokenOneRefused) {
         EXPECT_TRUE(messages.shown[0].first.startsWith(QString::fromUtf8(c.message))) << c.text;
         test::Choose(page, kIndexList, 1); // stays, and the entry keeps its last good command
         EXPECT_EQ(page.ShownIndex(), 0);
-        EXPECT_EQ(page.Text(kCommand), c.text);
+        EXPECT_EQ(page.Text(kCommand), GbkText(c.text));
         EXPECT_EQ(Entry(0), test::Bytes(kEntryHex));
     }
 }
 
 TEST_F(ConfigPollCMDTest, SampleFollowsTheBoxesAndTheCount) {
     test::Choose(page, kReportFormat, 0);
-    page.SetText(kReportCount, "2");
+    page.SetText(kReportCount, "2"_gbk);
     EXPECT_EQ(Sample(), QStringLiteral("设备ID + 固件版本 + 时间戳1 + 温度1 + 湿度1 + 时间戳2 + "
                                        "温度2 + 湿度2"));
     for (int box : {PollCommandControl::TimeStampBox, PollCommandControl::DeviceIdBox,
@@ -432,7 +433,7 @@ TEST_F(ConfigPollCMDTest, ProfileReplacesTheStartOfItsEntryOnly) {
     EXPECT_EQ(Entry(2), test::Bytes(whole));     // 60 digits: its own 28 bytes only
     EXPECT_EQ(Entry(3), test::Bytes(kEntryHex)); // untouched by its neighbour
     EXPECT_EQ(Entry(4)[1], 0x78);
-    EXPECT_EQ(page.Text(kCommand), "010300000002C40B"); // command 1 shown again
+    EXPECT_EQ(page.Text(kCommand), "010300000002C40B"_gbk); // command 1 shown again
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The KT310 threshold page moves the switch and the four limit bytes between the record and its
 // controls, refusing limits their bytes cannot hold.
+#include "GbkTestText.h"
 #include "PageTestSupport.h"
 #include "config/DeviceConfig.h"
 #include "pages/ConfigKT310Threshold.h"
@@ -40,10 +41,10 @@ TEST_F(Kt310ThresholdPageTest, AttachShowsTheRecord) {
     record.SetHumidityLimits(Register{20, 90});
     page.AttachRecord(record);
     EXPECT_TRUE(page.Checked(kSwitchBox));
-    EXPECT_EQ(page.Text(kTemperatureLower), "0");
-    EXPECT_EQ(page.Text(kTemperatureUpper), "-1"); // 0xFF: a two's-complement temperature
-    EXPECT_EQ(page.Text(kHumidityLower), "20");
-    EXPECT_EQ(page.Text(kHumidityUpper), "90");
+    EXPECT_EQ(page.Text(kTemperatureLower), "0"_gbk);
+    EXPECT_EQ(page.Text(kTemperatureUpper), "-1"_gbk); // 0xFF: a two's-complement temperature
+    EXPECT_EQ(page.Text(kHumidityLower), "20"_gbk);
+    EXPECT_EQ(page.Text(kHumidityUpper), "90"_gbk);
 
     record.SetThresholdSwitch(Register{0, 0});
     page.AttachRecord(record);
@@ -66,10 +67,10 @@ TEST_F(Kt310ThresholdPageTest, WriteStoresEachLimitInItsByteThenAsks) {
                  {"0", "99", 0, 99}};
     for (const auto& c : cases) {
         page.SetChecked(kSwitchBox, true);
-        page.SetText(kTemperatureLower, c.temperature);
-        page.SetText(kTemperatureUpper, c.temperature);
-        page.SetText(kHumidityLower, c.humidity);
-        page.SetText(kHumidityUpper, c.humidity);
+        page.SetText(kTemperatureLower, GbkText(c.temperature));
+        page.SetText(kTemperatureUpper, GbkText(c.temperature));
+        page.SetText(kHumidityLower, GbkText(c.humidity));
+        page.SetText(kHumidityUpper, GbkText(c.humidity));
         page.WritePage();
         EXPECT_EQ(record.GetThresholdSwitch(), (Register{0, 1}));
         EXPECT_EQ(record.GetTemperatureLimits(), (Register{c.temperatureByte, c.temperatureByte}))
@@ -107,7 +108,7 @@ TEST_F(Kt310ThresholdPageTest, ALimitOutsideItsByteOrAboveItsUpperLimitIsRefused
     for (const auto& c : cases) {
         page.AttachRecord(record);
         page.SetChecked(kSwitchBox, true);
-        page.SetText(c.field, c.typed);
+        page.SetText(c.field, GbkText(c.typed));
         messages.shown.clear();
         const DeviceConfig before = record;
         page.WritePage();
@@ -123,20 +124,20 @@ TEST_F(Kt310ThresholdPageTest, ALimitOutsideItsByteOrAboveItsUpperLimitIsRefused
 TEST_F(Kt310ThresholdPageTest, RoundTripNormalisesTheSwitchAndShowsTemperaturesSigned) {
     record.SetThresholdSwitch(Register{1, 0}); // as a sensor may report it
     page.AttachRecord(record);
-    page.SetText(kTemperatureLower, "-20");
-    page.SetText(kTemperatureUpper, "-5");
-    page.SetText(kHumidityLower, "10");
-    page.SetText(kHumidityUpper, "80");
+    page.SetText(kTemperatureLower, "-20"_gbk);
+    page.SetText(kTemperatureUpper, "-5"_gbk);
+    page.SetText(kHumidityLower, "10"_gbk);
+    page.SetText(kHumidityUpper, "80"_gbk);
     page.WritePage();
     EXPECT_EQ(record.GetThresholdSwitch(), (Register{0, 1}));
     EXPECT_EQ(record.GetTemperatureLimits(), (Register{0xEC, 0xFB}));
 
     page.AttachRecord(record); // as after the next read
     EXPECT_TRUE(page.Checked(kSwitchBox));
-    EXPECT_EQ(page.Text(kTemperatureLower), "-20");
-    EXPECT_EQ(page.Text(kTemperatureUpper), "-5");
-    EXPECT_EQ(page.Text(kHumidityLower), "10");
-    EXPECT_EQ(page.Text(kHumidityUpper), "80");
+    EXPECT_EQ(page.Text(kTemperatureLower), "-20"_gbk);
+    EXPECT_EQ(page.Text(kTemperatureUpper), "-5"_gbk);
+    EXPECT_EQ(page.Text(kHumidityLower), "10"_gbk);
+    EXPECT_EQ(page.Text(kHumidityUpper), "80"_gbk);
 
     page.SetChecked(kSwitchBox, false);
     page.WritePage(); // what was shown is written back unchanged

@@ -1,5 +1,6 @@
 // The Network page's two content fields: converting between plain and hex form on a box click,
 // and keeping the hex form to hex digits whatever way the user brings text in.
+#include "GbkTestText.h"
 #include "PageTestSupport.h"
 #include "pages/ConfigNetwork.h"
 #include "view/NetworkControls.h"
@@ -47,13 +48,13 @@ TEST_P(NetworkConversionTest, BoxClickConvertsBothWays) {
                                         std::pair{kRegistrationEdit, kRegistrationBox}}) {
         Box(boxId).click(); // to plain form
         ASSERT_FALSE(page.Checked(boxId));
-        page.SetText(editId, c.plain);
+        page.SetText(editId, GbkText(c.plain));
         Box(boxId).click();
         EXPECT_TRUE(page.Checked(boxId));
-        EXPECT_EQ(page.Text(editId), c.hex);
+        EXPECT_EQ(page.Text(editId), GbkText(c.hex));
         Box(boxId).click();
         EXPECT_FALSE(page.Checked(boxId));
-        EXPECT_EQ(page.Text(editId), c.plain);
+        EXPECT_EQ(page.Text(editId), GbkText(c.plain));
     }
 }
 
@@ -66,9 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ConversionCase{"ZeroByteIsKept", std::string("A\0B", 3), "41 042"}));
 
 TEST_F(NetworkPageTest, OddLengthConvertsItsLastDigitAlone) {
-    page.SetText(kHeartbeatEdit, "414");
+    page.SetText(kHeartbeatEdit, "414"_gbk);
     Box(kHeartbeatBox).click();
-    EXPECT_EQ(page.Text(kHeartbeatEdit), std::string("A\x04"));
+    EXPECT_EQ(page.Text(kHeartbeatEdit), "A\x04"_gbk);
 }
 
 TEST_F(NetworkPageTest, BytesThatAreNoTextStayInHexForm) {
@@ -76,10 +77,10 @@ TEST_F(NetworkPageTest, BytesThatAreNoTextStayInHexForm) {
     // come back as another byte.
     for (const char* hex : {"4181", "817F41"}) {
         page.SetChecked(kHeartbeatBox, true);
-        page.SetText(kHeartbeatEdit, hex);
+        page.SetText(kHeartbeatEdit, GbkText(hex));
         Box(kHeartbeatBox).click();
         EXPECT_TRUE(page.Checked(kHeartbeatBox)) << hex;
-        EXPECT_EQ(page.Text(kHeartbeatEdit), hex);
+        EXPECT_EQ(page.Text(kHeartbeatEdit), GbkText(hex));
     }
 }
 
@@ -99,7 +100,7 @@ TEST_F(NetworkPageTest, HexFormKeepsTypedTextToHexDigits) {
 
 TEST_F(NetworkPageTest, HexFormPasteKeepsOnlyHexDigits) {
     QLineEdit& edit = Edit(kRegistrationEdit);
-    page.SetText(kRegistrationEdit, "AA");
+    page.SetText(kRegistrationEdit, "AA"_gbk);
     QApplication::clipboard()->setText(QStringLiteral("12 34-zz\r\n\xE4\xB8\xAD"
                                                       "Ab"));
     QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
@@ -124,7 +125,7 @@ TEST_F(NetworkPageTest, HexFormFiltersInputMethodText) {
 
 TEST_F(NetworkPageTest, TextsSetByCodeAreShownAsTheyAre) {
     // A profile or the main window may put anything there; typing after it keeps it.
-    page.SetText(kHeartbeatEdit, "12 zz");
+    page.SetText(kHeartbeatEdit, "12 zz"_gbk);
     QLineEdit& edit = Edit(kHeartbeatEdit);
     EXPECT_EQ(edit.text(), QStringLiteral("12 zz"));
     QTest::keyClicks(&edit, QStringLiteral("a-"));
@@ -143,11 +144,11 @@ TEST_F(NetworkPageTest, PlainFormTakesAnything) {
 
 TEST_F(NetworkPageTest, BoxTickedByCodeFiltersWithoutConverting) {
     Box(kHeartbeatBox).click();
-    page.SetText(kHeartbeatEdit, "hi");
+    page.SetText(kHeartbeatEdit, "hi"_gbk);
     page.SetChecked(kHeartbeatBox, true); // as the main window does after reading the device
-    EXPECT_EQ(page.Text(kHeartbeatEdit), "hi");
+    EXPECT_EQ(page.Text(kHeartbeatEdit), "hi"_gbk);
     QTest::keyClicks(&Edit(kHeartbeatEdit), QStringLiteral("x1"));
-    EXPECT_EQ(page.Text(kHeartbeatEdit), "hi1");
+    EXPECT_EQ(page.Text(kHeartbeatEdit), "hi1"_gbk);
 }
 
 } // namespace

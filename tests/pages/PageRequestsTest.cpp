@@ -1,5 +1,6 @@
 // What the five pages ask of the main window: the write and read buttons, and the selection
 // notices that come from the user's choice only.
+#include "GbkTestText.h"
 #include "PageTestSupport.h"
 #include "config/DeviceConfig.h"
 #include "pages/ConfigBasic.h"
@@ -114,12 +115,12 @@ TEST_F(PageRequestsTest, OtherListsAndSelectionsByCodeNotifyNobody) {
 
 TEST_F(PageRequestsTest, MqttPasswordIsMaskedUntilShown) {
     const auto page = Make<CConfigMQTT>();
-    page->SetText(MqttControl::PasswordEdit, "s3cret");
+    page->SetText(MqttControl::PasswordEdit, "s3cret"_gbk);
     auto* password = test::ControlOf<QLineEdit>(*page, 1050);
     ASSERT_NE(password, nullptr);
     EXPECT_EQ(password->echoMode(), QLineEdit::Password);
     EXPECT_NE(password->displayText(), QStringLiteral("s3cret"));
-    EXPECT_EQ(page->Text(MqttControl::PasswordEdit), "s3cret");
+    EXPECT_EQ(page->Text(MqttControl::PasswordEdit), "s3cret"_gbk);
 
     auto* show = page->findChild<QCheckBox*>(QStringLiteral("checkShowPassword"));
     ASSERT_NE(show, nullptr);

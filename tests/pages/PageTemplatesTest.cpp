@@ -1,5 +1,6 @@
 // The five pages' templates: every control there with its id, class, text, items and state, its
 // label as its buddy, and the template conventions every page shares.
+#include "GbkTestText.h"
 #include "PageTestSupport.h"
 #include "models/PageTable.h"
 #include "pages/ConfigBasic.h"
@@ -260,7 +261,7 @@ TEST_F(PageTemplateTest, InitialStateOfTheirOwnInitialisation) {
     EXPECT_EQ(workMode->itemText(2), QStringLiteral("主动指令"));
     EXPECT_EQ(basic.ComboIndex(BasicControl::WorkModeList), 0);
     EXPECT_EQ(basic.Text(BasicControl::WorkModeLabel),
-              "\xB4\xAE\xBF\xDA\xB9\xA4\xD7\xF7\xC4\xA3\xCA\xBD\xC9\xE8\xD6\xC3");
+              "\xB4\xAE\xBF\xDA\xB9\xA4\xD7\xF7\xC4\xA3\xCA\xBD\xC9\xE8\xD6\xC3"_gbk);
 
     CConfigNetwork network;
     EXPECT_TRUE(network.Checked(NetworkControl::HeartbeatHexBox));

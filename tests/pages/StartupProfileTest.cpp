@@ -2,6 +2,7 @@
 // TransMode sections into its control (texts in code page 936), the page order, the work mode
 // and the Tools button, and nothing changed when the file or a key is missing.
 #include "pages/StartupProfile.h"
+#include "GbkTestText.h"
 #include "PageTestSupport.h"
 #include "config/ConfigProfile.h"
 #include "pages/ConfigBasic.h"
@@ -163,9 +164,9 @@ TEST_F(StartupProfileTest, EveryKeyReachesItsControl) {
     WriteProfile(kFullProfile);
     const StartupProfile result = Load();
 
-    EXPECT_EQ(basic.Text(BasicControl::SlaveAddressEdit), "17");
+    EXPECT_EQ(basic.Text(BasicControl::SlaveAddressEdit), "17"_gbk);
     EXPECT_EQ(basic.Text(BasicControl::DeviceIdEdit),
-              "1234ABCD"); // shown although it could not be typed
+              "1234ABCD"_gbk); // shown although it could not be typed
     EXPECT_EQ(basic.ComboIndex(BasicControl::BaudRateList), 6);
     EXPECT_EQ(basic.ComboIndex(BasicControl::DataBitsList), 0);
     EXPECT_EQ(basic.ComboIndex(BasicControl::StopBitsList), 0);
@@ -173,23 +174,23 @@ TEST_F(StartupProfileTest, EveryKeyReachesItsControl) {
     EXPECT_EQ(basic.ComboIndex(BasicControl::WorkModeList), 1);
 
     EXPECT_EQ(network.ComboIndex(NetworkControl::ProtocolList), 2);
-    EXPECT_EQ(network.Text(NetworkControl::IpEdit), "192.168.1.20");
-    EXPECT_EQ(network.Text(NetworkControl::PortEdit), "8080");
+    EXPECT_EQ(network.Text(NetworkControl::IpEdit), "192.168.1.20"_gbk);
+    EXPECT_EQ(network.Text(NetworkControl::PortEdit), "8080"_gbk);
     EXPECT_EQ(network.ComboIndex(NetworkControl::RegistrationSettingList), 1);
     EXPECT_TRUE(network.Checked(NetworkControl::RegistrationHexBox));
-    EXPECT_EQ(network.Text(NetworkControl::RegistrationContentEdit), "AABB");
-    EXPECT_EQ(network.Text(NetworkControl::HeartbeatPeriodEdit), "60");
+    EXPECT_EQ(network.Text(NetworkControl::RegistrationContentEdit), "AABB"_gbk);
+    EXPECT_EQ(network.Text(NetworkControl::HeartbeatPeriodEdit), "60"_gbk);
     EXPECT_EQ(network.ComboIndex(NetworkControl::HeartbeatResponseList), 3);
     EXPECT_TRUE(network.Checked(NetworkControl::HeartbeatHexBox));
     EXPECT_EQ(network.Text(NetworkControl::HeartbeatContentEdit),
-              "7071 zz"); // taken as hex digits, shown as it is
+              "7071 zz"_gbk); // taken as hex digits, shown as it is
 
-    EXPECT_EQ(mqtt.Text(MqttControl::ClientIdEdit), kClientGbk);
-    EXPECT_EQ(mqtt.Text(MqttControl::UserEdit), "user1");
-    EXPECT_EQ(mqtt.Text(MqttControl::PasswordEdit), "pa;ss");
-    EXPECT_EQ(mqtt.Text(MqttControl::PublishTopicEdit), kTopicGbk);
-    EXPECT_EQ(mqtt.Text(MqttControl::SubscribeTopicEdit), "down");
-    EXPECT_EQ(mqtt.Text(MqttControl::KeepAliveEdit), "120");
+    EXPECT_EQ(mqtt.Text(MqttControl::ClientIdEdit), GbkText(kClientGbk));
+    EXPECT_EQ(mqtt.Text(MqttControl::UserEdit), "user1"_gbk);
+    EXPECT_EQ(mqtt.Text(MqttControl::PasswordEdit), "pa;ss"_gbk);
+    EXPECT_EQ(mqtt.Text(MqttControl::PublishTopicEdit), GbkText(kTopicGbk));
+    EXPECT_EQ(mqtt.Text(MqttControl::SubscribeTopicEdit), "down"_gbk);
+    EXPECT_EQ(mqtt.Text(MqttControl::KeepAliveEdit), "120"_gbk);
     EXPECT_EQ(mqtt.ComboIndex(MqttControl::ClearSessionList), 1);
 
     EXPECT_EQ(transMode.ComboIndex(TransModeControl::UpstreamFormatList), 1);
@@ -240,12 +241,12 @@ TEST_F(StartupProfileTest, AProfileLargerThanOneMebibyteIsRefusedWithAStatusLine
     EXPECT_TRUE(loaded.showTools);
     EXPECT_EQ(loaded.workMode, 2);
     EXPECT_EQ(loaded.status, "");
-    EXPECT_EQ(mqtt.Text(MqttControl::ClientIdEdit), "big");
+    EXPECT_EQ(mqtt.Text(MqttControl::ClientIdEdit), "big"_gbk);
 }
 
 TEST_F(StartupProfileTest, EmptyAndMissingKeysChangeNothing) {
-    basic.SetText(BasicControl::SlaveAddressEdit, "3");
-    mqtt.SetText(MqttControl::ClientIdEdit, "kept");
+    basic.SetText(BasicControl::SlaveAddressEdit, "3"_gbk);
+    mqtt.SetText(MqttControl::ClientIdEdit, "kept"_gbk);
     network.SetChecked(NetworkControl::HeartbeatHexBox, false);
     const auto before = States();
     WriteProfile("[Basic]\nModbus_Slave_Address=\nToolButton=0\n"
@@ -280,8 +281,8 @@ TEST_F(StartupProfileTest, TextsArriveCutLikeTheirBuffers) {
     WriteProfile("[Network]\nNetwork_IP=" + longAddress + "\n[MQTT]\nPublish_Topic=" + longTopic +
                  "\n");
     Load();
-    EXPECT_EQ(network.Text(NetworkControl::IpEdit), std::string(49, '1'));
-    EXPECT_EQ(mqtt.Text(MqttControl::PublishTopicEdit), std::string(99, 't'));
+    EXPECT_EQ(network.Text(NetworkControl::IpEdit), GbkText(std::string(49, '1')));
+    EXPECT_EQ(mqtt.Text(MqttControl::PublishTopicEdit), GbkText(std::string(99, 't')));
 }
 
 TEST_F(StartupProfileTest, FolderWithChineseNameIsFound) {
@@ -289,7 +290,7 @@ TEST_F(StartupProfileTest, FolderWithChineseNameIsFound) {
     ASSERT_TRUE(QDir().mkpath(folder));
     WriteProfile("[MQTT]\nUser=u2\n", folder);
     Load({folder});
-    EXPECT_EQ(mqtt.Text(MqttControl::UserEdit), "u2");
+    EXPECT_EQ(mqtt.Text(MqttControl::UserEdit), "u2"_gbk);
 }
 
 // The program's folder, then the user's, then the system's: the first file found is the whole
@@ -305,14 +306,14 @@ TEST_F(StartupProfileTest, TheFirstFolderHoldingAProfileWinsAndIsNamed) {
 
     StartupProfile result = Load(folders);
     EXPECT_EQ(result.file, QDir(folders[1]).filePath("default.ini"));
-    EXPECT_EQ(mqtt.Text(1049), "from-user");
+    EXPECT_EQ(mqtt.Text(1049), "from-user"_gbk);
     EXPECT_FALSE(result.showTools) << "nothing of the system's file";
     EXPECT_EQ(profile.ReadText(ProfileSection::Tools, ToolsKey::RvKey), "00112233445566AA");
 
     ASSERT_TRUE(QFile::remove(result.file));
     result = Load(folders);
     EXPECT_EQ(result.file, QDir(folders[2]).filePath("default.ini"));
-    EXPECT_EQ(mqtt.Text(1049), "from-system");
+    EXPECT_EQ(mqtt.Text(1049), "from-system"_gbk);
     EXPECT_TRUE(result.showTools);
     EXPECT_EQ(profile.ReadText(ProfileSection::Tools, ToolsKey::RvKey), "");
 
@@ -320,7 +321,7 @@ TEST_F(StartupProfileTest, TheFirstFolderHoldingAProfileWinsAndIsNamed) {
     result = Load(folders);
     EXPECT_EQ(result.file, "");
     EXPECT_EQ(profile.GetPath(), QDir(folders[0]).filePath("default.ini").toStdString());
-    EXPECT_EQ(mqtt.Text(1049), "from-system") << "no file leaves the pages as they are";
+    EXPECT_EQ(mqtt.Text(1049), "from-system"_gbk) << "no file leaves the pages as they are";
 }
 
 TEST(StartupProfileFoldersTest, AnInstalledProgramAlsoLooksInTheUsersThenTheSystemsFolder) {
