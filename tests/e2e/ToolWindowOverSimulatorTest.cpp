@@ -2,6 +2,7 @@
 #include "WindowOverSimulator.h"
 
 #include "app/ToolDialog.h"
+#include "view/MainWindowControls.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -31,10 +32,10 @@ protected:
 
     // Opens the port and a tool window with `tool` chosen and the inputs typed.
     CToolDialog* OpenTool(int tool, std::array<const char*, 4> inputs) {
-        Click(1012);
+        Click(MainControl::OpenPortButton);
         EXPECT_TRUE(dialog->PortOpen()) << prompt.messages.join("|").toStdString();
         simulator->ClearReceivedFrames();
-        Click(1014);
+        Click(MainControl::ToolsButton);
         const auto tools = dialog->findChildren<CToolDialog*>();
         EXPECT_EQ(tools.size(), 1);
         if (tools.size() != 1) {
@@ -101,7 +102,7 @@ TEST_F(RvRemoteConfigOverSimulatorTest, SendsTheFrameAndShowsTheAcknowledgement)
     EXPECT_TRUE(log.mid(sent).contains(QStringLiteral("收←◆ FFEE04011000FE")));
 
     // Closing the port: the next run is refused in the log and nothing reaches the device.
-    Click(1012);
+    Click(MainControl::OpenPortButton);
     simulator->ClearReceivedFrames();
     QTest::mouseClick(tool->Control(1154), Qt::LeftButton);
     EXPECT_EQ(Text(*tool, 1152), QString());
