@@ -23,6 +23,8 @@ constexpr int kDataOrder = JsonTemplateControl::DataOrderList;
 constexpr int kPlaces = JsonTemplateControl::DecimalPlacesList;
 constexpr int kPlacesLabel = JsonTemplateControl::DecimalPlacesLabel;
 constexpr int kA = JsonTemplateControl::FirstValueEdit;
+constexpr int kB = JsonTemplateControl::FirstValueEdit + 1;
+constexpr int kTl = JsonTemplateControl::FirstValueEdit + 2;
 constexpr int kTh = JsonTemplateControl::FirstValueEdit + 3;
 
 // Template 1 as this page builds it: key "temp", register 0x0010, float32 with two places,
@@ -60,8 +62,8 @@ TEST_F(ConfigJSONTemplateTest, ShowItemFillsEveryControl) {
     EXPECT_EQ(page.ComboIndex(kPlaces), 2);
     EXPECT_EQ(page.ComboIndex(kDataOrder), 1);
     EXPECT_EQ(page.Text(kA), "1.25");
-    EXPECT_EQ(page.Text(1089), "-0.5");
-    EXPECT_EQ(page.Text(1090), "7");
+    EXPECT_EQ(page.Text(kB), "-0.5");
+    EXPECT_EQ(page.Text(kTl), "7");
     EXPECT_EQ(page.Text(kTh), "35.5");
     EXPECT_TRUE(page.ControlVisible(kPlaces));
     EXPECT_TRUE(page.ControlVisible(kPlacesLabel));
@@ -111,9 +113,9 @@ TEST_F(ConfigJSONTemplateTest, ChoosingTheShownTemplateAgainStoresAndShowsNothin
 
 TEST_F(ConfigJSONTemplateTest, WriteSendsTheImageAndStoresNothing) {
     test::Choose(page, kIndexList, 1);
-    page.SetText(1090, "7");
+    page.SetText(kTl, "7");
     page.SetText(kTh, "35.5");
-    test::Click(page, 1);
+    test::Click(page, JsonTemplateControl::WriteButton);
     ASSERT_EQ(requests.calls, std::vector<std::string>{"json template 25"});
     std::vector<std::uint8_t> expected(25);
     HexTextToBytes(kTemplateHex + "001", expected.data());
@@ -123,7 +125,7 @@ TEST_F(ConfigJSONTemplateTest, WriteSendsTheImageAndStoresNothing) {
 TEST_F(ConfigJSONTemplateTest, AValueWithoutCodeIsRefusedWithAMessage) {
     test::Choose(page, kIndexList, 1);
     page.SetText(kA, "1000.5");
-    test::Click(page, 1);
+    test::Click(page, JsonTemplateControl::WriteButton);
     EXPECT_TRUE(requests.calls.empty());
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_TRUE(messages.shown[0].first.startsWith(QStringLiteral("结果比例(A)超出范围")));
@@ -158,7 +160,7 @@ TEST_F(ConfigJSONTemplateTest, AValueThatIsNoNumberIsRefusedWithAMessage) {
         test::Choose(page, kIndexList, 1);
         messages.shown.clear();
         page.SetText(c.edit, c.typed);
-        test::Click(page, 1);
+        test::Click(page, JsonTemplateControl::WriteButton);
         EXPECT_TRUE(requests.calls.empty()) << c.typed;
         ASSERT_EQ(messages.shown.size(), 1U) << c.typed;
         EXPECT_TRUE(messages.shown[0].first.startsWith(QString::fromUtf8(c.label)))
@@ -186,7 +188,7 @@ TEST_F(ConfigJSONTemplateTest, KeyTakesTenBytesAtMost) {
 
 TEST_F(ConfigJSONTemplateTest, ReadAsksForTheListWithTheShownIndex) {
     test::Choose(page, kIndexList, 7);
-    test::Click(page, 1103);
+    test::Click(page, JsonTemplateControl::ReadButton);
     EXPECT_EQ(requests.calls, std::vector<std::string>{"read 23 7"}); // kReadJsonTemplate
 }
 
