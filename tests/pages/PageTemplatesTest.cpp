@@ -1,11 +1,16 @@
 // The five pages' templates: every control there with its id, class, text, items and state, its
-// label as its buddy, and the template conventions every page shares.
+// label as its buddy, and the template conventions every page shares; and every id that a page
+// header names, on its page with its class.
 #include "PageTestSupport.h"
 #include "models/PageTable.h"
 #include "pages/ConfigBasic.h"
+#include "pages/ConfigJSONTemplate.h"
+#include "pages/ConfigJson.h"
+#include "pages/ConfigKT310.h"
 #include "pages/ConfigKT310Threshold.h"
 #include "pages/ConfigMQTT.h"
 #include "pages/ConfigNetwork.h"
+#include "pages/ConfigPollCMD.h"
 #include "pages/ConfigTransMode.h"
 #include "pages/DialogUnits.h"
 #include "view/BasicControls.h"
@@ -37,6 +42,14 @@ std::unique_ptr<ConfigPage> MakePage(int pageIndex) {
         return std::make_unique<CConfigMQTT>();
     case kPageTransMode:
         return std::make_unique<CConfigTransMode>();
+    case kPagePollCommand:
+        return std::make_unique<CConfigPollCMD>();
+    case kPageJson:
+        return std::make_unique<CConfigJson>();
+    case kPageJsonTemplate:
+        return std::make_unique<CConfigJSONTemplate>();
+    case kPageKt310:
+        return std::make_unique<CConfigKT310>();
     case kPageKt310Threshold:
         return std::make_unique<CConfigKT310Threshold>();
     default:
@@ -310,6 +323,97 @@ TEST_F(PageTemplateTest, SharedConventionsInDialogUnits) {
         if (expected.page != kPageBasic) {
             EXPECT_EQ(page->nextInFocusChain(), write);
         }
+    }
+}
+
+struct NamedControl {
+    int page;
+    int id;
+    const char* className;
+};
+
+// The ids that the page headers name and the table above leaves out, each with its class, so that
+// a name cannot drift from its page's form.
+const NamedControl kNamedControls[] = {
+    {kPageBasic, BasicControl::WorkModeList, "QComboBox"},
+    {kPageBasic, BasicControl::WorkModeLabel, "QLabel"},
+    {kPagePollCommand, PollCommandControl::IndexList, "QComboBox"},
+    {kPagePollCommand, PollCommandControl::ModbusBox, "QCheckBox"},
+    {kPagePollCommand, PollCommandControl::CommandEdit, "QLineEdit"},
+    {kPagePollCommand, PollCommandControl::AddressEdit, "QLineEdit"},
+    {kPagePollCommand, PollCommandControl::FunctionList, "QComboBox"},
+    {kPagePollCommand, PollCommandControl::RegisterEdit, "QLineEdit"},
+    {kPagePollCommand, PollCommandControl::CountEdit, "QLineEdit"},
+    {kPagePollCommand, PollCommandControl::SendPeriodEdit, "QLineEdit"},
+    {kPagePollCommand, PollCommandControl::ReportCountEdit, "QLineEdit"},
+    {kPagePollCommand, PollCommandControl::DelayEdit, "QLineEdit"},
+    {kPagePollCommand, PollCommandControl::DelayUnitList, "QComboBox"},
+    {kPagePollCommand, PollCommandControl::ReportFormatList, "QComboBox"},
+    {kPagePollCommand, PollCommandControl::DeviceIdBox, "QCheckBox"},
+    {kPagePollCommand, PollCommandControl::FirmwareBox, "QCheckBox"},
+    {kPagePollCommand, PollCommandControl::TimeStampBox, "QCheckBox"},
+    {kPagePollCommand, PollCommandControl::AutoGenerateBox, "QCheckBox"},
+    {kPagePollCommand, PollCommandControl::DownstreamList, "QComboBox"},
+    {kPagePollCommand, PollCommandControl::WriteButton, "QPushButton"},
+    {kPagePollCommand, PollCommandControl::ReadButton, "QPushButton"},
+    {kPageJson, DeviceJsonControl::IndexList, "QComboBox"},
+    {kPageJson, DeviceJsonControl::AddressEdit, "QLineEdit"},
+    {kPageJson, DeviceJsonControl::FirstTemplateBox, "QCheckBox"},
+    {kPageJson, DeviceJsonControl::FirstTemplateBox + DeviceJsonControl::TemplateBoxCount - 1,
+     "QCheckBox"},
+    {kPageJson, DeviceJsonControl::WriteButton, "QPushButton"},
+    {kPageJson, DeviceJsonControl::ReadButton, "QPushButton"},
+    {kPageJsonTemplate, JsonTemplateControl::IndexList, "QComboBox"},
+    {kPageJsonTemplate, JsonTemplateControl::KeyEdit, "QLineEdit"},
+    {kPageJsonTemplate, JsonTemplateControl::RegisterEdit, "QLineEdit"},
+    {kPageJsonTemplate, JsonTemplateControl::DataTypeList, "QComboBox"},
+    {kPageJsonTemplate, JsonTemplateControl::DataOrderList, "QComboBox"},
+    {kPageJsonTemplate, JsonTemplateControl::DecimalPlacesList, "QComboBox"},
+    {kPageJsonTemplate, JsonTemplateControl::DecimalPlacesLabel, "QLabel"},
+    {kPageJsonTemplate, JsonTemplateControl::FirstValueEdit, "QLineEdit"},
+    {kPageJsonTemplate, JsonTemplateControl::FirstValueEdit + 3, "QLineEdit"}, // TH
+    {kPageJsonTemplate, JsonTemplateControl::WriteButton, "QPushButton"},
+    {kPageJsonTemplate, JsonTemplateControl::ReadButton, "QPushButton"},
+    {kPageKt310, Kt310Control::DataFormatList, "QComboBox"},
+    {kPageKt310, Kt310Control::CollectPeriodEdit, "QLineEdit"},
+    {kPageKt310, Kt310Control::ReportCountEdit, "QLineEdit"},
+    {kPageKt310, Kt310Control::DeviceIdBox, "QCheckBox"},
+    {kPageKt310, Kt310Control::TimeStampBox, "QCheckBox"},
+    {kPageKt310, Kt310Control::FirmwareBox, "QCheckBox"},
+    {kPageKt310, Kt310Control::TemperatureBox, "QCheckBox"},
+    {kPageKt310, Kt310Control::ImeiBox, "QCheckBox"},
+    {kPageKt310, Kt310Control::HumidityBox, "QCheckBox"},
+    {kPageKt310, Kt310Control::ImsiBox, "QCheckBox"},
+    {kPageKt310, Kt310Control::AttributeList, "QComboBox"},
+    {kPageKt310, Kt310Control::AttributeTypeList, "QComboBox"},
+    {kPageKt310, Kt310Control::AttributeNameEdit, "QLineEdit"},
+    {kPageKt310, Kt310Control::AttributeValueEdit, "QLineEdit"},
+    {kPageKt310, Kt310Control::ReportPartsLabel, "QLabel"},
+    {kPageKt310, Kt310Control::AttributeFrame, "QGroupBox"},
+    {kPageKt310, Kt310Control::AttributeIndexLabel, "QLabel"},
+    {kPageKt310, Kt310Control::AttributeTypeLabel, "QLabel"},
+    {kPageKt310, Kt310Control::AttributeNameLabel, "QLabel"},
+    {kPageKt310, Kt310Control::AttributeValueLabel, "QLabel"},
+    {kPageKt310, Kt310Control::KeyFrame, "QGroupBox"},
+    {kPageKt310, Kt310Control::DataKeyEdit, "QLineEdit"},
+    {kPageKt310, Kt310Control::DataKeyLabel, "QLabel"},
+    {kPageKt310, Kt310Control::TimeKeyEdit, "QLineEdit"},
+    {kPageKt310, Kt310Control::TimeKeyLabel, "QLabel"},
+    {kPageKt310, Kt310Control::TemperatureKeyEdit, "QLineEdit"},
+    {kPageKt310, Kt310Control::TemperatureKeyLabel, "QLabel"},
+    {kPageKt310, Kt310Control::HumidityKeyEdit, "QLineEdit"},
+    {kPageKt310, Kt310Control::HumidityKeyLabel, "QLabel"},
+    {kPageKt310, Kt310Control::WriteButton, "QPushButton"},
+    {kPageKt310, Kt310Control::ReadButton, "QPushButton"},
+};
+
+TEST_F(PageTemplateTest, EveryNamedIdIsAControlOfItsClass) {
+    for (const NamedControl& expected : kNamedControls) {
+        SCOPED_TRACE(testing::Message() << "page " << expected.page << " control " << expected.id);
+        const auto page = MakePage(expected.page);
+        const QWidget* control = test::ControlOf<QWidget>(*page, expected.id);
+        ASSERT_NE(control, nullptr);
+        EXPECT_STREQ(control->metaObject()->className(), expected.className);
     }
 }
 
