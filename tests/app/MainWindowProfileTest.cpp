@@ -127,7 +127,7 @@ TEST_F(MainWindowProfileTest, RefusedPollCommandIsShownThroughThePrompt) {
     ConfigPage& page = dialog->Page(kPagePollCommand);
     page.SetText(PollCommandControl::CommandEdit,
                  std::string(44, 'A')); // 22 bytes, one more than an entry holds
-    ClickPageButton(page, 1);
+    ClickPageButton(page, PollCommandControl::WriteButton);
     ASSERT_EQ(prompt.messages.size(), 1);
     EXPECT_EQ(prompt.messages[0],
               QStringLiteral("主动指令最多21字节(42个16进制字符)，请重新输入！"));
