@@ -12,4 +12,8 @@ inline constexpr int ParityList = 1010;
 inline constexpr int WorkModeList = 1098;
 inline constexpr int WorkModeLabel = 1099;
 
+// The page's own write and read buttons, hidden in the window.
+inline constexpr int WriteButton = 1080;
+inline constexpr int ReadButton = 1100;
+
 } // namespace kelsun::BasicControl

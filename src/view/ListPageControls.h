@@ -20,6 +20,9 @@ inline constexpr int FirmwareBox = 1102;
 inline constexpr int TimeStampBox = 1100;
 inline constexpr int AutoGenerateBox = 1083;
 inline constexpr int DownstreamList = 1113;
+// The page's own write and read buttons, hidden in the window.
+inline constexpr int WriteButton = 1;
+inline constexpr int ReadButton = 1103;
 } // namespace kelsun::PollCommandControl
 
 namespace kelsun::DeviceJsonControl {
@@ -27,6 +30,9 @@ inline constexpr int IndexList = 1086;
 inline constexpr int AddressEdit = 1094;
 inline constexpr int FirstTemplateBox = 1103; // box n is FirstTemplateBox + n - 1
 inline constexpr int TemplateBoxCount = 8;
+// The page's own write and read buttons, hidden in the window.
+inline constexpr int WriteButton = 1;
+inline constexpr int ReadButton = 1111;
 } // namespace kelsun::DeviceJsonControl
 
 namespace kelsun::JsonTemplateControl {
@@ -39,6 +45,9 @@ inline constexpr int DecimalPlacesList = 1092;
 inline constexpr int DecimalPlacesLabel = 1146;
 // A, B, TL, TH in their order in the entry.
 inline constexpr int FirstValueEdit = 1088;
+// The page's own write and read buttons, hidden in the window.
+inline constexpr int WriteButton = 1;
+inline constexpr int ReadButton = 1103;
 } // namespace kelsun::JsonTemplateControl
 
 namespace kelsun::Kt310Control {
@@ -56,6 +65,25 @@ inline constexpr int AttributeList = 1114;
 inline constexpr int AttributeTypeList = 1118;
 inline constexpr int AttributeNameEdit = 1116;
 inline constexpr int AttributeValueEdit = 1120;
+inline constexpr int ReportPartsLabel = 1097;
+inline constexpr int AttributeFrame = 1131;
+inline constexpr int AttributeIndexLabel = 1115;
+inline constexpr int AttributeTypeLabel = 1119;
+inline constexpr int AttributeNameLabel = 1117;
+inline constexpr int AttributeValueLabel = 1124;
+// The JSON key names: data, time stamp, temperature, humidity.
+inline constexpr int KeyFrame = 1133;
+inline constexpr int DataKeyEdit = 1129;
+inline constexpr int DataKeyLabel = 1130;
+inline constexpr int TimeKeyEdit = 1123;
+inline constexpr int TimeKeyLabel = 1125;
+inline constexpr int TemperatureKeyEdit = 1122;
+inline constexpr int TemperatureKeyLabel = 1126;
+inline constexpr int HumidityKeyEdit = 1121;
+inline constexpr int HumidityKeyLabel = 1127;
+// The page's own write and read buttons, hidden in the window.
+inline constexpr int WriteButton = 1;
+inline constexpr int ReadButton = 1132;
 } // namespace kelsun::Kt310Control
 
 namespace kelsun::Kt310ThresholdControl {
@@ -64,4 +92,7 @@ inline constexpr int TemperatureLowerEdit = 1070;
 inline constexpr int TemperatureUpperEdit = 1075;
 inline constexpr int HumidityLowerEdit = 1071;
 inline constexpr int HumidityUpperEdit = 1076;
+// The page's own write and read buttons, hidden in the window.
+inline constexpr int WriteButton = 1;
+inline constexpr int ReadButton = 1157;
 } // namespace kelsun::Kt310ThresholdControl

@@ -11,4 +11,8 @@ inline constexpr int PublishTopicEdit = 1051;
 inline constexpr int SubscribeTopicEdit = 1052;
 inline constexpr int KeepAliveEdit = 1053;
 
+// The page's own write and read buttons, hidden in the window.
+inline constexpr int WriteButton = 1;
+inline constexpr int ReadButton = 1103;
+
 } // namespace kelsun::MqttControl

@@ -14,4 +14,8 @@ inline constexpr int RegistrationSettingList = 1079;
 inline constexpr int HeartbeatHexBox = 1095;
 inline constexpr int RegistrationHexBox = 1096;
 
+// The page's own write and read buttons, hidden in the window.
+inline constexpr int WriteButton = 1;
+inline constexpr int ReadButton = 1103;
+
 } // namespace kelsun::NetworkControl

@@ -9,4 +9,8 @@ inline constexpr int TimeStampBox = 1092;
 inline constexpr int DeviceNumberBox = 1093;
 inline constexpr int FirmwareVersionBox = 1094;
 
+// The page's own write and read buttons, hidden in the window.
+inline constexpr int WriteButton = 1;
+inline constexpr int ReadButton = 1101;
+
 } // namespace kelsun::TransModeControl

@@ -14,8 +14,6 @@
 namespace kelsun {
 namespace {
 
-constexpr int kOpenPortButton = 1012;
-
 class MainWindowLineTest : public test::GuiTest {};
 
 QAction* MenuAction(CKelsunDlg& window, const QString& text) {
@@ -38,7 +36,7 @@ TEST_F(MainWindowLineTest, TheConfigFileMenuOpensOneLineWindowThatLeavesOutTheOp
     test::RecordingPrompt prompt;
     CKelsunDlg window(test::Services(prompt, "/nonexistent", &ports), LaunchOptions{});
     window.show();
-    QTest::mouseClick(window.Control(kOpenPortButton), Qt::LeftButton);
+    QTest::mouseClick(window.Control(MainControl::OpenPortButton), Qt::LeftButton);
     ASSERT_TRUE(window.PortOpen());
 
     QAction* open = MenuAction(window, QStringLiteral("产线模式…"));
@@ -55,7 +53,7 @@ TEST_F(MainWindowLineTest, TheConfigFileMenuOpensOneLineWindowThatLeavesOutTheOp
     EXPECT_TRUE(list->item(1)->flags() & Qt::ItemIsUserCheckable);
 
     // Closed in the main window, the port can be a station.
-    QTest::mouseClick(window.Control(kOpenPortButton), Qt::LeftButton);
+    QTest::mouseClick(window.Control(MainControl::OpenPortButton), Qt::LeftButton);
     ASSERT_FALSE(window.PortOpen());
     EXPECT_TRUE(list->item(0)->flags() & Qt::ItemIsUserCheckable);
     EXPECT_EQ(list->item(0)->text(), QStringLiteral("ttyUSB0"));

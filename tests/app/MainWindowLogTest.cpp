@@ -2,6 +2,7 @@
 #include "app/KelsunDlg.h"
 #include "app/LogFileChooser.h"
 #include "pages/GbkText.h"
+#include "view/MainWindowControls.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,7 +48,9 @@ protected:
             LogFileChoice{folder.filePath(QStringLiteral("log.txt")), LogEncoding::Utf8};
     }
 
-    QPlainTextEdit* LogControl() { return qobject_cast<QPlainTextEdit*>(dialog->Control(1003)); }
+    QPlainTextEdit* LogControl() {
+        return qobject_cast<QPlainTextEdit*>(dialog->Control(MainControl::LogEdit));
+    }
     QAction* MenuAction(QMenu& menu, const QString& text) {
         for (QAction* action : menu.actions()) {
             if (action->text() == text) {
@@ -154,7 +157,7 @@ TEST_F(MainWindowLogTest, CtrlSInTheLogSavesTheLogAndElsewhereTheWindowsShortcut
     EXPECT_EQ(windowSaves.count(), 0);
     WaitForSave();
 
-    QWidget* period = dialog->Control(1031);
+    QWidget* period = dialog->Control(MainControl::SendPeriodEdit);
     period->setFocus();
     QTest::keyClick(period, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(windowSaves.count(), 1);

@@ -5,6 +5,7 @@
 #include "models/PageTable.h"
 #include "view/BasicControls.h"
 #include "view/ListPageControls.h"
+#include "view/MainWindowControls.h"
 #include "view/MqttControls.h"
 #include "view/NetworkControls.h"
 #include "view/TransModeControls.h"
@@ -109,7 +110,7 @@ TEST_F(MainWindowProfileTest, FullProfileReachesEveryPageAndDecidesTheTabs) {
 
     EXPECT_EQ(ShownTabs(*dialog), (QStringList{"基本信息", "网络参数", "MQTT参数", "主动指令",
                                                "JSON设备", "JSON模板"}));
-    EXPECT_TRUE(dialog->Control(1014)->isVisibleTo(dialog.get()));
+    EXPECT_TRUE(dialog->Control(MainControl::ToolsButton)->isVisibleTo(dialog.get()));
     EXPECT_TRUE(prompt.messages.isEmpty());
 }
 
@@ -119,7 +120,7 @@ TEST_F(MainWindowProfileTest, WithoutProfilePagesKeepTheirDefaults) {
     EXPECT_EQ(dialog->Page(kPagePollCommand).Text(PollCommandControl::CommandEdit), ""_gbk);
     EXPECT_EQ(dialog->Page(kPageJson).Text(DeviceJsonControl::AddressEdit), "00"_gbk);
     EXPECT_EQ(ShownTabs(*dialog), (QStringList{"基本信息", "网络参数"}));
-    EXPECT_FALSE(dialog->Control(1014)->isVisibleTo(dialog.get()));
+    EXPECT_FALSE(dialog->Control(MainControl::ToolsButton)->isVisibleTo(dialog.get()));
     EXPECT_TRUE(prompt.messages.isEmpty());
 }
 
@@ -128,7 +129,7 @@ TEST_F(MainWindowProfileTest, RefusedPollCommandIsShownThroughThePrompt) {
     ConfigPage& page = dialog->Page(kPagePollCommand);
     page.SetText(PollCommandControl::CommandEdit,
                  GbkText(std::string(44, 'A'))); // 22 bytes, one more than an entry holds
-    ClickPageButton(page, 1);
+    ClickPageButton(page, PollCommandControl::WriteButton);
     ASSERT_EQ(prompt.messages.size(), 1);
     EXPECT_EQ(prompt.messages[0],
               QStringLiteral("主动指令最多21字节(42个16进制字符)，请重新输入！"));
@@ -144,7 +145,8 @@ TEST_F(MainWindowProfileTest, ToolButtonShowsOnlyFor3962) {
     for (const auto& [profile, shown] : cases) {
         folder.Write(QStringLiteral("default.ini"), profile);
         const auto dialog = Open();
-        EXPECT_EQ(dialog->Control(1014)->isVisibleTo(dialog.get()), shown) << profile;
+        EXPECT_EQ(dialog->Control(MainControl::ToolsButton)->isVisibleTo(dialog.get()), shown)
+            << profile;
     }
     EXPECT_TRUE(prompt.messages.isEmpty());
 }
@@ -154,7 +156,7 @@ TEST_F(MainWindowProfileTest, CommandListLinesBecomeItemsFromGbk) {
     folder.Write(QStringLiteral("cmdlist.txt"),
                  "01 03 00 00 00 0A C5 CD:\xB6\xC1\xBC\xC4\xB4\xE6\xC6\xF7\r\n\r\nFF0400000001\n");
     const auto dialog = Open();
-    auto* box = qobject_cast<QComboBox*>(dialog->Control(1013));
+    auto* box = qobject_cast<QComboBox*>(dialog->Control(MainControl::CommandList));
     ASSERT_EQ(box->count(), 3);
     EXPECT_EQ(box->itemText(0), QStringLiteral("01 03 00 00 00 0A C5 CD:读寄存器"));
     EXPECT_EQ(box->itemText(1), QString());
@@ -175,10 +177,10 @@ TEST_F(MainWindowProfileTest, WhatStartUpLeftOutIsSaidInTheLog) {
     folder.Write(QStringLiteral("default.ini"), profile);
 
     const auto dialog = Open();
-    EXPECT_EQ(qobject_cast<QComboBox*>(dialog->Control(1013))->count(), 1000);
+    EXPECT_EQ(qobject_cast<QComboBox*>(dialog->Control(MainControl::CommandList))->count(), 1000);
     EXPECT_EQ(dialog->Page(kPageBasic).ComboIndex(BasicControl::WorkModeList), 0);
     EXPECT_EQ(
-        qobject_cast<QPlainTextEdit*>(dialog->Control(1003))->toPlainText(),
+        qobject_cast<QPlainTextEdit*>(dialog->Control(MainControl::LogEdit))->toPlainText(),
         QStringLiteral("\n\"读设备配置\" -> 读取设备当前配置数据!\n\n"
                        "\"写设备配置\" -> 把当前配置数据写入设备!\n\n"
                        "\n\n[00:30:00.500]收←◆ cmdlist.txt 中第 1001 行起的 3 行超出 1000 "
@@ -189,7 +191,7 @@ TEST_F(MainWindowProfileTest, WhatStartUpLeftOutIsSaidInTheLog) {
 
 TEST_F(MainWindowProfileTest, WithoutCommandListTheBoxIsEmpty) {
     const auto dialog = Open();
-    auto* box = qobject_cast<QComboBox*>(dialog->Control(1013));
+    auto* box = qobject_cast<QComboBox*>(dialog->Control(MainControl::CommandList));
     EXPECT_EQ(box->count(), 0);
     EXPECT_TRUE(box->currentText().isEmpty());
     EXPECT_TRUE(prompt.messages.isEmpty());

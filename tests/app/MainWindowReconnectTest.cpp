@@ -32,7 +32,7 @@ protected:
         dialog->show();
     }
     QString LogText() {
-        return qobject_cast<QPlainTextEdit*>(dialog->Control(1003))->toPlainText();
+        return qobject_cast<QPlainTextEdit*>(dialog->Control(MainControl::LogEdit))->toPlainText();
     }
     QComboBox* List(int id) { return qobject_cast<QComboBox*>(dialog->Control(id)); }
     void Choose(int id, int index) {
@@ -57,15 +57,16 @@ protected:
 
 TEST_F(MainWindowReconnectTest, AHangUpClosesThePortAndTheSameAdapterComesBackWithItsSettings) {
     OpenWindow();
-    Choose(1007, 12); // 115200, while closed
-    Click(1012);
+    Choose(MainControl::BaudRateList, 12); // 115200, while closed
+    Click(MainControl::OpenPortButton);
     ASSERT_TRUE(dialog->PortOpen());
-    qobject_cast<QLineEdit*>(dialog->Control(1031))->setText(QStringLiteral("5000"));
-    Click(1027); // timed sending on
+    qobject_cast<QLineEdit*>(dialog->Control(MainControl::SendPeriodEdit))
+        ->setText(QStringLiteral("5000"));
+    Click(MainControl::TimedSendBox); // timed sending on
     ASSERT_TRUE(dialog->SendTimerActive());
 
     UnplugFirst();
-    EXPECT_EQ(qobject_cast<QPushButton*>(dialog->Control(1012))->text(),
+    EXPECT_EQ(qobject_cast<QPushButton*>(dialog->Control(MainControl::OpenPortButton))->text(),
               QStringLiteral("打开串口"));
     EXPECT_EQ(qobject_cast<QLabel*>(dialog->Control(MainControl::StatusText))->text(),
               QStringLiteral("无设备连接"));
@@ -82,8 +83,8 @@ TEST_F(MainWindowReconnectTest, AHangUpClosesThePortAndTheSameAdapterComesBackWi
                                          {"ttyUSB1", second.Path(), kAdapterA}};
     dialog->PortArea().OnPortEvents({{PortEvent::Kind::Arrival, "ttyUSB1"}});
     ASSERT_TRUE(dialog->PortOpen()) << prompt.messages.join("|").toStdString();
-    EXPECT_EQ(List(1002)->currentText(), QStringLiteral("ttyUSB1"));
-    EXPECT_EQ(List(1007)->currentText(), QStringLiteral("115200"));
+    EXPECT_EQ(List(MainControl::SerialPortList)->currentText(), QStringLiteral("ttyUSB1"));
+    EXPECT_EQ(List(MainControl::BaudRateList)->currentText(), QStringLiteral("115200"));
     const QString log = LogText();
     const qsizetype reconnected = log.indexOf(QStringLiteral("串口已自动重新连接：ttyUSB1"));
     ASSERT_GE(reconnected, 0);
@@ -94,7 +95,7 @@ TEST_F(MainWindowReconnectTest, AHangUpClosesThePortAndTheSameAdapterComesBackWi
 
 TEST_F(MainWindowReconnectTest, TimedSendingThatWasOffStaysOff) {
     OpenWindow();
-    Click(1012);
+    Click(MainControl::OpenPortButton);
     UnplugFirst();
     ports.ports = std::vector<PortEntry>{{"ttyUSB0", second.Path(), kAdapterA}};
     dialog->PortArea().OnPortEvents({{PortEvent::Kind::Arrival, "ttyUSB0"}});
@@ -104,8 +105,8 @@ TEST_F(MainWindowReconnectTest, TimedSendingThatWasOffStaysOff) {
 
 TEST_F(MainWindowReconnectTest, ClosingByHandOrSwitchingOffMeansNoReconnection) {
     OpenWindow();
-    Click(1012);
-    Click(1012); // the user closes: nothing is waited for
+    Click(MainControl::OpenPortButton);
+    Click(MainControl::OpenPortButton); // the user closes: nothing is waited for
     ports.ports = std::vector<PortEntry>{{"ttyUSB0", second.Path(), kAdapterA}};
     dialog->PortArea().OnPortEvents({{PortEvent::Kind::Arrival, "ttyUSB0"}});
     EXPECT_FALSE(dialog->PortOpen());
@@ -119,7 +120,7 @@ TEST_F(MainWindowReconnectTest, ClosingByHandOrSwitchingOffMeansNoReconnection) 
     OpenWindow();
     menu = dialog->Reconnection().CreateMenu();
     EXPECT_FALSE(ReconnectSwitch(*menu)->isChecked());
-    Click(1012);
+    Click(MainControl::OpenPortButton);
     UnplugFirst();
     ports.ports = std::vector<PortEntry>{{"ttyUSB0", second.Path(), kAdapterA}};
     dialog->PortArea().OnPortEvents({{PortEvent::Kind::Arrival, "ttyUSB0"}});

@@ -1,5 +1,6 @@
 #include "GuiTestSupport.h"
 #include "app/KelsunDlg.h"
+#include "view/MainWindowControls.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -21,16 +22,22 @@ protected:
         QApplication::setActiveWindow(&dialog); // focus changes need an active window
     }
 
-    QString LogText() { return qobject_cast<QPlainTextEdit*>(dialog.Control(1003))->toPlainText(); }
-    QCheckBox* TimedSend() { return qobject_cast<QCheckBox*>(dialog.Control(1027)); }
-    QLineEdit* Period() { return qobject_cast<QLineEdit*>(dialog.Control(1031)); }
+    QString LogText() {
+        return qobject_cast<QPlainTextEdit*>(dialog.Control(MainControl::LogEdit))->toPlainText();
+    }
+    QCheckBox* TimedSend() {
+        return qobject_cast<QCheckBox*>(dialog.Control(MainControl::TimedSendBox));
+    }
+    QLineEdit* Period() {
+        return qobject_cast<QLineEdit*>(dialog.Control(MainControl::SendPeriodEdit));
+    }
 
     test::RecordingPrompt prompt;
     CKelsunDlg dialog{test::Services(prompt), LaunchOptions{}};
 };
 
 TEST_F(MainWindowSendTest, SendingWithThePortClosedLogsTheRefusal) {
-    QTest::mouseClick(dialog.Control(1006), Qt::LeftButton);
+    QTest::mouseClick(dialog.Control(MainControl::SendButton), Qt::LeftButton);
     EXPECT_TRUE(LogText().endsWith(QStringLiteral("\n\n") + QString::fromUtf8(kNotOpenLine)));
 }
 
@@ -48,7 +55,7 @@ TEST_F(MainWindowSendTest, PeriodTakesDigitsOnlyAndFallsBackTo6000WhenLeftEmpty)
     EXPECT_EQ(Period()->text(), QStringLiteral("12"));
 
     Period()->clear();
-    dialog.Control(1006)->setFocus(); // leaving the edit
+    dialog.Control(MainControl::SendButton)->setFocus(); // leaving the edit
     EXPECT_EQ(Period()->text(), QStringLiteral("6000"));
 }
 
@@ -65,7 +72,7 @@ TEST_F(MainWindowSendTest, PeriodChangesRestartTheTimerOnlyWhileChecked) {
 
     Period()->setText(QString());
     Period()->setFocus();
-    dialog.Control(1006)->setFocus();
+    dialog.Control(MainControl::SendButton)->setFocus();
     EXPECT_TRUE(dialog.SendTimerActive());
     EXPECT_EQ(dialog.SendTimerPeriod(), 6000);
 }
@@ -73,7 +80,7 @@ TEST_F(MainWindowSendTest, PeriodChangesRestartTheTimerOnlyWhileChecked) {
 TEST_F(MainWindowSendTest, ClearingTheLogLeavesTimerAndCommandBox) {
     TimedSend()->setChecked(true);
     Period()->setText(QStringLiteral("2000"));
-    QTest::mouseClick(dialog.Control(1018), Qt::LeftButton);
+    QTest::mouseClick(dialog.Control(MainControl::ClearLogButton), Qt::LeftButton);
     EXPECT_TRUE(LogText().isEmpty());
     EXPECT_TRUE(dialog.SendTimerActive());
     EXPECT_TRUE(TimedSend()->isChecked());

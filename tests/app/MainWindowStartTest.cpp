@@ -10,8 +10,11 @@
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTest>
+#include <QVariant>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace kelsun {
 namespace {
@@ -51,28 +54,28 @@ struct ControlCase {
 
 // Every control of the window in template order, with its start-up state.
 constexpr ControlCase kControls[] = {
-    {1002, "QComboBox", nullptr, true, true},
-    {1012, "QPushButton", "打开串口", true, true},
-    {1007, "QComboBox", nullptr, true, true},
-    {1008, "QComboBox", nullptr, true, true},
-    {1009, "QComboBox", nullptr, true, true},
-    {1010, "QComboBox", nullptr, true, true},
-    {1006, "QPushButton", "发送", true, true},
-    {1011, "QPushButton", "清除发送", false, true},
-    {1003, "QPlainTextEdit", nullptr, true, true},
-    {1022, "QLabel", nullptr, false, true},
-    {1028, "QLabel", nullptr, true, true},
-    {1027, "QCheckBox", "定时发送", true, true},
-    {1031, "QLineEdit", "6000", true, true},
-    {1026, "QCheckBox", "HEX显示", false, false},
-    {1025, "QCheckBox", "HEX发送", false, false},
-    {1033, "QLabel", "产品型号", true, true},
-    {1034, "QLabel", "设备IMEI", true, true},
-    {1035, "QLabel", "设备序列号", true, true},
-    {1036, "QLabel", "物卡IMSI", true, true},
-    {1037, "QLabel", "物卡ICCID", true, true},
-    {1016, "QPushButton", "恢复出厂设置", true, true},
-    {1039, "QLabel", "固件版本", true, true},
+    {MainControl::SerialPortList, "QComboBox", nullptr, true, true},
+    {MainControl::OpenPortButton, "QPushButton", "打开串口", true, true},
+    {MainControl::BaudRateList, "QComboBox", nullptr, true, true},
+    {MainControl::DataBitsList, "QComboBox", nullptr, true, true},
+    {MainControl::StopBitsList, "QComboBox", nullptr, true, true},
+    {MainControl::ParityList, "QComboBox", nullptr, true, true},
+    {MainControl::SendButton, "QPushButton", "发送", true, true},
+    {MainControl::ClearSendButton, "QPushButton", "清除发送", false, true},
+    {MainControl::LogEdit, "QPlainTextEdit", nullptr, true, true},
+    {MainControl::PortStatusText, "QLabel", nullptr, false, true},
+    {MainControl::WebAddressLabel, "QLabel", nullptr, true, true},
+    {MainControl::TimedSendBox, "QCheckBox", "定时发送", true, true},
+    {MainControl::SendPeriodEdit, "QLineEdit", "6000", true, true},
+    {MainControl::HexShowBox, "QCheckBox", "HEX显示", false, false},
+    {MainControl::HexSendBox, "QCheckBox", "HEX发送", false, false},
+    {MainControl::ProductLabel, "QLabel", "产品型号", true, true},
+    {MainControl::ImeiLabel, "QLabel", "设备IMEI", true, true},
+    {MainControl::SerialNumberLabel, "QLabel", "设备序列号", true, true},
+    {MainControl::ImsiLabel, "QLabel", "物卡IMSI", true, true},
+    {MainControl::IccidLabel, "QLabel", "物卡ICCID", true, true},
+    {MainControl::FactoryResetButton, "QPushButton", "恢复出厂设置", true, true},
+    {MainControl::FirmwareLabel, "QLabel", "固件版本", true, true},
     {MainControl::ProductEdit, "QLineEdit", "", true, true},
     {MainControl::FirmwareEdit, "QLineEdit", "", true, true},
     {MainControl::ImeiEdit, "QLineEdit", "", true, true},
@@ -80,27 +83,28 @@ constexpr ControlCase kControls[] = {
     {MainControl::ImsiEdit, "QLineEdit", "", true, true},
     {MainControl::IccidEdit, "QLineEdit", "", true, true},
     {MainControl::SignalEdit, "QLineEdit", "", true, true},
-    {1017, "QPushButton", "重启设备", false, true},
+    {MainControl::RestartButton, "QPushButton", "重启设备", false, true},
     {MainControl::TemperatureEdit, "QLineEdit", "", true, true},
     {MainControl::HumidityEdit, "QLineEdit", "", true, true},
-    {1073, "QLabel", "温度(°C)", true, true},
-    {1074, "QLabel", "湿度(RH%)", true, true},
-    {1018, "QPushButton", "清除接收", true, true},
-    {1076, "QPushButton", "刷新", true, true},
-    {1200, "QPushButton", "监测", true, true},
+    {MainControl::TemperatureLabel, "QLabel", "温度(°C)", true, true},
+    {MainControl::HumidityLabel, "QLabel", "湿度(RH%)", true, true},
+    {MainControl::ClearLogButton, "QPushButton", "清除接收", true, true},
+    {MainControl::RefreshButton, "QPushButton", "刷新", true, true},
+    {MainControl::WatchButton, "QPushButton", "监测", true, true},
     {MainControl::ConfigModeBox, "QCheckBox", "Hex显示", false, true},
-    {1079, "kelsun::PageTabControl", nullptr, true, true},
-    {1075, "QLabel", "信号强度(1-31)", true, true},
+    {MainControl::PageTabs, "kelsun::PageTabControl", nullptr, true, true},
+    {MainControl::SignalLabel, "QLabel", "信号强度(1-31)", true, true},
     {MainControl::PortList, "QComboBox", nullptr, false, true},
-    {1021, "QPushButton", "发现设备", true, true},
-    {1013, "QComboBox", nullptr, true, true},
-    {1004, "QLineEdit", "", false, true},
-    {1089, "QLabel", "被配置的串口", false, true},
+    {MainControl::FindDeviceButton, "QPushButton", "发现设备", true, true},
+    {MainControl::CommandList, "QComboBox", nullptr, true, true},
+    {MainControl::HiddenEdit, "QLineEdit", "", false, true},
+    {MainControl::DevicePortLabel, "QLabel", "被配置的串口", false, true},
     {MainControl::StatusText, "QLabel", "无设备连接", true, true},
-    {1140, "QPushButton", "读设备配置", true, true},
-    {1141, "QPushButton", "写设备配置", true, true},
-    {1014, "QPushButton", "工具", false, true},
-    {1151, "QCheckBox", "写完自重启", false, true},
+    {MainControl::ReadConfigButton, "QPushButton", "读设备配置", true, true},
+    {MainControl::WriteConfigButton, "QPushButton", "写设备配置", true, true},
+    {MainControl::ToolsButton, "QPushButton", "工具", false, true},
+    {MainControl::RestartAfterWriteBox, "QCheckBox", "写完自重启", false, true},
+    {MainControl::ConfigFileButton, "QPushButton", "配置文件", true, true},
 };
 
 TEST_F(MainWindowStartTest, EveryControlHasItsKindTextAndState) {
@@ -118,6 +122,23 @@ TEST_F(MainWindowStartTest, EveryControlHasItsKindTextAndState) {
     }
 }
 
+// A control added to the form without a row here, or two names for one id, would leave the
+// window's ids and MainWindowControls.h apart.
+TEST_F(MainWindowStartTest, TheTableHoldsEachControlOfTheWindowOnce) {
+    std::set<int> listed;
+    for (const ControlCase& control : kControls) {
+        EXPECT_TRUE(listed.insert(control.id).second) << control.id;
+    }
+    std::set<int> present;
+    for (const QWidget* control : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        // Negative ids mark template frames that no code reaches.
+        if (const QVariant id = control->property("controlId"); id.isValid() && id.toInt() >= 0) {
+            present.insert(id.toInt());
+        }
+    }
+    EXPECT_EQ(listed, present);
+}
+
 TEST_F(MainWindowStartTest, ReadOnlyFieldsAndCheckStates) {
     for (int id :
          {MainControl::ProductEdit, MainControl::FirmwareEdit, MainControl::ImeiEdit,
@@ -125,20 +146,21 @@ TEST_F(MainWindowStartTest, ReadOnlyFieldsAndCheckStates) {
           MainControl::SignalEdit, MainControl::TemperatureEdit, MainControl::HumidityEdit}) {
         EXPECT_TRUE(qobject_cast<QLineEdit*>(Control(id))->isReadOnly()) << id;
     }
-    for (int id :
-         {MainControl::SignalEdit, MainControl::TemperatureEdit, MainControl::HumidityEdit, 1031}) {
+    for (int id : {MainControl::SignalEdit, MainControl::TemperatureEdit, MainControl::HumidityEdit,
+                   MainControl::SendPeriodEdit}) {
         EXPECT_EQ(qobject_cast<QLineEdit*>(Control(id))->alignment() & Qt::AlignHCenter,
                   Qt::AlignHCenter)
             << id;
     }
-    auto* log = qobject_cast<QPlainTextEdit*>(Control(1003));
+    auto* log = qobject_cast<QPlainTextEdit*>(Control(MainControl::LogEdit));
     EXPECT_TRUE(log->isReadOnly());
     EXPECT_TRUE(log->textInteractionFlags() & Qt::TextSelectableByMouse);
-    EXPECT_FALSE(qobject_cast<QAbstractButton*>(Control(1027))->isChecked());
+    EXPECT_FALSE(qobject_cast<QAbstractButton*>(Control(MainControl::TimedSendBox))->isChecked());
     EXPECT_FALSE(qobject_cast<QAbstractButton*>(Control(MainControl::ConfigModeBox))->isChecked());
-    EXPECT_TRUE(qobject_cast<QAbstractButton*>(Control(1151))->isChecked());
-    EXPECT_FALSE(qobject_cast<QComboBox*>(Control(1002))->isEditable());
-    EXPECT_TRUE(qobject_cast<QComboBox*>(Control(1013))->isEditable());
+    EXPECT_TRUE(
+        qobject_cast<QAbstractButton*>(Control(MainControl::RestartAfterWriteBox))->isChecked());
+    EXPECT_FALSE(qobject_cast<QComboBox*>(Control(MainControl::SerialPortList))->isEditable());
+    EXPECT_TRUE(qobject_cast<QComboBox*>(Control(MainControl::CommandList))->isEditable());
 
     auto* devicePort = qobject_cast<QComboBox*>(Control(MainControl::PortList));
     ASSERT_EQ(devicePort->count(), 3);
@@ -158,12 +180,12 @@ TEST_F(MainWindowStartTest, EveryFieldLabelNamesItsField) {
         {"labelTemperature", MainControl::TemperatureEdit},
         {"labelHumidity", MainControl::HumidityEdit},
         {"labelSignal", MainControl::SignalEdit},
-        {"labelPort", 1002},
-        {"labelBaud", 1007},
-        {"labelDataBits", 1008},
-        {"labelStopBits", 1009},
-        {"labelParity", 1010},
-        {"labelPeriodUnit", 1031},
+        {"labelPort", MainControl::SerialPortList},
+        {"labelBaud", MainControl::BaudRateList},
+        {"labelDataBits", MainControl::DataBitsList},
+        {"labelStopBits", MainControl::StopBitsList},
+        {"labelParity", MainControl::ParityList},
+        {"labelPeriodUnit", MainControl::SendPeriodEdit},
     };
     for (const auto& [name, field] : labelled) {
         auto* label = dialog.findChild<QLabel*>(QString::fromUtf8(name));
@@ -177,7 +199,7 @@ TEST_F(MainWindowStartTest, WindowHasCaptionAndFixedSize) {
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
     EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMaximizeButtonHint);
     // The layout is in dialog units: the log is wider than the tab control, as in the template.
-    EXPECT_GT(Control(1003)->width(), Control(1079)->width());
+    EXPECT_GT(Control(MainControl::LogEdit)->width(), Control(MainControl::PageTabs)->width());
 }
 
 TEST_F(MainWindowStartTest, StatusLineIsDrawnOnCyan) {
@@ -190,7 +212,7 @@ TEST_F(MainWindowStartTest, StatusLineIsDrawnOnCyan) {
 }
 
 TEST_F(MainWindowStartTest, BasicPageIsShownInThePageRectangle) {
-    auto* tabs = qobject_cast<PageTabControl*>(Control(1079));
+    auto* tabs = qobject_cast<PageTabControl*>(Control(MainControl::PageTabs));
     EXPECT_EQ(tabs->TabBar()->currentIndex(), 0);
     EXPECT_EQ(tabs->TabBar()->tabText(0), QStringLiteral("基本信息"));
     EXPECT_EQ(tabs->TabBar()->count(), dialog.Tabs().TabCount());
@@ -205,7 +227,7 @@ TEST_F(MainWindowStartTest, BasicPageIsShownInThePageRectangle) {
 
 TEST_F(MainWindowStartTest, ClickingATabShowsItsPageOnly) {
     dialog.show();
-    auto* bar = qobject_cast<PageTabControl*>(Control(1079))->TabBar();
+    auto* bar = qobject_cast<PageTabControl*>(Control(MainControl::PageTabs))->TabBar();
     const int network = dialog.Tabs().FindPageTab(kPageNetwork);
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(network).center());
     EXPECT_EQ(dialog.Tabs().SelectedTab(), network);
@@ -215,7 +237,7 @@ TEST_F(MainWindowStartTest, ClickingATabShowsItsPageOnly) {
 }
 
 TEST_F(MainWindowStartTest, LogStartsWithTheTwoHintLines) {
-    auto* log = qobject_cast<QPlainTextEdit*>(Control(1003));
+    auto* log = qobject_cast<QPlainTextEdit*>(Control(MainControl::LogEdit));
     EXPECT_EQ(log->toPlainText(), QStringLiteral("\n\"读设备配置\" -> 读取设备当前配置数据!\n\n"
                                                  "\"写设备配置\" -> 把当前配置数据写入设备!\n\n"));
 }

@@ -36,6 +36,8 @@
 #include <fstream>
 #include <random>
 
+#include <unistd.h>
+
 namespace kelsun::testing {
 namespace {
 
@@ -74,10 +76,9 @@ protected:
         return profile;
     }
 
-    std::filesystem::path path_ =
-        std::filesystem::temp_directory_path() /
-        ("kelsun-config-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         ".ini");
+    // The tests of a run go on at once, each in a process of its own, each with a file of its own.
+    std::filesystem::path path_ = std::filesystem::temp_directory_path() /
+                                  ("kelsun-config-" + std::to_string(::getpid()) + ".ini");
 };
 
 TEST_P(ConfigFileTest, WhatADeviceHoldsSavesAndLoadsBackIntoOtherPagesUnchanged) {

@@ -10,6 +10,7 @@
 #include "models/PageTable.h"
 #include "protocol/RegisterTables.h"
 #include "serial/PosixSerialPort.h"
+#include "view/MainWindowControls.h"
 #include "view/MqttControls.h"
 #include "view/NetworkControls.h"
 
@@ -24,10 +25,6 @@
 
 namespace kelsun {
 namespace {
-
-constexpr int kOpenButton = 1012;
-constexpr int kReadAllButton = 1140;
-constexpr int kWriteAllButton = 1141;
 
 using Frames = std::vector<std::vector<std::uint8_t>>;
 
@@ -48,8 +45,8 @@ protected:
 
 TEST_F(CliMatchesWindowTest, WritingAFileSendsTheWindowsFrames) {
     ASSERT_NE(dialog, nullptr);
-    Click(kOpenButton);
-    Click(kReadAllButton);
+    Click(MainControl::OpenPortButton);
+    Click(MainControl::ReadConfigButton);
     // A configuration that differs from the factory's in a few fields, saved whole.
     dialog->Page(kPageMqtt).SetText(MqttControl::ClientIdEdit, "site-7-gw"_gbk);
     dialog->Page(kPageMqtt).SetText(MqttControl::PasswordEdit, "s3cret"_gbk);
@@ -62,7 +59,7 @@ TEST_F(CliMatchesWindowTest, WritingAFileSendsTheWindowsFrames) {
     prompt.files = {QString::fromStdString(file)};
     Press(QKeySequence::Open);
     simulator->ClearReceivedFrames();
-    Click(kWriteAllButton);
+    Click(MainControl::WriteConfigButton);
     ASSERT_TRUE(LogText().trimmed().endsWith(QStringLiteral("OK"))) << LogText().toStdString();
     const Frames window = simulator->ReceivedFrames();
 
@@ -126,10 +123,10 @@ protected:
 TEST_P(ReadThenWriteTest, AnUneditedReadThenWriteSendsTheWindowsFrames) {
     ASSERT_NE(dialog, nullptr);
     SetRegistrationSetting(*simulator, GetParam().registrationSetting);
-    Click(kOpenButton);
-    Click(kReadAllButton);
+    Click(MainControl::OpenPortButton);
+    Click(MainControl::ReadConfigButton);
     simulator->ClearReceivedFrames();
-    Click(kWriteAllButton);
+    Click(MainControl::WriteConfigButton);
     ASSERT_TRUE(LogText().trimmed().endsWith(QStringLiteral("OK"))) << LogText().toStdString();
     const Frames window = simulator->ReceivedFrames();
 

@@ -8,6 +8,7 @@
 #include "device/ConfigFile.h"
 #include "models/PageTable.h"
 #include "view/ListPageControls.h"
+#include "view/MainWindowControls.h"
 #include "view/MqttControls.h"
 #include "view/NetworkControls.h"
 
@@ -23,17 +24,13 @@
 namespace kelsun {
 namespace {
 
-constexpr int kOpenButton = 1012;
-constexpr int kWriteAllButton = 1141;
-constexpr int kReadAllButton = 1140;
-
 class ConfigFilesOverSimulatorTest : public test::WindowOverSimulator {
 protected:
     ConfigFilesOverSimulatorTest() {
         dialog->ConfigFiles().SetVerifyAfterWrite(false);
         dialog->ConfigFiles().SetBackupBeforeWrite(false);
-        Click(kOpenButton);
-        Click(kReadAllButton);
+        Click(MainControl::OpenPortButton);
+        Click(MainControl::ReadConfigButton);
     }
     std::string Snapshot() {
         return SnapshotPages(dialog->Commands(), const_cast<DeviceConfig&>(dialog->Record()),
@@ -171,7 +168,7 @@ TEST_F(ConfigFilesOverSimulatorTest, WriteAllWithBackupAndVerifySavesTheOldConfi
     dialog->ConfigFiles().SetBackupBeforeWrite(true);
     dialog->ConfigFiles().SetVerifyAfterWrite(true);
     Page(kPageMqtt).SetText(MqttControl::UserEdit, "fieldtech"_gbk);
-    Click(kWriteAllButton);
+    Click(MainControl::WriteConfigButton);
 
     const QStringList backups = QDir(File("backups")).entryList({QStringLiteral("*.ini")});
     ASSERT_EQ(backups.size(), 1);
@@ -206,7 +203,7 @@ TEST_F(ConfigFilesOverSimulatorTest, ABackupWhoseNameIsTakenGetsTheNextNameAndRe
         ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
         earlier.write("earlier backup");
     }
-    Click(kWriteAllButton);
+    Click(MainControl::WriteConfigButton);
 
     const QStringList names = backups.entryList({QStringLiteral("*.ini")});
     ASSERT_EQ(names.size(), 62) << LogText().toStdString();

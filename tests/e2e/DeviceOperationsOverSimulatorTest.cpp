@@ -21,10 +21,6 @@
 namespace kelsun {
 namespace {
 
-constexpr int kOpenButton = 1012;
-constexpr int kFactoryResetButton = 1016;
-constexpr int kReadAllButton = 1140;
-constexpr int kWriteAllButton = 1141;
 const std::uint16_t kSlaveAddressRegister = RegisterMap::SlaveAddressRegister(0);
 
 class DeviceOperationsOverSimulatorTest : public test::WindowOverSimulator {
@@ -39,7 +35,7 @@ protected:
 
 TEST_F(DeviceOperationsOverSimulatorTest, OpeningThePortIdentifiesTheDevice) {
     ASSERT_NE(dialog, nullptr);
-    Click(kOpenButton);
+    Click(MainControl::OpenPortButton);
 
     ASSERT_TRUE(dialog->PortOpen());
     EXPECT_EQ(dialog->IdentifiedType(), DeviceType::Kt320);
@@ -56,21 +52,21 @@ TEST_F(DeviceOperationsOverSimulatorTest, OpeningThePortIdentifiesTheDevice) {
 // never written to: nothing reaches the line, least of all a frame to the broadcast address 0.
 TEST_F(DeviceOperationsOverSimulatorTest, WriteAllIsRefusedWithoutAnIdentifiedDevice) {
     ASSERT_NE(dialog, nullptr);
-    Click(kOpenButton);
+    Click(MainControl::OpenPortButton);
     ASSERT_TRUE(dialog->PortOpen());
-    Click(kReadAllButton);
+    Click(MainControl::ReadConfigButton);
     ASSERT_TRUE(LogEndsWith(QStringLiteral("OK"))) << LogText().toStdString();
-    Click(kOpenButton); // closes
+    Click(MainControl::OpenPortButton); // closes
 
     const auto reopenAndWrite = [this] {
-        Click(kOpenButton);
+        Click(MainControl::OpenPortButton);
         ASSERT_TRUE(dialog->PortOpen());
         simulator->ClearReceivedFrames();
-        Click(kWriteAllButton);
+        Click(MainControl::WriteConfigButton);
         EXPECT_EQ(simulator->ReceivedFrameCount(), 0U);
         EXPECT_TRUE(LogEndsWith(QStringLiteral("设备未识别（型号或设备地址未知），不能写入设备")))
             << LogText().right(300).toStdString();
-        Click(kOpenButton); // closes
+        Click(MainControl::OpenPortButton); // closes
     };
     simulator->SetShaping({.latency = std::chrono::milliseconds(900)});
     reopenAndWrite();
@@ -81,21 +77,21 @@ TEST_F(DeviceOperationsOverSimulatorTest, WriteAllIsRefusedWithoutAnIdentifiedDe
 
 TEST_F(DeviceOperationsOverSimulatorTest, ReadEditWriteReachesTheDeviceAndResetBringsItBack) {
     ASSERT_NE(dialog, nullptr);
-    Click(kOpenButton);
+    Click(MainControl::OpenPortButton);
     ASSERT_TRUE(dialog->PortOpen());
 
-    Click(kReadAllButton);
+    Click(MainControl::ReadConfigButton);
     EXPECT_TRUE(LogEndsWith(QStringLiteral("OK"))) << LogText().toStdString();
     EXPECT_EQ(Basic().Text(BasicControl::SlaveAddressEdit), "1"_gbk);
 
     // The slave address moves to 7: the device answers there from then on.
     Basic().SetText(BasicControl::SlaveAddressEdit, "7"_gbk);
-    Click(kWriteAllButton);
+    Click(MainControl::WriteConfigButton);
     EXPECT_TRUE(prompt.messages.isEmpty()) << prompt.messages.join('|').toStdString();
     EXPECT_TRUE(LogEndsWith(QStringLiteral("OK"))) << LogText().toStdString();
     EXPECT_EQ(simulator->Register(RegisterSpace::Holding, kSlaveAddressRegister) >> 8, 7);
 
-    Click(kFactoryResetButton);
+    Click(MainControl::FactoryResetButton);
     ASSERT_EQ(prompt.questions.size(), 1);
     EXPECT_EQ(prompt.questionCaptions.front(), QStringLiteral("提醒！"));
     EXPECT_TRUE(LogEndsWith(QStringLiteral("OK"))) << LogText().toStdString();
@@ -119,12 +115,12 @@ TEST_F(DeviceOperationsOverSimulatorTest, WithTheReadBackCheckOkNeedsTheDeviceTo
     dialog->show();
     dialog->ConfigFiles().SetBackupBeforeWrite(false);
     dialog->ConfigFiles().SetVerifyAfterWrite(true);
-    Click(kOpenButton);
-    Click(kReadAllButton);
+    Click(MainControl::OpenPortButton);
+    Click(MainControl::ReadConfigButton);
 
     dialog->Page(kPageMqtt).SetText(MqttControl::ClientIdEdit, "other-client"_gbk);
     const qsizetype before = LogText().size();
-    Click(kWriteAllButton);
+    Click(MainControl::WriteConfigButton);
     dialog->ConfigFiles().SetVerifyAfterWrite(false);
 
     const QString added = LogText().mid(before);
@@ -138,9 +134,9 @@ TEST_F(DeviceOperationsOverSimulatorTest, WithThePortClosedNothingIsSent) {
     ASSERT_NE(dialog, nullptr);
     simulator->ClearReceivedFrames();
 
-    Click(kReadAllButton);
-    Click(kWriteAllButton);
-    Click(kFactoryResetButton);
+    Click(MainControl::ReadConfigButton);
+    Click(MainControl::WriteConfigButton);
+    Click(MainControl::FactoryResetButton);
 
     EXPECT_EQ(simulator->ReceivedFrameCount(), 0U);
     EXPECT_TRUE(prompt.questions.isEmpty());

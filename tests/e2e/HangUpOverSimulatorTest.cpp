@@ -3,6 +3,7 @@
 #include "WindowOverSimulator.h"
 
 #include "sim/DeviceSimulator.h"
+#include "view/MainWindowControls.h"
 
 #include <QTimer>
 
@@ -23,7 +24,7 @@ protected:
         return simulator;
     }
     QString LogText() {
-        return qobject_cast<QPlainTextEdit*>(dialog->Control(1003))->toPlainText();
+        return qobject_cast<QPlainTextEdit*>(dialog->Control(MainControl::LogEdit))->toPlainText();
     }
     void Click(int id) { QTest::mouseClick(dialog->Control(id), Qt::LeftButton); }
 
@@ -41,13 +42,13 @@ TEST_F(HangUpOverSimulatorTest, UnplugDuringReadAllEndsItAndComesBackUnderTheSam
     options.extraPorts = {link};
     dialog = std::make_unique<CKelsunDlg>(Services(prompt), options);
     dialog->show();
-    Click(1012);
+    Click(MainControl::OpenPortButton);
     ASSERT_TRUE(dialog->PortOpen());
     ASSERT_TRUE(LogText().contains(QStringLiteral("连接设备成功")));
 
     // The device goes away at the operation's first wait; the operation ends at its next step.
     QTimer::singleShot(0, [&] { simulator.reset(); });
-    Click(1140); // 读设备配置
+    Click(MainControl::ReadConfigButton); // 读设备配置
     ASSERT_TRUE(QTest::qWaitFor([this] { return !dialog->PortOpen(); }, 5000));
     const QString afterLoss = LogText();
     EXPECT_TRUE(afterLoss.contains(QStringLiteral("收←◆ 连接断开")));

@@ -3,6 +3,7 @@
 #include "WindowOverSimulator.h"
 #include "serial/HolderProcess.h"
 #include "serial/PosixSerialPort.h"
+#include "view/MainWindowControls.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -18,19 +19,13 @@
 namespace kelsun {
 namespace {
 
-constexpr int kOpenButton = 1012;
-constexpr int kCommandBox = 1013;
-constexpr int kSendButton = 1006;
-constexpr int kTimedSendBox = 1027;
-constexpr int kPeriodEdit = 1031;
-
 class PortAndSendingOverSimulatorTest : public test::WindowOverSimulator {
 protected:
     void SetCommand(const QString& text) {
-        qobject_cast<QComboBox*>(dialog->Control(kCommandBox))->setEditText(text);
+        qobject_cast<QComboBox*>(dialog->Control(MainControl::CommandList))->setEditText(text);
     }
     QString ButtonText() {
-        return qobject_cast<QPushButton*>(dialog->Control(kOpenButton))->text();
+        return qobject_cast<QPushButton*>(dialog->Control(MainControl::OpenPortButton))->text();
     }
 };
 
@@ -40,7 +35,7 @@ TEST_F(PortAndSendingOverSimulatorTest, APortHeldByAnotherProgramDoesNotOpen) {
     ASSERT_TRUE(other.Open(simulator->PortPath(), LineSettings{}).Ok());
     const QString closedCaption = ButtonText();
 
-    Click(kOpenButton);
+    Click(MainControl::OpenPortButton);
 
     EXPECT_FALSE(dialog->PortOpen());
     EXPECT_EQ(ButtonText(), closedCaption);
@@ -49,7 +44,7 @@ TEST_F(PortAndSendingOverSimulatorTest, APortHeldByAnotherProgramDoesNotOpen) {
         << prompt.messages[0].toStdString();
 
     other.Close();
-    Click(kOpenButton);
+    Click(MainControl::OpenPortButton);
     EXPECT_TRUE(dialog->PortOpen());
 }
 
@@ -64,7 +59,7 @@ TEST_F(PortAndSendingOverSimulatorTest, APortAnotherProgramOpenedFirstIsRefusedN
     ::close(slave);
     ASSERT_TRUE(terminal.Ready());
 
-    Click(kOpenButton);
+    Click(MainControl::OpenPortButton);
 
     EXPECT_FALSE(dialog->PortOpen());
     ASSERT_EQ(prompt.messages.size(), 1);
@@ -73,7 +68,7 @@ TEST_F(PortAndSendingOverSimulatorTest, APortAnotherProgramOpenedFirstIsRefusedN
                   .arg(terminal.Pid()));
 
     terminal.Stop();
-    Click(kOpenButton);
+    Click(MainControl::OpenPortButton);
     EXPECT_TRUE(dialog->PortOpen());
     EXPECT_EQ(prompt.messages.size(), 1);
 }
@@ -81,12 +76,12 @@ TEST_F(PortAndSendingOverSimulatorTest, APortAnotherProgramOpenedFirstIsRefusedN
 TEST_F(PortAndSendingOverSimulatorTest, AManualSendGoesOutAsEightBytesAndItsReplyOnOneStampedLine) {
     ASSERT_NE(dialog, nullptr);
     simulator->SetConfigMode(true);
-    Click(kOpenButton);
+    Click(MainControl::OpenPortButton);
     ASSERT_TRUE(dialog->PortOpen());
     simulator->ClearReceivedFrames();
 
     SetCommand(QStringLiteral("01 03 00 00 00 0A C5 CD"));
-    Click(kSendButton);
+    Click(MainControl::SendButton);
 
     ASSERT_EQ(simulator->ReceivedFrames(), (std::vector<std::vector<std::uint8_t>>{
                                                {0x01, 0x03, 0x00, 0x00, 0x00, 0x0A, 0xC5, 0xCD}}));
@@ -104,14 +99,14 @@ TEST_F(PortAndSendingOverSimulatorTest, AManualSendGoesOutAsEightBytesAndItsRepl
 // digit: such a command is refused in the log and nothing reaches the line.
 TEST_F(PortAndSendingOverSimulatorTest, ACommandThatIsNoWholeHexBytesIsRefusedInTheLog) {
     ASSERT_NE(dialog, nullptr);
-    Click(kOpenButton);
+    Click(MainControl::OpenPortButton);
     ASSERT_TRUE(dialog->PortOpen());
     simulator->ClearReceivedFrames();
 
     SetCommand(QStringLiteral("01 03 00 00 00 0A C5 C"));
-    Click(kSendButton);
+    Click(MainControl::SendButton);
     SetCommand(QStringLiteral("01 03 00 00 00 0A C5 CG"));
-    Click(kSendButton);
+    Click(MainControl::SendButton);
 
     EXPECT_TRUE(simulator->ReceivedFrames().empty());
     EXPECT_TRUE(LogText().contains(
@@ -122,14 +117,14 @@ TEST_F(PortAndSendingOverSimulatorTest, ACommandThatIsNoWholeHexBytesIsRefusedIn
 
 TEST_F(PortAndSendingOverSimulatorTest, TimedSendingRunsAbove100MillisecondsOnly) {
     ASSERT_NE(dialog, nullptr);
-    Click(kOpenButton);
+    Click(MainControl::OpenPortButton);
     ASSERT_TRUE(dialog->PortOpen());
     SetCommand(QStringLiteral("FF04000000012414"));
-    auto* period = qobject_cast<QLineEdit*>(dialog->Control(kPeriodEdit));
+    auto* period = qobject_cast<QLineEdit*>(dialog->Control(MainControl::SendPeriodEdit));
     period->setText(QStringLiteral("101"));
     simulator->ClearReceivedFrames();
 
-    Click(kTimedSendBox);
+    Click(MainControl::TimedSendBox);
     EXPECT_TRUE(dialog->SendTimerActive());
     EXPECT_EQ(dialog->SendTimerPeriod(), 101);
     EXPECT_TRUE(QTest::qWaitFor([&] { return simulator->ReceivedFrames().size() >= 2; }, 5000));

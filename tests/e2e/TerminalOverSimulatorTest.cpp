@@ -1,5 +1,6 @@
 // The main window as a serial terminal against the simulated device on a pseudo-terminal.
 #include "WindowOverSimulator.h"
+#include "view/MainWindowControls.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -15,16 +16,16 @@ class TerminalOverSimulatorTest : public test::WindowOverSimulator {};
 
 TEST_F(TerminalOverSimulatorTest, SendsTheCommandAndShowsTheDevicesReply) {
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(qobject_cast<QComboBox*>(dialog->Control(1002))->currentText(),
+    EXPECT_EQ(qobject_cast<QComboBox*>(dialog->Control(MainControl::SerialPortList))->currentText(),
               QString::fromStdString(simulator->PortPath()));
-    Click(1012);
+    Click(MainControl::OpenPortButton);
     ASSERT_TRUE(dialog->PortOpen()) << prompt.messages.join("|").toStdString();
     simulator->ClearReceivedFrames();
 
     // Broadcast read of the product code, with its description after the colon.
-    qobject_cast<QComboBox*>(dialog->Control(1013))
+    qobject_cast<QComboBox*>(dialog->Control(MainControl::CommandList))
         ->setEditText(QStringLiteral("FF 04 0000 0001 2414:产品型号"));
-    Click(1006);
+    Click(MainControl::SendButton);
 
     const auto frames = simulator->ReceivedFrames();
     ASSERT_EQ(frames.size(), 1U);
@@ -36,25 +37,25 @@ TEST_F(TerminalOverSimulatorTest, SendsTheCommandAndShowsTheDevicesReply) {
     ASSERT_GE(sent, 0);
     EXPECT_TRUE(log.mid(sent).contains(QStringLiteral("收←◆ FF0402C2")));
 
-    Click(1012);
+    Click(MainControl::OpenPortButton);
     EXPECT_FALSE(dialog->PortOpen());
     EXPECT_TRUE(prompt.messages.isEmpty());
 }
 
 TEST_F(TerminalOverSimulatorTest, TimedSendingStartsOnlyWithThePortOpen) {
     ASSERT_NE(dialog, nullptr);
-    Click(1012);
+    Click(MainControl::OpenPortButton);
     ASSERT_TRUE(dialog->PortOpen());
-    qobject_cast<QComboBox*>(dialog->Control(1013))
+    qobject_cast<QComboBox*>(dialog->Control(MainControl::CommandList))
         ->setEditText(QStringLiteral("FF04000000012414"));
-    Click(1027);
+    Click(MainControl::TimedSendBox);
     EXPECT_TRUE(dialog->SendTimerActive());
     EXPECT_EQ(dialog->SendTimerPeriod(), 6000);
 
     // Closing the port does not stop the timer; its ticks wait for the next open.
-    Click(1012);
+    Click(MainControl::OpenPortButton);
     EXPECT_TRUE(dialog->SendTimerActive());
-    Click(1027);
+    Click(MainControl::TimedSendBox);
     EXPECT_FALSE(dialog->SendTimerActive());
 }
 

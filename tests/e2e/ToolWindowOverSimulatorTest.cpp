@@ -2,6 +2,8 @@
 #include "WindowOverSimulator.h"
 
 #include "app/ToolDialog.h"
+#include "app/ToolWindowControls.h"
+#include "view/MainWindowControls.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -31,20 +33,20 @@ protected:
 
     // Opens the port and a tool window with `tool` chosen and the inputs typed.
     CToolDialog* OpenTool(int tool, std::array<const char*, 4> inputs) {
-        Click(1012);
+        Click(MainControl::OpenPortButton);
         EXPECT_TRUE(dialog->PortOpen()) << prompt.messages.join("|").toStdString();
         simulator->ClearReceivedFrames();
-        Click(1014);
+        Click(MainControl::ToolsButton);
         const auto tools = dialog->findChildren<CToolDialog*>();
         EXPECT_EQ(tools.size(), 1);
         if (tools.size() != 1) {
             return nullptr;
         }
         CToolDialog* window = tools.front();
-        qobject_cast<QComboBox*>(window->Control(1155))->setCurrentIndex(tool);
-        const std::array<int, 4> ids{1153, 1156, 1157, 1158};
-        for (std::size_t i = 0; i < ids.size(); ++i) {
-            QTest::keyClicks(window->Control(ids[i]), QString::fromUtf8(inputs[i]));
+        qobject_cast<QComboBox*>(window->Control(ToolControl::ToolList))->setCurrentIndex(tool);
+        for (std::size_t i = 0; i < ToolControl::InputEdits.size(); ++i) {
+            QTest::keyClicks(window->Control(ToolControl::InputEdits[i]),
+                             QString::fromUtf8(inputs[i]));
         }
         return window;
     }
@@ -64,9 +66,9 @@ TEST_F(DnDpReadOverSimulatorTest, FindsTheAddressByBroadcastAndReadsThere) {
     simulator->SetRegister(RegisterSpace::Input, 0x0001, 0x0100);
     CToolDialog* tool = OpenTool(5, {"", "", "", ""});
     ASSERT_NE(tool, nullptr);
-    QTest::mouseClick(tool->Control(1154), Qt::LeftButton);
+    QTest::mouseClick(tool->Control(ToolControl::RunButton), Qt::LeftButton);
 
-    EXPECT_EQ(Text(*tool, 1152), QStringLiteral("DN-DP设备地址.....01"));
+    EXPECT_EQ(Text(*tool, ToolControl::ResultEdit), QStringLiteral("DN-DP设备地址.....01"));
     const auto frames = simulator->ReceivedFrames();
     ASSERT_EQ(frames.size(), 2U);
     EXPECT_EQ(frames[0], (Bytes{0xFF, 0x04, 0x00, 0x00, 0x00, 0x08, 0xE4, 0x12}));
@@ -89,10 +91,10 @@ TEST_F(RvRemoteConfigOverSimulatorTest, SendsTheFrameAndShowsTheAcknowledgement)
     ASSERT_NE(dialog, nullptr);
     CToolDialog* tool = OpenTool(6, {"10", "01", "02", ""});
     ASSERT_NE(tool, nullptr);
-    QTest::mouseClick(tool->Control(1154), Qt::LeftButton);
+    QTest::mouseClick(tool->Control(ToolControl::RunButton), Qt::LeftButton);
 
-    EXPECT_EQ(Text(*tool, 1159), QStringLiteral("FFEE060110020102F7"));
-    EXPECT_EQ(Text(*tool, 1152), QStringLiteral("FFEE04011000FE"));
+    EXPECT_EQ(Text(*tool, ToolControl::EchoEdit), QStringLiteral("FFEE060110020102F7"));
+    EXPECT_EQ(Text(*tool, ToolControl::ResultEdit), QStringLiteral("FFEE04011000FE"));
     EXPECT_EQ(simulator->ReceivedFrames(),
               (std::vector<Bytes>{{0xFF, 0xEE, 0x06, 0x01, 0x10, 0x02, 0x01, 0x02, 0xF7}}));
     const QString log = LogText();
@@ -101,10 +103,10 @@ TEST_F(RvRemoteConfigOverSimulatorTest, SendsTheFrameAndShowsTheAcknowledgement)
     EXPECT_TRUE(log.mid(sent).contains(QStringLiteral("收←◆ FFEE04011000FE")));
 
     // Closing the port: the next run is refused in the log and nothing reaches the device.
-    Click(1012);
+    Click(MainControl::OpenPortButton);
     simulator->ClearReceivedFrames();
-    QTest::mouseClick(tool->Control(1154), Qt::LeftButton);
-    EXPECT_EQ(Text(*tool, 1152), QString());
+    QTest::mouseClick(tool->Control(ToolControl::RunButton), Qt::LeftButton);
+    EXPECT_EQ(Text(*tool, ToolControl::ResultEdit), QString());
     EXPECT_TRUE(LogText().endsWith(QStringLiteral("串口尚未打开，请先打开串口！")));
     EXPECT_EQ(simulator->ReceivedFrameCount(), 0U);
 }

@@ -7,6 +7,7 @@
 #include "protocol/RegisterRows.h"
 #include "protocol/RegisterTables.h"
 #include "sim/FactoryDefaults.h"
+#include "view/MainWindowControls.h"
 
 #include <QFile>
 #include <QImage>
@@ -24,9 +25,6 @@
 namespace kelsun {
 namespace {
 
-constexpr int kOpenPort = 1012;
-constexpr int kReadAll = 1140;
-constexpr int kWatch = 1200;
 constexpr int kWaitMs = 10000;
 
 // Whether a received frame reads the signal strength or the readings (the watch's requests).
@@ -44,9 +42,9 @@ protected:
 
     // Opens the port and the chart, with the period set and sampling started.
     CWatchDialog* OpenWatch(int periodSeconds) {
-        Click(kOpenPort);
+        Click(MainControl::OpenPortButton);
         EXPECT_TRUE(dialog->PortOpen()) << prompt.messages.join("|").toStdString();
-        Click(kWatch);
+        Click(MainControl::WatchButton);
         const auto windows = dialog->findChildren<CWatchDialog*>();
         EXPECT_EQ(windows.size(), 1);
         if (windows.size() != 1) {
@@ -128,7 +126,7 @@ TEST_F(WatchWindowOverSimulator, TheChartGetsTheDevicesPointsAndMarksMissedReadi
 
     // One window per main window: the button shows the same one again.
     watch->close();
-    Click(kWatch);
+    Click(MainControl::WatchButton);
     EXPECT_EQ(dialog->findChildren<CWatchDialog*>().size(), 1);
     EXPECT_TRUE(watch->isVisible());
 }
@@ -137,7 +135,7 @@ TEST_F(WatchWindowOverSimulator, ReadingsWaitForADeviceOperationAndNeverNestInIt
     CWatchDialog* watch = OpenWatch(1);
     ASSERT_NE(watch, nullptr);
     // Read all takes longer than the period: ticks fall due while it runs.
-    Click(kReadAll);
+    Click(MainControl::ReadConfigButton);
     EXPECT_FALSE(dialog->Commands().Running());
     const std::size_t afterOperation = watch->Sampler().History().Samples().size();
     ASSERT_TRUE(WaitForSamples(*watch, afterOperation + 1));
@@ -155,7 +153,7 @@ TEST_F(WatchWindowOverSimulator, ReadingsWaitForADeviceOperationAndNeverNestInIt
 TEST_F(WatchWindowOverSimulator, SamplingStopsAndSaysSoWhenThePortClosesOrIsLost) {
     CWatchDialog* watch = OpenWatch(1);
     ASSERT_NE(watch, nullptr);
-    Click(kOpenPort); // closes
+    Click(MainControl::OpenPortButton); // closes
     EXPECT_FALSE(watch->Sampler().Running());
     EXPECT_EQ(watch->StatusText(), QStringLiteral("串口已关闭，监测已停止"));
     EXPECT_EQ(StartButton(*watch)->text(), QStringLiteral("开始"));
@@ -165,7 +163,7 @@ TEST_F(WatchWindowOverSimulator, SamplingStopsAndSaysSoWhenThePortClosesOrIsLost
     EXPECT_FALSE(watch->Sampler().Running());
     EXPECT_EQ(watch->StatusText(), QStringLiteral("串口尚未打开，请先打开串口！"));
 
-    Click(kOpenPort);
+    Click(MainControl::OpenPortButton);
     ASSERT_TRUE(dialog->PortOpen());
     QTest::mouseClick(StartButton(*watch), Qt::LeftButton);
     ASSERT_TRUE(watch->Sampler().Running());

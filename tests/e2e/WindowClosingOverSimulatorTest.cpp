@@ -4,6 +4,7 @@
 #include "models/PageTable.h"
 #include "serial/PosixSerialPort.h"
 #include "view/BasicControls.h"
+#include "view/MainWindowControls.h"
 #include "view/NetworkControls.h"
 
 #include <QComboBox>
@@ -15,10 +16,6 @@
 namespace kelsun {
 namespace {
 
-constexpr int kOpenButton = 1012;
-constexpr int kCommandBox = 1013;
-constexpr int kSendButton = 1006;
-constexpr int kPeriodEdit = 1031;
 constexpr int kBasicDeviceIdEdit = BasicControl::DeviceIdEdit;
 constexpr int kNetworkServerEdit = NetworkControl::IpEdit;
 
@@ -41,18 +38,18 @@ protected:
 
 TEST_F(WindowClosingOverSimulatorTest, EscInAFieldLeavesTheWindowAndThePortOpen) {
     ASSERT_NE(dialog, nullptr);
-    Click(kOpenButton);
+    Click(MainControl::OpenPortButton);
     ASSERT_TRUE(dialog->PortOpen());
-    auto* commandBox = qobject_cast<QComboBox*>(dialog->Control(kCommandBox));
+    auto* commandBox = qobject_cast<QComboBox*>(dialog->Control(MainControl::CommandList));
     const struct {
         const char* name;
         QWidget* field;
     } fields[] = {
         {"command box", commandBox->lineEdit()},
-        {"period edit", dialog->Control(kPeriodEdit)},
+        {"period edit", dialog->Control(MainControl::SendPeriodEdit)},
         {"Basic page's device id", PageField(kPageBasic, kBasicDeviceIdEdit)},
         {"Network page's server address", PageField(kPageNetwork, kNetworkServerEdit)},
-        {"send button", dialog->Control(kSendButton)},
+        {"send button", dialog->Control(MainControl::SendButton)},
     };
     for (const auto& [name, field] : fields) {
         SCOPED_TRACE(name);
@@ -65,7 +62,7 @@ TEST_F(WindowClosingOverSimulatorTest, EscInAFieldLeavesTheWindowAndThePortOpen)
 
 TEST_F(WindowClosingOverSimulatorTest, ClosingWithThePortOpenEndsTheRunAndFreesThePort) {
     ASSERT_NE(dialog, nullptr);
-    Click(kOpenButton);
+    Click(MainControl::OpenPortButton);
     ASSERT_TRUE(dialog->PortOpen());
     QTimer::singleShot(0, dialog.get(), [this] { dialog->close(); });
 
@@ -79,9 +76,9 @@ TEST_F(WindowClosingOverSimulatorTest, ClosingWithThePortOpenEndsTheRunAndFreesT
 TEST_F(WindowClosingOverSimulatorTest, ClosingDuringAnExchangeLetsItEndAndThenTheRun) {
     ASSERT_NE(dialog, nullptr);
     simulator->SetConfigMode(true);
-    Click(kOpenButton);
+    Click(MainControl::OpenPortButton);
     ASSERT_TRUE(dialog->PortOpen());
-    qobject_cast<QComboBox*>(dialog->Control(kCommandBox))
+    qobject_cast<QComboBox*>(dialog->Control(MainControl::CommandList))
         ->setEditText(QStringLiteral("01 03 00 00 00 0A C5 CD"));
     bool sendReturned = false;
     bool closedDuringSend = false;
@@ -91,7 +88,7 @@ TEST_F(WindowClosingOverSimulatorTest, ClosingDuringAnExchangeLetsItEndAndThenTh
             closedDuringSend = !sendReturned;
             dialog->close();
         });
-        Click(kSendButton);
+        Click(MainControl::SendButton);
         sendReturned = true;
     });
 

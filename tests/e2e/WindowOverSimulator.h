@@ -5,6 +5,7 @@
 #include "app/DemoDevice.h"
 #include "app/GuiTestSupport.h"
 #include "app/KelsunDlg.h"
+#include "view/MainWindowControls.h"
 
 #include <QPlainTextEdit>
 #include <QTest>
@@ -44,7 +45,7 @@ protected:
         action->trigger();
     }
     QString LogText() {
-        return qobject_cast<QPlainTextEdit*>(dialog->Control(1003))->toPlainText();
+        return qobject_cast<QPlainTextEdit*>(dialog->Control(MainControl::LogEdit))->toPlainText();
     }
 
     RecordingPrompt prompt;

@@ -8,6 +8,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -90,7 +92,8 @@ TEST(ValuesFileText, ReadsBackAsTheValuesOverTheLinesFile) {
         {kPublishTopic, "up/\xB1\xB1\xBE\xA9;not a comment"},
     };
     const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / "kelsun-line-values-round-trip.ini";
+        std::filesystem::temp_directory_path() /
+        ("kelsun-line-values-round-trip-" + std::to_string(::getpid()) + ".ini");
     std::ofstream(path, std::ios::binary) << ValuesFileText(values);
 
     CConfigProfile file;

@@ -24,6 +24,8 @@ constexpr int kDataOrder = JsonTemplateControl::DataOrderList;
 constexpr int kPlaces = JsonTemplateControl::DecimalPlacesList;
 constexpr int kPlacesLabel = JsonTemplateControl::DecimalPlacesLabel;
 constexpr int kA = JsonTemplateControl::FirstValueEdit;
+constexpr int kB = JsonTemplateControl::FirstValueEdit + 1;
+constexpr int kTl = JsonTemplateControl::FirstValueEdit + 2;
 constexpr int kTh = JsonTemplateControl::FirstValueEdit + 3;
 
 // Template 1 as this page builds it: key "temp", register 0x0010, float32 with two places,
@@ -61,8 +63,8 @@ TEST_F(ConfigJSONTemplateTest, ShowItemFillsEveryControl) {
     EXPECT_EQ(page.ComboIndex(kPlaces), 2);
     EXPECT_EQ(page.ComboIndex(kDataOrder), 1);
     EXPECT_EQ(page.Text(kA), "1.25"_gbk);
-    EXPECT_EQ(page.Text(1089), "-0.5"_gbk);
-    EXPECT_EQ(page.Text(1090), "7"_gbk);
+    EXPECT_EQ(page.Text(kB), "-0.5"_gbk);
+    EXPECT_EQ(page.Text(kTl), "7"_gbk);
     EXPECT_EQ(page.Text(kTh), "35.5"_gbk);
     EXPECT_TRUE(page.ControlVisible(kPlaces));
     EXPECT_TRUE(page.ControlVisible(kPlacesLabel));
@@ -112,9 +114,9 @@ TEST_F(ConfigJSONTemplateTest, ChoosingTheShownTemplateAgainStoresAndShowsNothin
 
 TEST_F(ConfigJSONTemplateTest, WriteSendsTheImageAndStoresNothing) {
     test::Choose(page, kIndexList, 1);
-    page.SetText(1090, "7"_gbk);
+    page.SetText(kTl, "7"_gbk);
     page.SetText(kTh, "35.5"_gbk);
-    test::Click(page, 1);
+    test::Click(page, JsonTemplateControl::WriteButton);
     ASSERT_EQ(requests.calls, std::vector<std::string>{"json template 25"});
     std::vector<std::uint8_t> expected(25);
     HexTextToBytes(kTemplateHex + "001", expected.data());
@@ -124,7 +126,7 @@ TEST_F(ConfigJSONTemplateTest, WriteSendsTheImageAndStoresNothing) {
 TEST_F(ConfigJSONTemplateTest, AValueWithoutCodeIsRefusedWithAMessage) {
     test::Choose(page, kIndexList, 1);
     page.SetText(kA, "1000.5"_gbk);
-    test::Click(page, 1);
+    test::Click(page, JsonTemplateControl::WriteButton);
     EXPECT_TRUE(requests.calls.empty());
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_TRUE(messages.shown[0].first.startsWith(QStringLiteral("结果比例(A)超出范围")));
@@ -159,7 +161,7 @@ TEST_F(ConfigJSONTemplateTest, AValueThatIsNoNumberIsRefusedWithAMessage) {
         test::Choose(page, kIndexList, 1);
         messages.shown.clear();
         page.SetText(c.edit, GbkText(c.typed));
-        test::Click(page, 1);
+        test::Click(page, JsonTemplateControl::WriteButton);
         EXPECT_TRUE(requests.calls.empty()) << c.typed;
         ASSERT_EQ(messages.shown.size(), 1U) << c.typed;
         EXPECT_TRUE(messages.shown[0].first.startsWith(QString::fromUtf8(c.label)))
@@ -187,7 +189,7 @@ TEST_F(ConfigJSONTemplateTest, KeyTakesTenBytesAtMost) {
 
 TEST_F(ConfigJSONTemplateTest, ReadAsksForTheListWithTheShownIndex) {
     test::Choose(page, kIndexList, 7);
-    test::Click(page, 1103);
+    test::Click(page, JsonTemplateControl::ReadButton);
     EXPECT_EQ(requests.calls, std::vector<std::string>{"read 23 7"}); // kReadJsonTemplate
 }
 

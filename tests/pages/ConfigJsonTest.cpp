@@ -48,7 +48,7 @@ TEST_F(ConfigJsonTest, WriteSendsAddressMaskAndIndex) {
     page.SetText(kAddress, "1A"_gbk);
     page.SetChecked(kBox1, true);
     page.SetChecked(kBox1 + 2, true);
-    test::Click(page, 1);
+    test::Click(page, DeviceJsonControl::WriteButton);
     ASSERT_EQ(requests.calls, std::vector<std::string>{"device json 3"});
     EXPECT_EQ(requests.images[0], (std::vector<std::uint8_t>{0x1A, 0x05, 0x02}));
     EXPECT_EQ(Entry(2), (DeviceJson::Entry{0, 0})); // the main window stores what it wrote
@@ -141,7 +141,7 @@ TEST_F(ConfigJsonTest, LeavingTheAddressStoresTheEntry) {
 
 TEST_F(ConfigJsonTest, ReadAsksForTheListWithTheShownIndex) {
     test::Choose(page, kIndexList, 6);
-    test::Click(page, 1111);
+    test::Click(page, DeviceJsonControl::ReadButton);
     EXPECT_EQ(requests.calls, std::vector<std::string>{"read 22 6"}); // kReadJson
 }
 

@@ -24,13 +24,22 @@ constexpr int kAttributeList = Kt310Control::AttributeList;
 constexpr int kTypeList = Kt310Control::AttributeTypeList;
 constexpr int kName = Kt310Control::AttributeNameEdit;
 constexpr int kValue = Kt310Control::AttributeValueEdit;
-constexpr std::array<int, 4> kKeyEdits{1129, 1123, 1122, 1121};
+namespace C = Kt310Control;
+constexpr std::array<int, 4> kKeyEdits{C::DataKeyEdit, C::TimeKeyEdit, C::TemperatureKeyEdit,
+                                       C::HumidityKeyEdit};
 
-constexpr std::array<int, 8> kHexControls{1100, 1101, 1102, 1103, 1104, 1142, 1143, 1097};
-constexpr std::array<int, 14> kJsonControls{1114, 1115, 1118, 1119, 1129, 1130, 1123,
-                                            1125, 1122, 1126, 1121, 1127, 1131, 1133};
-constexpr std::array<int, 2> kNameControls{1116, 1117};
-constexpr std::array<int, 2> kValueControls{1120, 1124};
+constexpr std::array<int, 8> kHexControls{C::TimeStampBox, C::DeviceIdBox,     C::FirmwareBox,
+                                          C::ImeiBox,      C::ImsiBox,         C::TemperatureBox,
+                                          C::HumidityBox,  C::ReportPartsLabel};
+constexpr std::array<int, 14> kJsonControls{C::AttributeList,      C::AttributeIndexLabel,
+                                            C::AttributeTypeList,  C::AttributeTypeLabel,
+                                            C::DataKeyEdit,        C::DataKeyLabel,
+                                            C::TimeKeyEdit,        C::TimeKeyLabel,
+                                            C::TemperatureKeyEdit, C::TemperatureKeyLabel,
+                                            C::HumidityKeyEdit,    C::HumidityKeyLabel,
+                                            C::AttributeFrame,     C::KeyFrame};
+constexpr std::array<int, 2> kNameControls{C::AttributeNameEdit, C::AttributeNameLabel};
+constexpr std::array<int, 2> kValueControls{C::AttributeValueEdit, C::AttributeValueLabel};
 
 template <std::size_t N>
 std::array<std::uint8_t, N> Field(std::string_view text, std::size_t offset = 0) {
@@ -208,7 +217,7 @@ TEST_F(ConfigKT310Test, CollectionPeriodOutOfRangeRefusesTheWrite) {
     const DeviceConfig before = record;
     for (const char* period : {"119", "", "65656"}) {
         page.SetText(kPeriod, GbkText(period));
-        test::Click(page, 1);
+        test::Click(page, Kt310Control::WriteButton);
         EXPECT_EQ(record, before) << period;
     }
     EXPECT_TRUE(requests.calls.empty());
@@ -230,7 +239,7 @@ TEST_F(ConfigKT310Test, WriteStoresThePageThenAsksForTheWrite) {
     }
     page.SetText(kKeyEdits[0], "abcdefghijkl"_gbk); // set from outside the field's own limit
     page.SetText(kName, "id2"_gbk);
-    test::Click(page, 1);
+    test::Click(page, Kt310Control::WriteButton);
 
     EXPECT_EQ(requests.calls, std::vector<std::string>{"write 8"}); // kWriteKt310Format
     EXPECT_EQ(Block().GetCollectPeriod(), 600);
@@ -270,7 +279,7 @@ TEST_F(ConfigKT310Test, AFormatWithoutListItemIsWrittenBackAsItWas) {
 }
 
 TEST_F(ConfigKT310Test, ReadAsksForTheBlock) {
-    test::Click(page, 1132);
+    test::Click(page, Kt310Control::ReadButton);
     EXPECT_EQ(requests.calls, std::vector<std::string>{"read 24 0"}); // kReadKt310Format
 }
 

@@ -100,7 +100,7 @@ TEST_F(ConfigPollCMDTest, AttachShowsCommandOneWithTheBuilderOff) {
 }
 
 TEST_F(ConfigPollCMDTest, WriteSendsTheEntryAndItsIndex) {
-    test::Click(page, 1);
+    test::Click(page, PollCommandControl::WriteButton);
     ASSERT_EQ(requests.calls, std::vector<std::string>{"poll command 29"});
     EXPECT_EQ(requests.images[0], test::Bytes(kEntryHex + "00"));
 }
@@ -200,7 +200,7 @@ TEST_F(ConfigPollCMDTest, ReportFormatChangeKeepsWhatWasTyped) {
 TEST_F(ConfigPollCMDTest, ACommandLongerThanTheEntryIsRefused) {
     const std::string tooLong(44, 'A');
     page.SetText(kCommand, GbkText(tooLong));
-    test::Click(page, 1);
+    test::Click(page, PollCommandControl::WriteButton);
     EXPECT_TRUE(requests.calls.empty());
     ASSERT_EQ(messages.shown.size(), 1U);
     EXPECT_EQ(messages.shown[0].second, QStringLiteral("主动指令"));
@@ -240,7 +240,7 @@ TEST_F(ConfigPollCMDTest, ShowingACommandWithTheBoxTickedKeepsItAsStored) {
     EXPECT_EQ(page.Text(kCommand), "0106000A00FF1234"_gbk);
     EXPECT_EQ(page.Text(kAddress), "01"_gbk);
     EXPECT_EQ(page.Text(kRegister), "000A"_gbk);
-    test::Click(page, 1);
+    test::Click(page, PollCommandControl::WriteButton);
     ASSERT_EQ(requests.images.size(), 1U);
     EXPECT_EQ(requests.images[0], test::Bytes(entryHex + "01"));
     EXPECT_TRUE(messages.shown.empty());
@@ -417,7 +417,7 @@ TEST_F(ConfigPollCMDTest, AFormatWithoutListItemIsWrittenBackAsItWas) {
 }
 
 TEST_F(ConfigPollCMDTest, ReadAsksForTheCommands) {
-    test::Click(page, 1103);
+    test::Click(page, PollCommandControl::ReadButton);
     EXPECT_EQ(requests.calls, std::vector<std::string>{"read 21 0"}); // kReadPollCommand
 }
 

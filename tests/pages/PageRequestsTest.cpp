@@ -9,6 +9,7 @@
 #include "pages/ConfigNetwork.h"
 #include "pages/ConfigTransMode.h"
 #include "view/BasicControls.h"
+#include "view/ListPageControls.h"
 #include "view/MqttControls.h"
 #include "view/NetworkControls.h"
 #include "view/TransModeControls.h"
@@ -61,10 +62,22 @@ TEST_F(PageRequestsTest, WriteAndReadButtons) {
         Calls calls;
     };
     Case cases[] = {
-        {Make<CConfigBasic>(), 1080, 1100, {"write 1", "read 17 0"}},
-        {Make<CConfigNetwork>(), 1, 1103, {"write 2", "read 18 0"}},
-        {Make<CConfigMQTT>(), 1, 1103, {"write 3", "read 19 0"}},
-        {Make<CConfigTransMode>(), 1, 1101, {"write 4", "read 20 0"}},
+        {Make<CConfigBasic>(),
+         BasicControl::WriteButton,
+         BasicControl::ReadButton,
+         {"write 1", "read 17 0"}},
+        {Make<CConfigNetwork>(),
+         NetworkControl::WriteButton,
+         NetworkControl::ReadButton,
+         {"write 2", "read 18 0"}},
+        {Make<CConfigMQTT>(),
+         MqttControl::WriteButton,
+         MqttControl::ReadButton,
+         {"write 3", "read 19 0"}},
+        {Make<CConfigTransMode>(),
+         TransModeControl::WriteButton,
+         TransModeControl::ReadButton,
+         {"write 4", "read 20 0"}},
     };
     for (Case& c : cases) {
         requests.calls.clear();
@@ -76,14 +89,14 @@ TEST_F(PageRequestsTest, WriteAndReadButtons) {
 
 TEST_F(PageRequestsTest, ThresholdPageWritesOnlyWithARecordAndNeverReads) {
     const auto page = Make<CConfigKT310Threshold>();
-    Click(*page, 1);
-    Click(*page, 1157);
+    Click(*page, Kt310ThresholdControl::WriteButton);
+    Click(*page, Kt310ThresholdControl::ReadButton);
     EXPECT_TRUE(requests.calls.empty());
 
     DeviceConfig record;
     page->AttachRecord(record);
-    Click(*page, 1157);
-    Click(*page, 1);
+    Click(*page, Kt310ThresholdControl::ReadButton);
+    Click(*page, Kt310ThresholdControl::WriteButton);
     EXPECT_EQ(requests.calls, (Calls{"write 9"}));
 }
 
@@ -91,10 +104,10 @@ TEST_F(PageRequestsTest, UserChoicesOfTabDecidingListsNotifyTheMainWindow) {
     const auto basic = Make<CConfigBasic>();
     const auto network = Make<CConfigNetwork>();
     const auto transMode = Make<CConfigTransMode>();
-    Choose(*basic, 1098, 2);
-    Choose(*network, 1046, 2);
-    Choose(*network, 1078, 3);
-    Choose(*transMode, 1042, 1);
+    Choose(*basic, BasicControl::WorkModeList, 2);
+    Choose(*network, NetworkControl::ProtocolList, 2);
+    Choose(*network, NetworkControl::HeartbeatResponseList, 3);
+    Choose(*transMode, TransModeControl::DownstreamList, 1);
     EXPECT_EQ(requests.calls, (Calls{"selection 2", "selection 3", "selection 3", "selection 3"}));
 }
 
@@ -103,10 +116,10 @@ TEST_F(PageRequestsTest, OtherListsAndSelectionsByCodeNotifyNobody) {
     const auto network = Make<CConfigNetwork>();
     const auto mqtt = Make<CConfigMQTT>();
     const auto transMode = Make<CConfigTransMode>();
-    Choose(*basic, 1007, 3);
-    Choose(*network, 1079, 1);
-    Choose(*mqtt, 1047, 1);
-    Choose(*transMode, 1043, 1);
+    Choose(*basic, BasicControl::BaudRateList, 3);
+    Choose(*network, NetworkControl::RegistrationSettingList, 1);
+    Choose(*mqtt, MqttControl::ClearSessionList, 1);
+    Choose(*transMode, TransModeControl::UpstreamFormatList, 1);
     basic->SetComboIndex(BasicControl::WorkModeList, 1);
     network->SetComboIndex(NetworkControl::ProtocolList, 2);
     transMode->SetComboIndex(TransModeControl::DownstreamList, 3);
@@ -116,7 +129,7 @@ TEST_F(PageRequestsTest, OtherListsAndSelectionsByCodeNotifyNobody) {
 TEST_F(PageRequestsTest, MqttPasswordIsMaskedUntilShown) {
     const auto page = Make<CConfigMQTT>();
     page->SetText(MqttControl::PasswordEdit, "s3cret"_gbk);
-    auto* password = test::ControlOf<QLineEdit>(*page, 1050);
+    auto* password = test::ControlOf<QLineEdit>(*page, MqttControl::PasswordEdit);
     ASSERT_NE(password, nullptr);
     EXPECT_EQ(password->echoMode(), QLineEdit::Password);
     EXPECT_NE(password->displayText(), QStringLiteral("s3cret"));

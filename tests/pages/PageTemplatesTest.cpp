@@ -1,16 +1,22 @@
 // The five pages' templates: every control there with its id, class, text, items and state, its
-// label as its buddy, and the template conventions every page shares.
+// label as its buddy, and the template conventions every page shares; and every id that a page
+// header names, on its page with its class.
 #include "GbkTestText.h"
 #include "PageTestSupport.h"
 #include "models/PageTable.h"
 #include "pages/ConfigBasic.h"
+#include "pages/ConfigJSONTemplate.h"
+#include "pages/ConfigJson.h"
+#include "pages/ConfigKT310.h"
 #include "pages/ConfigKT310Threshold.h"
 #include "pages/ConfigMQTT.h"
 #include "pages/ConfigNetwork.h"
+#include "pages/ConfigPollCMD.h"
 #include "pages/ConfigTransMode.h"
 #include "pages/DialogUnits.h"
 #include "view/BasicControls.h"
 #include "view/ListPageControls.h"
+#include "view/MqttControls.h"
 #include "view/NetworkControls.h"
 #include "view/TransModeControls.h"
 
@@ -37,6 +43,14 @@ std::unique_ptr<ConfigPage> MakePage(int pageIndex) {
         return std::make_unique<CConfigMQTT>();
     case kPageTransMode:
         return std::make_unique<CConfigTransMode>();
+    case kPagePollCommand:
+        return std::make_unique<CConfigPollCMD>();
+    case kPageJson:
+        return std::make_unique<CConfigJson>();
+    case kPageJsonTemplate:
+        return std::make_unique<CConfigJSONTemplate>();
+    case kPageKt310:
+        return std::make_unique<CConfigKT310>();
     case kPageKt310Threshold:
         return std::make_unique<CConfigKT310Threshold>();
     default:
@@ -79,66 +93,123 @@ const QStringList kDownstream = {QStringLiteral("不做处理"), QStringLiteral(
                                  QStringLiteral("Modbus TCP  转 RTU"),
                                  QStringLiteral("Modbus JSON 转 RTU")};
 
+namespace Basic = BasicControl;
+namespace Network = NetworkControl;
+namespace Mqtt = MqttControl;
+namespace TransMode = TransModeControl;
+namespace Threshold = Kt310ThresholdControl;
+
 const ControlCase kControls[] = {
-    {kPageBasic, 1064, Kind::Edit, QStringLiteral("设备ID(8位数字)"), {}, kDigits},
-    {kPageBasic, 1062, Kind::Edit, QStringLiteral("本模块Modbus从机地址"), {}, kDigits},
+    {kPageBasic, Basic::DeviceIdEdit, Kind::Edit, QStringLiteral("设备ID(8位数字)"), {}, kDigits},
     {kPageBasic,
-     1007,
+     Basic::SlaveAddressEdit,
+     Kind::Edit,
+     QStringLiteral("本模块Modbus从机地址"),
+     {},
+     kDigits},
+    {kPageBasic,
+     Basic::BaudRateList,
      Kind::List,
      QStringLiteral("波特率"),
      {"2400", "4800", "9600", "19200", "38400", "57600", "115200"}},
-    {kPageBasic, 1008, Kind::List, QStringLiteral("数据位"), {"8"}},
-    {kPageBasic, 1009, Kind::List, QStringLiteral("停止位"), {"1"}},
-    {kPageBasic, 1010, Kind::List, QStringLiteral("校验位"), {"None"}},
-    {kPageBasic, 1080, Kind::HiddenButton, kWrite},
-    {kPageBasic, 1100, Kind::HiddenButton, kRead},
-    {kPageNetwork, 1046, Kind::Combo, QStringLiteral("网络传输协议"), {"TCP", "UDP", "MQTT"}},
-    {kPageNetwork, 1044, Kind::Edit, QStringLiteral("服务器IP地址"), {}, QStringLiteral("1.2")},
-    {kPageNetwork, 1045, Kind::Edit, QStringLiteral("端口号"), {}, kDigits},
+    {kPageBasic, Basic::DataBitsList, Kind::List, QStringLiteral("数据位"), {"8"}},
+    {kPageBasic, Basic::StopBitsList, Kind::List, QStringLiteral("停止位"), {"1"}},
+    {kPageBasic, Basic::ParityList, Kind::List, QStringLiteral("校验位"), {"None"}},
+    {kPageBasic, Basic::WriteButton, Kind::HiddenButton, kWrite},
+    {kPageBasic, Basic::ReadButton, Kind::HiddenButton, kRead},
     {kPageNetwork,
-     1079,
+     Network::ProtocolList,
+     Kind::Combo,
+     QStringLiteral("网络传输协议"),
+     {"TCP", "UDP", "MQTT"}},
+    {kPageNetwork,
+     Network::IpEdit,
+     Kind::Edit,
+     QStringLiteral("服务器IP地址"),
+     {},
+     QStringLiteral("1.2")},
+    {kPageNetwork, Network::PortEdit, Kind::Edit, QStringLiteral("端口号"), {}, kDigits},
+    {kPageNetwork,
+     Network::RegistrationSettingList,
      Kind::Combo,
      QStringLiteral("网络注册包设置"),
      {QStringLiteral("自定义"), QStringLiteral("设备ID")}},
-    {kPageNetwork, 1075, Kind::Edit, QStringLiteral("网络注册包内容(16进制)"), {}, kHexDigits},
-    {kPageNetwork, 1096, Kind::Check, QStringLiteral("16进制")},
-    {kPageNetwork, 1070, Kind::Edit, QStringLiteral("网络心跳包周期(秒)"), {}, kDigits},
-    {kPageNetwork, 1078, Kind::Combo, QStringLiteral("网络心跳包响应处理"), kHeartbeatResponses},
-    {kPageNetwork, 1077, Kind::Edit, QStringLiteral("网络心跳包内容"), {}, kHexDigits},
-    {kPageNetwork, 1095, Kind::Check, QStringLiteral("16进制")},
-    {kPageNetwork, 1, Kind::HiddenButton, kWrite},
-    {kPageNetwork, 1103, Kind::HiddenButton, kRead},
-    {kPageMqtt, 1048, Kind::Edit, QStringLiteral("客户端ID"), {}, kAnything},
-    {kPageMqtt, 1049, Kind::Edit, QStringLiteral("用户名"), {}, kAnything},
-    {kPageMqtt, 1050, Kind::Edit, QStringLiteral("用户密码"), {}, kAnything},
-    {kPageMqtt, 1051, Kind::Edit, QStringLiteral("发布主题"), {}, kAnything},
-    {kPageMqtt, 1052, Kind::Edit, QStringLiteral("订阅主题"), {}, kAnything},
-    {kPageMqtt, 1053, Kind::Edit, QStringLiteral("保活时间"), {}, kDigits},
+    {kPageNetwork,
+     Network::RegistrationContentEdit,
+     Kind::Edit,
+     QStringLiteral("网络注册包内容(16进制)"),
+     {},
+     kHexDigits},
+    {kPageNetwork, Network::RegistrationHexBox, Kind::Check, QStringLiteral("16进制")},
+    {kPageNetwork,
+     Network::HeartbeatPeriodEdit,
+     Kind::Edit,
+     QStringLiteral("网络心跳包周期(秒)"),
+     {},
+     kDigits},
+    {kPageNetwork, Network::HeartbeatResponseList, Kind::Combo,
+     QStringLiteral("网络心跳包响应处理"), kHeartbeatResponses},
+    {kPageNetwork,
+     Network::HeartbeatContentEdit,
+     Kind::Edit,
+     QStringLiteral("网络心跳包内容"),
+     {},
+     kHexDigits},
+    {kPageNetwork, Network::HeartbeatHexBox, Kind::Check, QStringLiteral("16进制")},
+    {kPageNetwork, Network::WriteButton, Kind::HiddenButton, kWrite},
+    {kPageNetwork, Network::ReadButton, Kind::HiddenButton, kRead},
+    {kPageMqtt, Mqtt::ClientIdEdit, Kind::Edit, QStringLiteral("客户端ID"), {}, kAnything},
+    {kPageMqtt, Mqtt::UserEdit, Kind::Edit, QStringLiteral("用户名"), {}, kAnything},
+    {kPageMqtt, Mqtt::PasswordEdit, Kind::Edit, QStringLiteral("用户密码"), {}, kAnything},
+    {kPageMqtt, Mqtt::PublishTopicEdit, Kind::Edit, QStringLiteral("发布主题"), {}, kAnything},
+    {kPageMqtt, Mqtt::SubscribeTopicEdit, Kind::Edit, QStringLiteral("订阅主题"), {}, kAnything},
+    {kPageMqtt, Mqtt::KeepAliveEdit, Kind::Edit, QStringLiteral("保活时间"), {}, kDigits},
     {kPageMqtt,
-     1047,
+     Mqtt::ClearSessionList,
      Kind::Combo,
      QStringLiteral("清理会话"),
      {QStringLiteral("不清理"), QStringLiteral("清理")}},
-    {kPageMqtt, 1, Kind::HiddenButton, kWrite},
-    {kPageMqtt, 1103, Kind::HiddenButton, kRead},
+    {kPageMqtt, Mqtt::WriteButton, Kind::HiddenButton, kWrite},
+    {kPageMqtt, Mqtt::ReadButton, Kind::HiddenButton, kRead},
     {kPageTransMode,
-     1043,
+     TransMode::UpstreamFormatList,
      Kind::Combo,
      QStringLiteral("设备上报数据格式"),
      {QStringLiteral("数据透传"), QStringLiteral("Modbus RTU 转 TCP")}},
-    {kPageTransMode, 1093, Kind::Check, QStringLiteral("设备号(8位数字)")},
-    {kPageTransMode, 1094, Kind::Check, QStringLiteral("固件版本(2字节)")},
-    {kPageTransMode, 1092, Kind::Check, QStringLiteral("时间戳(10位数字)")},
-    {kPageTransMode, 1042, Kind::Combo, QStringLiteral("服务器下发数据处理"), kDownstream},
-    {kPageTransMode, 1, Kind::HiddenButton, kWrite},
-    {kPageTransMode, 1101, Kind::HiddenButton, kRead},
-    {kPageKt310Threshold, 1156, Kind::Check, QStringLiteral("支持阈值上报")},
-    {kPageKt310Threshold, 1070, Kind::Edit, QStringLiteral("温度阈值下限(度)"), {}, kDigits},
-    {kPageKt310Threshold, 1075, Kind::Edit, QStringLiteral("温度阈值上限(度)"), {}, kAnything},
-    {kPageKt310Threshold, 1071, Kind::Edit, QStringLiteral("湿度阈值下限(%)"), {}, kDigits},
-    {kPageKt310Threshold, 1076, Kind::Edit, QStringLiteral("湿度阈值上限(%)"), {}, kAnything},
-    {kPageKt310Threshold, 1, Kind::HiddenButton, kWrite},
-    {kPageKt310Threshold, 1157, Kind::HiddenButton, kRead},
+    {kPageTransMode, TransMode::DeviceNumberBox, Kind::Check, QStringLiteral("设备号(8位数字)")},
+    {kPageTransMode, TransMode::FirmwareVersionBox, Kind::Check, QStringLiteral("固件版本(2字节)")},
+    {kPageTransMode, TransMode::TimeStampBox, Kind::Check, QStringLiteral("时间戳(10位数字)")},
+    {kPageTransMode, TransMode::DownstreamList, Kind::Combo, QStringLiteral("服务器下发数据处理"),
+     kDownstream},
+    {kPageTransMode, TransMode::WriteButton, Kind::HiddenButton, kWrite},
+    {kPageTransMode, TransMode::ReadButton, Kind::HiddenButton, kRead},
+    {kPageKt310Threshold, Threshold::SwitchBox, Kind::Check, QStringLiteral("支持阈值上报")},
+    {kPageKt310Threshold,
+     Threshold::TemperatureLowerEdit,
+     Kind::Edit,
+     QStringLiteral("温度阈值下限(度)"),
+     {},
+     kDigits},
+    {kPageKt310Threshold,
+     Threshold::TemperatureUpperEdit,
+     Kind::Edit,
+     QStringLiteral("温度阈值上限(度)"),
+     {},
+     kAnything},
+    {kPageKt310Threshold,
+     Threshold::HumidityLowerEdit,
+     Kind::Edit,
+     QStringLiteral("湿度阈值下限(%)"),
+     {},
+     kDigits},
+    {kPageKt310Threshold,
+     Threshold::HumidityUpperEdit,
+     Kind::Edit,
+     QStringLiteral("湿度阈值上限(%)"),
+     {},
+     kAnything},
+    {kPageKt310Threshold, Threshold::WriteButton, Kind::HiddenButton, kWrite},
+    {kPageKt310Threshold, Threshold::ReadButton, Kind::HiddenButton, kRead},
 };
 
 QLabel* BuddyLabelOf(QWidget& page, QWidget* control) {
@@ -217,9 +288,14 @@ TEST_F(PageTemplateTest, SharedConventionsInDialogUnits) {
         int readButton;
         QSize size;
     } pages[] = {
-        {kPageBasic, 1080, 1100, {350, 176}},       {kPageNetwork, 1, 1103, {361, 174}},
-        {kPageMqtt, 1, 1103, {347, 160}},           {kPageTransMode, 1, 1101, {361, 174}},
-        {kPageKt310Threshold, 1, 1157, {347, 160}},
+        {kPageBasic, BasicControl::WriteButton, BasicControl::ReadButton, {350, 176}},
+        {kPageNetwork, NetworkControl::WriteButton, NetworkControl::ReadButton, {361, 174}},
+        {kPageMqtt, MqttControl::WriteButton, MqttControl::ReadButton, {347, 160}},
+        {kPageTransMode, TransModeControl::WriteButton, TransModeControl::ReadButton, {361, 174}},
+        {kPageKt310Threshold,
+         Kt310ThresholdControl::WriteButton,
+         Kt310ThresholdControl::ReadButton,
+         {347, 160}},
     };
     for (const auto& expected : pages) {
         SCOPED_TRACE(expected.page);
@@ -251,9 +327,100 @@ TEST_F(PageTemplateTest, SharedConventionsInDialogUnits) {
     }
 }
 
+struct NamedControl {
+    int page;
+    int id;
+    const char* className;
+};
+
+// The ids that the page headers name and the table above leaves out, each with its class, so that
+// a name cannot drift from its page's form.
+const NamedControl kNamedControls[] = {
+    {kPageBasic, BasicControl::WorkModeList, "QComboBox"},
+    {kPageBasic, BasicControl::WorkModeLabel, "QLabel"},
+    {kPagePollCommand, PollCommandControl::IndexList, "QComboBox"},
+    {kPagePollCommand, PollCommandControl::ModbusBox, "QCheckBox"},
+    {kPagePollCommand, PollCommandControl::CommandEdit, "QLineEdit"},
+    {kPagePollCommand, PollCommandControl::AddressEdit, "QLineEdit"},
+    {kPagePollCommand, PollCommandControl::FunctionList, "QComboBox"},
+    {kPagePollCommand, PollCommandControl::RegisterEdit, "QLineEdit"},
+    {kPagePollCommand, PollCommandControl::CountEdit, "QLineEdit"},
+    {kPagePollCommand, PollCommandControl::SendPeriodEdit, "QLineEdit"},
+    {kPagePollCommand, PollCommandControl::ReportCountEdit, "QLineEdit"},
+    {kPagePollCommand, PollCommandControl::DelayEdit, "QLineEdit"},
+    {kPagePollCommand, PollCommandControl::DelayUnitList, "QComboBox"},
+    {kPagePollCommand, PollCommandControl::ReportFormatList, "QComboBox"},
+    {kPagePollCommand, PollCommandControl::DeviceIdBox, "QCheckBox"},
+    {kPagePollCommand, PollCommandControl::FirmwareBox, "QCheckBox"},
+    {kPagePollCommand, PollCommandControl::TimeStampBox, "QCheckBox"},
+    {kPagePollCommand, PollCommandControl::AutoGenerateBox, "QCheckBox"},
+    {kPagePollCommand, PollCommandControl::DownstreamList, "QComboBox"},
+    {kPagePollCommand, PollCommandControl::WriteButton, "QPushButton"},
+    {kPagePollCommand, PollCommandControl::ReadButton, "QPushButton"},
+    {kPageJson, DeviceJsonControl::IndexList, "QComboBox"},
+    {kPageJson, DeviceJsonControl::AddressEdit, "QLineEdit"},
+    {kPageJson, DeviceJsonControl::FirstTemplateBox, "QCheckBox"},
+    {kPageJson, DeviceJsonControl::FirstTemplateBox + DeviceJsonControl::TemplateBoxCount - 1,
+     "QCheckBox"},
+    {kPageJson, DeviceJsonControl::WriteButton, "QPushButton"},
+    {kPageJson, DeviceJsonControl::ReadButton, "QPushButton"},
+    {kPageJsonTemplate, JsonTemplateControl::IndexList, "QComboBox"},
+    {kPageJsonTemplate, JsonTemplateControl::KeyEdit, "QLineEdit"},
+    {kPageJsonTemplate, JsonTemplateControl::RegisterEdit, "QLineEdit"},
+    {kPageJsonTemplate, JsonTemplateControl::DataTypeList, "QComboBox"},
+    {kPageJsonTemplate, JsonTemplateControl::DataOrderList, "QComboBox"},
+    {kPageJsonTemplate, JsonTemplateControl::DecimalPlacesList, "QComboBox"},
+    {kPageJsonTemplate, JsonTemplateControl::DecimalPlacesLabel, "QLabel"},
+    {kPageJsonTemplate, JsonTemplateControl::FirstValueEdit, "QLineEdit"},
+    {kPageJsonTemplate, JsonTemplateControl::FirstValueEdit + 3, "QLineEdit"}, // TH
+    {kPageJsonTemplate, JsonTemplateControl::WriteButton, "QPushButton"},
+    {kPageJsonTemplate, JsonTemplateControl::ReadButton, "QPushButton"},
+    {kPageKt310, Kt310Control::DataFormatList, "QComboBox"},
+    {kPageKt310, Kt310Control::CollectPeriodEdit, "QLineEdit"},
+    {kPageKt310, Kt310Control::ReportCountEdit, "QLineEdit"},
+    {kPageKt310, Kt310Control::DeviceIdBox, "QCheckBox"},
+    {kPageKt310, Kt310Control::TimeStampBox, "QCheckBox"},
+    {kPageKt310, Kt310Control::FirmwareBox, "QCheckBox"},
+    {kPageKt310, Kt310Control::TemperatureBox, "QCheckBox"},
+    {kPageKt310, Kt310Control::ImeiBox, "QCheckBox"},
+    {kPageKt310, Kt310Control::HumidityBox, "QCheckBox"},
+    {kPageKt310, Kt310Control::ImsiBox, "QCheckBox"},
+    {kPageKt310, Kt310Control::AttributeList, "QComboBox"},
+    {kPageKt310, Kt310Control::AttributeTypeList, "QComboBox"},
+    {kPageKt310, Kt310Control::AttributeNameEdit, "QLineEdit"},
+    {kPageKt310, Kt310Control::AttributeValueEdit, "QLineEdit"},
+    {kPageKt310, Kt310Control::ReportPartsLabel, "QLabel"},
+    {kPageKt310, Kt310Control::AttributeFrame, "QGroupBox"},
+    {kPageKt310, Kt310Control::AttributeIndexLabel, "QLabel"},
+    {kPageKt310, Kt310Control::AttributeTypeLabel, "QLabel"},
+    {kPageKt310, Kt310Control::AttributeNameLabel, "QLabel"},
+    {kPageKt310, Kt310Control::AttributeValueLabel, "QLabel"},
+    {kPageKt310, Kt310Control::KeyFrame, "QGroupBox"},
+    {kPageKt310, Kt310Control::DataKeyEdit, "QLineEdit"},
+    {kPageKt310, Kt310Control::DataKeyLabel, "QLabel"},
+    {kPageKt310, Kt310Control::TimeKeyEdit, "QLineEdit"},
+    {kPageKt310, Kt310Control::TimeKeyLabel, "QLabel"},
+    {kPageKt310, Kt310Control::TemperatureKeyEdit, "QLineEdit"},
+    {kPageKt310, Kt310Control::TemperatureKeyLabel, "QLabel"},
+    {kPageKt310, Kt310Control::HumidityKeyEdit, "QLineEdit"},
+    {kPageKt310, Kt310Control::HumidityKeyLabel, "QLabel"},
+    {kPageKt310, Kt310Control::WriteButton, "QPushButton"},
+    {kPageKt310, Kt310Control::ReadButton, "QPushButton"},
+};
+
+TEST_F(PageTemplateTest, EveryNamedIdIsAControlOfItsClass) {
+    for (const NamedControl& expected : kNamedControls) {
+        SCOPED_TRACE(testing::Message() << "page " << expected.page << " control " << expected.id);
+        const auto page = MakePage(expected.page);
+        const QWidget* control = test::ControlOf<QWidget>(*page, expected.id);
+        ASSERT_NE(control, nullptr);
+        EXPECT_STREQ(control->metaObject()->className(), expected.className);
+    }
+}
+
 TEST_F(PageTemplateTest, InitialStateOfTheirOwnInitialisation) {
     CConfigBasic basic;
-    auto* workMode = test::ControlOf<QComboBox>(basic, 1098);
+    auto* workMode = test::ControlOf<QComboBox>(basic, BasicControl::WorkModeList);
     ASSERT_NE(workMode, nullptr);
     ASSERT_EQ(workMode->count(), 3);
     EXPECT_EQ(workMode->itemText(0), QStringLiteral("配置模式"));

@@ -306,14 +306,14 @@ TEST_F(StartupProfileTest, TheFirstFolderHoldingAProfileWinsAndIsNamed) {
 
     StartupProfile result = Load(folders);
     EXPECT_EQ(result.file, QDir(folders[1]).filePath("default.ini"));
-    EXPECT_EQ(mqtt.Text(1049), "from-user"_gbk);
+    EXPECT_EQ(mqtt.Text(MqttControl::UserEdit), "from-user"_gbk);
     EXPECT_FALSE(result.showTools) << "nothing of the system's file";
     EXPECT_EQ(profile.ReadText(ProfileSection::Tools, ToolsKey::RvKey), "00112233445566AA");
 
     ASSERT_TRUE(QFile::remove(result.file));
     result = Load(folders);
     EXPECT_EQ(result.file, QDir(folders[2]).filePath("default.ini"));
-    EXPECT_EQ(mqtt.Text(1049), "from-system"_gbk);
+    EXPECT_EQ(mqtt.Text(MqttControl::UserEdit), "from-system"_gbk);
     EXPECT_TRUE(result.showTools);
     EXPECT_EQ(profile.ReadText(ProfileSection::Tools, ToolsKey::RvKey), "");
 
@@ -321,7 +321,8 @@ TEST_F(StartupProfileTest, TheFirstFolderHoldingAProfileWinsAndIsNamed) {
     result = Load(folders);
     EXPECT_EQ(result.file, "");
     EXPECT_EQ(profile.GetPath(), QDir(folders[0]).filePath("default.ini").toStdString());
-    EXPECT_EQ(mqtt.Text(1049), "from-system"_gbk) << "no file leaves the pages as they are";
+    EXPECT_EQ(mqtt.Text(MqttControl::UserEdit), "from-system"_gbk)
+        << "no file leaves the pages as they are";
 }
 
 TEST(StartupProfileFoldersTest, AnInstalledProgramAlsoLooksInTheUsersThenTheSystemsFolder) {
