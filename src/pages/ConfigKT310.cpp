@@ -31,8 +31,6 @@ namespace C = Kt310Control;
 // An attribute value: the type byte, a zero byte, then the text.
 constexpr std::size_t kValueTextOffset = 2;
 constexpr std::size_t kValueTextSize = KT310OnlineTH::kAttributeValueSize - kValueTextOffset;
-// Key name slots 0..3 and the edits that show them.
-constexpr std::array<int, KT310OnlineTH::kKeyNameCount> kKeyEdits{1129, 1123, 1122, 1121};
 
 // A wrapped label in a scroll area of the label's place: a text longer than the place holds (the
 // sample with several JSON attributes runs to four lines and more, the place holds two) can be
@@ -146,10 +144,10 @@ void CConfigKT310::RefreshSample() {
     input.currentAttribute = current;
     input.attributes[current] = {ComboIndex(C::AttributeTypeList), Utf8(Text(C::AttributeNameEdit)),
                                  Utf8(Text(C::AttributeValueEdit))};
-    input.dataKey = Utf8(Text(kKeyEdits[0]));
-    input.timeKey = Utf8(Text(kKeyEdits[1]));
-    input.temperatureKey = Utf8(Text(kKeyEdits[2]));
-    input.humidityKey = Utf8(Text(kKeyEdits[3]));
+    input.dataKey = Utf8(Text(C::DataKeyEdit));
+    input.timeKey = Utf8(Text(C::TimeKeyEdit));
+    input.temperatureKey = Utf8(Text(C::TemperatureKeyEdit));
+    input.humidityKey = Utf8(Text(C::HumidityKeyEdit));
     ui_->labelSample->setText(QString::fromStdString(Kt310SampleText(input)));
 }
 

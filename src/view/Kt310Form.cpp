@@ -18,29 +18,21 @@ namespace {
 
 namespace C = Kt310Control;
 
-// Key name slots 0..3 and the edits that show them.
-constexpr std::array<int, KT310OnlineTH::kKeyNameCount> kKeyEdits{1129, 1123, 1122, 1121};
+static_assert(C::KeyEdits.size() == KT310OnlineTH::kKeyNameCount);
 // Shown only for the hex pass-through format.
-constexpr std::array<int, 8> kHexControls{
-    C::TimeStampBox, C::DeviceIdBox,    C::FirmwareBox, C::ImeiBox,
-    C::ImsiBox,      C::TemperatureBox, C::HumidityBox, 1097};
+constexpr std::array<int, 8> kHexControls{C::TimeStampBox, C::DeviceIdBox,     C::FirmwareBox,
+                                          C::ImeiBox,      C::ImsiBox,         C::TemperatureBox,
+                                          C::HumidityBox,  C::ReportPartsLabel};
 // Shown only for the JSON format: lists and key edits with their labels, and the two frames.
-constexpr std::array<int, 14> kJsonControls{C::AttributeList,
-                                            1115,
-                                            C::AttributeTypeList,
-                                            1119,
-                                            1129,
-                                            1130,
-                                            1123,
-                                            1125,
-                                            1122,
-                                            1126,
-                                            1121,
-                                            1127,
-                                            1131,
-                                            1133};
-constexpr std::array<int, 2> kNameControls{C::AttributeNameEdit, 1117};
-constexpr std::array<int, 2> kValueControls{C::AttributeValueEdit, 1124};
+constexpr std::array<int, 14> kJsonControls{C::AttributeList,      C::AttributeIndexLabel,
+                                            C::AttributeTypeList,  C::AttributeTypeLabel,
+                                            C::DataKeyEdit,        C::DataKeyLabel,
+                                            C::TimeKeyEdit,        C::TimeKeyLabel,
+                                            C::TemperatureKeyEdit, C::TemperatureKeyLabel,
+                                            C::HumidityKeyEdit,    C::HumidityKeyLabel,
+                                            C::AttributeFrame,     C::KeyFrame};
+constexpr std::array<int, 2> kNameControls{C::AttributeNameEdit, C::AttributeNameLabel};
+constexpr std::array<int, 2> kValueControls{C::AttributeValueEdit, C::AttributeValueLabel};
 
 constexpr int kFormatHex = 0;
 constexpr int kFormatJson = 1;
@@ -108,8 +100,8 @@ void Kt310Form::ShowBlock() {
     controls_.SetChecked(C::FirmwareBox, block.GetFirmwareVersionFlag());
     controls_.SetChecked(C::ImeiBox, block.GetImeiFlag());
     controls_.SetChecked(C::ImsiBox, block.GetImsiFlag());
-    for (std::size_t slot = 0; slot < kKeyEdits.size(); ++slot) {
-        controls_.SetText(kKeyEdits[slot],
+    for (std::size_t slot = 0; slot < C::KeyEdits.size(); ++slot) {
+        controls_.SetText(C::KeyEdits[slot],
                           GbkText(FieldText(block.GetKeyName(static_cast<std::uint8_t>(slot)))));
     }
     SwitchAttribute();
@@ -204,10 +196,10 @@ std::optional<PageRefusal> Kt310Form::StoreForWrite() {
     extras |= controls_.Checked(C::ImsiBox) ? KT310OnlineTH::kImsiBit : 0;
     record_->SetReportFormat(flags);
     record_->SetReportExtras(extras);
-    for (std::size_t slot = 0; slot < kKeyEdits.size(); ++slot) {
+    for (std::size_t slot = 0; slot < C::KeyEdits.size(); ++slot) {
         record_->SetKeyName(
             static_cast<std::uint8_t>(slot),
-            PaddedField<KT310OnlineTH::kKeyNameSize>(controls_.Text(kKeyEdits[slot])));
+            PaddedField<KT310OnlineTH::kKeyNameSize>(controls_.Text(C::KeyEdits[slot])));
     }
     StoreCurrentAttribute();
     return std::nullopt;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 // Control ids of the list pages and the KT310-C pages: what their forms read and set.
 
 namespace kelsun::PollCommandControl {
@@ -81,6 +83,9 @@ inline constexpr int TemperatureKeyEdit = 1122;
 inline constexpr int TemperatureKeyLabel = 1126;
 inline constexpr int HumidityKeyEdit = 1121;
 inline constexpr int HumidityKeyLabel = 1127;
+// The edits of the key name slots 0..3, in the record's order.
+inline constexpr std::array<int, 4> KeyEdits{DataKeyEdit, TimeKeyEdit, TemperatureKeyEdit,
+                                             HumidityKeyEdit};
 // The page's own write and read buttons, hidden in the window.
 inline constexpr int WriteButton = 1;
 inline constexpr int ReadButton = 1132;
