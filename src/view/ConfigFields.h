@@ -79,12 +79,14 @@ struct FieldRegister {
     PortMember member{};
 };
 
-// One key of the configuration file: the values the device's register and the page take, the
-// control that shows it and the register that holds it. Reading, writing, the page's checks,
-// loading, saving and comparing configurations all go by these rows.
+// One key of the configuration file: its name, the values the device's register and the page
+// take, the control that shows it and the register that holds it. Reading, writing, the page's
+// checks, loading, saving and comparing configurations all go by these rows, and the files'
+// layout is made from them.
 struct ConfigField {
     ProfileSection section;
-    std::size_t key; // position in the section's key table (ProfileSection.h)
+    std::string_view name; // as the file spells it
+    std::size_t key;       // position in its section, from the rows' order
     FieldEncoding encoding;
     std::uint32_t limit = 0;   // list count, number maximum, or byte size
     std::uint32_t minimum = 0; // Number only
@@ -102,7 +104,35 @@ std::optional<ConfigField> FindConfigField(ProfileSection section, std::size_t k
 // Every row of a section, in key order.
 std::span<const ConfigField> SectionFields(ProfileSection section);
 
+// The sections' names and keys as the start-up profile and the configuration files hold them:
+// the rows' keys and the [Tools] section, which only the tool window reads.
+ProfileLayout ProfileSections();
+
 // The key's name, as the file spells it.
 std::string_view ConfigKeyName(ProfileSection section, std::size_t key);
+
+// Positions of the keys that code names, each checked against its row's name.
+inline constexpr std::size_t kWorkModeKey = 6;   // [Basic] WorkMode
+inline constexpr std::size_t kToolButtonKey = 7; // [Basic] ToolButton
+inline constexpr std::size_t kMqttPasswordKey = 2;
+// The KT310-C reporting block: the head, then four key names, five attribute names and five
+// attribute values.
+inline constexpr std::size_t kKt310FirstKeyName = 1;
+inline constexpr std::size_t kKt310FirstAttributeName = kKt310FirstKeyName + 4;
+inline constexpr std::size_t kKt310FirstAttributeValue = kKt310FirstAttributeName + 5;
+// Which device a saved configuration came from; loading only compares the model.
+namespace DeviceKey {
+inline constexpr std::size_t Model = 0;
+inline constexpr std::size_t Firmware = 1;
+inline constexpr std::size_t Imei = 2;
+inline constexpr std::size_t SerialNumber = 3;
+inline constexpr std::size_t SavedAt = 4;
+} // namespace DeviceKey
+// The tool window's RV configuration-data encryption: the key and the counter constant the
+// devices share, kept out of the program.
+namespace ToolsKey {
+inline constexpr std::size_t RvKey = 0;
+inline constexpr std::size_t RvCounterConstant = 1;
+} // namespace ToolsKey
 
 } // namespace kelsun

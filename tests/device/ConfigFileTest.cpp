@@ -67,7 +67,7 @@ protected:
     // The text as a file, read by the configuration-file rules.
     CConfigProfile FileOf(const std::string& text) {
         std::ofstream(path_, std::ios::binary) << text;
-        CConfigProfile profile;
+        CConfigProfile profile{ProfileSections()};
         profile.UseConfigFileRules();
         profile.SetPath(path_.string());
         return profile;

@@ -4,6 +4,7 @@
 #include "line/DeviceValues.h"
 #include "LineTestKeys.h"
 #include "config/ConfigProfile.h"
+#include "view/ConfigFields.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -93,7 +94,7 @@ TEST(ValuesFileText, ReadsBackAsTheValuesOverTheLinesFile) {
         std::filesystem::temp_directory_path() / "kelsun-line-values-round-trip.ini";
     std::ofstream(path, std::ios::binary) << ValuesFileText(values);
 
-    CConfigProfile file;
+    CConfigProfile file{ProfileSections()};
     file.UseConfigFileRules();
     file.SetPath(path.string());
     for (const DeviceValue& value : values) {
