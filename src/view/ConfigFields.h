@@ -52,7 +52,8 @@ enum class RowLayout : std::uint8_t {
 };
 
 // The record's copy of a field: a member of the current port's PortConfig, or none (header
-// fields and fields the record does not keep).
+// fields and fields the record does not keep). Only a field that code besides the field table
+// uses needs a member, and a counted content, which its page shows from the record's copy.
 using PortMember =
     std::variant<std::monostate, std::uint8_t PortConfig::*, std::uint16_t PortConfig::*,
                  std::array<std::uint8_t, 4> PortConfig::*, CountedBytes PortConfig::*,
@@ -62,6 +63,8 @@ using PortMember =
 // without a label is never refused on its page (a list, a box, or a field with its own rule).
 struct FieldControl {
     int page = -1; // kPage..., -1: no page control (the page's own steps handle it)
+    // The template's controlId: a constant of the page's *Controls.h when other code names the
+    // control too, else the number itself (the page template test holds each against the .ui).
     int control = 0;
     int hexBox = 0; // HexContent and HexFlag: the box that says the text is hex
     std::string_view label{};
