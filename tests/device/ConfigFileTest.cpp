@@ -34,6 +34,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <unistd.h>
 
 namespace kelsun::testing {
 namespace {
@@ -73,10 +74,9 @@ protected:
         return profile;
     }
 
-    std::filesystem::path path_ =
-        std::filesystem::temp_directory_path() /
-        ("kelsun-config-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         ".ini");
+    // ctest runs each case in a process of its own, several at once: one file per process.
+    std::filesystem::path path_ = std::filesystem::temp_directory_path() /
+                                  ("kelsun-config-" + std::to_string(::getpid()) + ".ini");
 };
 
 TEST_P(ConfigFileTest, WhatADeviceHoldsSavesAndLoadsBackIntoOtherPagesUnchanged) {
