@@ -2,6 +2,7 @@
 // as integer and as text. Checks the text bounds of ConfigProfile.h.
 #include "FuzzCheck.h"
 #include "config/ConfigProfile.h"
+#include "view/ConfigFields.h"
 
 #include <cstdint>
 #include <string_view>
@@ -27,17 +28,18 @@ bool IsCharacterBoundary(std::string_view text, std::size_t position) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static kelsun::CConfigProfile profile = [] {
-        kelsun::CConfigProfile p;
+        kelsun::CConfigProfile p(kelsun::ProfileSections());
         p.SetPath("/nonexistent/kelsun-fuzz/default.ini"); // reads never touch a file
         return p;
     }();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     profile.SetContents(text);
 
-    for (std::size_t section = 0; section < kelsun::kProfileSections.size(); ++section) {
+    for (std::size_t section = 0; section < kelsun::kProfileSectionCount; ++section) {
         const auto id = static_cast<kelsun::ProfileSection>(section);
-        for (std::size_t key = 0; key <= kelsun::kProfileSections[section].keys.size(); ++key) {
-            const bool inTable = key < kelsun::kProfileSections[section].keys.size();
+        const std::size_t keys = kelsun::ProfileSections()[section].keys.size();
+        for (std::size_t key = 0; key <= keys; ++key) {
+            const bool inTable = key < keys;
             const std::int32_t value = profile.ReadInt(id, key);
             const std::string full = profile.ReadText(id, key);
             const std::string short49 = profile.ReadText(id, key, 49);

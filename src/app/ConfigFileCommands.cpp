@@ -15,6 +15,7 @@
 #include "monitor/TrafficLog.h"
 #include "pages/GbkText.h"
 #include "pages/Utf8Text.h"
+#include "view/ConfigFields.h"
 #include "view/ConfigFileCheck.h"
 #include "view/MqttControls.h"
 #include "view/PageAccess.h"
@@ -228,7 +229,7 @@ void ConfigFileCommands::Open() {
     if (path.isEmpty()) {
         return;
     }
-    CConfigProfile profile;
+    CConfigProfile profile{ProfileSections()};
     profile.UseConfigFileRules();
     switch (profile.SetPath(QFile::encodeName(path).toStdString())) {
     case ProfileLoad::Loaded:

@@ -17,6 +17,7 @@
 #include "config/DeviceConfig.h"
 #include "models/DeviceType.h"
 #include "pages/WidgetControls.h"
+#include "view/ConfigFields.h"
 #include "view/PageRequests.h"
 #include "view/TabHost.h"
 
@@ -107,7 +108,7 @@ private:
     TabHost tabHost_;
 
     // The start-up profile, for the window's life.
-    CConfigProfile profile_;
+    CConfigProfile profile_{ProfileSections()};
 
     // The log and the waiter outlive the port's receive thread, which reaches both.
     LogPanel log_;

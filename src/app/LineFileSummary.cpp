@@ -6,6 +6,7 @@
 #include "models/ModelTable.h"
 #include "pages/GbkText.h"
 #include "pages/Utf8Text.h"
+#include "view/ConfigFields.h"
 #include "view/ConfigFileCheck.h"
 
 #include <QFileInfo>
@@ -16,9 +17,6 @@
 namespace kelsun {
 
 namespace {
-
-constexpr std::size_t kModelKey = 0;
-static_assert(kDeviceProfileKeys[kModelKey] == "Model");
 
 QString TemplatesText(const std::string& text, const QString& fileName,
                       const ModelDescriptor& model) {
@@ -45,7 +43,7 @@ QString TemplatesText(const std::string& text, const QString& fileName,
 } // namespace
 
 QString DescribeLineFile(const QString& path) {
-    CConfigProfile profile;
+    CConfigProfile profile{ProfileSections()};
     profile.UseConfigFileRules();
     std::string text;
     switch (profile.SetPath(path.toStdString(), text)) {
@@ -58,7 +56,7 @@ QString DescribeLineFile(const QString& path) {
     }
     const DeviceType type = ModelOfFile(profile);
     if (type == DeviceType::None) {
-        const std::string named = profile.ReadText(ProfileSection::Device, kModelKey);
+        const std::string named = profile.ReadText(ProfileSection::Device, DeviceKey::Model);
         return named.empty() ? QStringLiteral("型号：未注明")
                              : QStringLiteral("型号：%1（未知型号）").arg(FromGbk(named));
     }

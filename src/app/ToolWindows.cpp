@@ -8,8 +8,8 @@
 #include "app/WindowSettings.h"
 #include "config/ConfigProfile.h"
 #include "config/DeviceConfig.h"
-#include "config/ProfileSection.h"
 #include "serial/SystemSerial.h"
+#include "view/ConfigFields.h"
 
 #include <QDir>
 #include <QSettings>

@@ -3,6 +3,7 @@
 #include "cli/CliPlatform.h"
 #include "cli/CliRunner.h"
 #include "models/ModelTable.h"
+#include "view/ConfigFields.h"
 #include "view/MainWindowControls.h"
 
 #include <array>
@@ -23,7 +24,7 @@ std::string Formatted(const char* format, const std::tm& time) {
 } // namespace
 
 std::optional<CConfigProfile> LoadConfigFile(CliRunner& runner, const std::string& path) {
-    CConfigProfile profile;
+    CConfigProfile profile{ProfileSections()};
     profile.UseConfigFileRules();
     switch (profile.SetPath(path)) {
     case ProfileLoad::Loaded:
@@ -41,7 +42,7 @@ std::optional<CConfigProfile> LoadConfigFile(CliRunner& runner, const std::strin
 
 bool HoldsSettingsFor(const CConfigProfile& file, DeviceType deviceType) {
     for (const ProfileSection section : ModelOf(deviceType).fileSections) {
-        const std::size_t keys = kProfileSections[static_cast<std::size_t>(section)].keys.size();
+        const std::size_t keys = ProfileSections()[static_cast<std::size_t>(section)].keys.size();
         for (std::size_t key = 0; key < keys; ++key) {
             if (file.Contains(section, key)) {
                 return true;

@@ -10,14 +10,10 @@
 namespace kelsun {
 
 namespace {
-// The key name at that position, or nothing for a section or position outside the tables.
-std::optional<std::string_view> KeyName(ProfileSection section, std::size_t keyPosition) {
+// Whether the layout has that section and key position.
+bool InLayout(ProfileLayout layout, ProfileSection section, std::size_t keyPosition) {
     const auto sectionIndex = static_cast<std::size_t>(section);
-    if (sectionIndex >= kProfileSections.size() ||
-        keyPosition >= kProfileSections[sectionIndex].keys.size()) {
-        return std::nullopt;
-    }
-    return kProfileSections[sectionIndex].keys[keyPosition];
+    return sectionIndex < layout.size() && keyPosition < layout[sectionIndex].keys.size();
 }
 
 // The file's bytes, or nothing when it cannot be read; reading stops one byte past `limit`.
@@ -86,7 +82,7 @@ void CConfigProfile::SetPathAndContents(std::string path, std::string_view text)
 }
 
 void CConfigProfile::SetContents(std::string_view text) {
-    values_ = PrivateProfile(text, kProfileSections);
+    values_ = PrivateProfile(text, layout_);
 }
 
 void CConfigProfile::UseConfigFileRules() {
@@ -95,13 +91,12 @@ void CConfigProfile::UseConfigFileRules() {
 }
 
 bool CConfigProfile::Contains(ProfileSection section, std::size_t keyPosition) const {
-    return !path_.empty() && KeyName(section, keyPosition) &&
+    return !path_.empty() && InLayout(layout_, section, keyPosition) &&
            values_.Value(static_cast<std::size_t>(section), keyPosition).has_value();
 }
 
 std::int32_t CConfigProfile::ReadInt(ProfileSection section, std::size_t keyPosition) const {
-    const std::optional<std::string_view> key = KeyName(section, keyPosition);
-    if (path_.empty() || !key) {
+    if (path_.empty() || !InLayout(layout_, section, keyPosition)) {
         return 0;
     }
     const std::optional<std::string_view> value =
@@ -116,8 +111,7 @@ std::int32_t CConfigProfile::ReadInt(ProfileSection section, std::size_t keyPosi
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 std::string CConfigProfile::ReadText(ProfileSection section, std::size_t keyPosition,
                                      std::size_t maxLength) const {
-    const std::optional<std::string_view> key = KeyName(section, keyPosition);
-    if (path_.empty() || !key) {
+    if (path_.empty() || !InLayout(layout_, section, keyPosition)) {
         return {};
     }
     const std::optional<std::string_view> value =

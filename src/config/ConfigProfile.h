@@ -20,7 +20,7 @@ enum class ProfileLoad : std::uint8_t {
 // Read-only access to the start-up profile "default.ini": the file is read once, when its path is
 // set, into a parsed form holding the values of the keys the program reads (see PrivateProfile for
 // the INI rules); later reads look them up there and never touch the file again. Keys are
-// addressed by section and position in that section's key table (ProfileSection.h).
+// addressed by section and position in that section's key list of the layout it is made with.
 class CConfigProfile {
 public:
     static constexpr std::int32_t kMissing = -1;
@@ -33,7 +33,7 @@ public:
     // A saved configuration file holds texts up to what a device's text fields take.
     static constexpr std::size_t kConfigFileTextLength = 1024;
 
-    CConfigProfile() = default;
+    explicit CConfigProfile(ProfileLayout layout) : layout_(layout) {}
 
     // Reads the file as a saved configuration rather than the start-up profile: texts up to
     // kConfigFileTextLength bytes, and a key that is present with an empty value (or -1 for a
@@ -71,6 +71,7 @@ public:
                          std::size_t maxLength = kMaxTextLength) const;
 
 private:
+    ProfileLayout layout_;
     std::string path_;
     PrivateProfile values_;
     std::size_t textLimit_ = kMaxTextLength;

@@ -24,9 +24,9 @@ bool NeedsQuotes(std::string_view value) {
 
 } // namespace
 
-ProfileValues::ProfileValues() {
+ProfileValues::ProfileValues(ProfileLayout layout) : layout_(layout) {
     for (std::size_t s = 0; s < kProfileSectionCount; ++s) {
-        values_[s].resize(kProfileSections[s].keys.size());
+        values_[s].resize(layout_[s].keys.size());
     }
 }
 
@@ -72,7 +72,7 @@ std::string ProfileValues::Text() const {
             text += "\r\n";
         }
         text += "[";
-        text += kProfileSections[s].name;
+        text += layout_[s].name;
         text += "]\r\n";
         for (std::size_t k = 0; k < values_[s].size(); ++k) {
             if (!values_[s][k]) {
@@ -82,7 +82,7 @@ std::string ProfileValues::Text() const {
             // text (saving refuses such a value first, see UnstorableValues).
             std::string value = *values_[s][k];
             std::erase_if(value, [](char c) { return c == '\r' || c == '\n'; });
-            text += kProfileSections[s].keys[k];
+            text += layout_[s].keys[k];
             text += "=";
             text += NeedsQuotes(value) ? "\"" + value + "\"" : value;
             text += "\r\n";

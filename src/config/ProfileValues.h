@@ -12,18 +12,16 @@
 
 namespace kelsun {
 
-inline constexpr std::size_t kProfileSectionCount = kProfileSections.size();
-
-// The values of a configuration file by section and key (positions in the key tables of
-// ProfileSection.h), as the pages give them, and the INI text that holds them. Values are
-// code-page-936 bytes. The text is what CConfigProfile reads back to the same values: sections
-// and keys in table order, "Key=Value" lines ending in CRLF, a blank line between sections, and a
+// The values of a configuration file by section and key (positions in the layout it is made
+// with), as the pages give them, and the INI text that holds them. Values are code-page-936
+// bytes. The text is what CConfigProfile reads back to the same values: sections and keys in
+// layout order, "Key=Value" lines ending in CRLF, a blank line between sections, and a
 // value that the reader would trim or unquote (blanks at either end, \v and \f among them, or
 // matching quotes around it) written inside double quotes. Values are kept as set; the text
 // leaves out line breaks, which no value can hold (UnstorableValues finds them first).
 class ProfileValues {
 public:
-    ProfileValues();
+    explicit ProfileValues(ProfileLayout layout);
 
     // Keys beyond the section's table are ignored.
     void Set(ProfileSection section, std::size_t keyPosition, std::string_view value);
@@ -37,6 +35,7 @@ public:
     std::string Text() const;
 
 private:
+    ProfileLayout layout_;
     std::array<std::vector<std::optional<std::string>>, kProfileSectionCount> values_;
 };
 

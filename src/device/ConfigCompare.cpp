@@ -57,7 +57,8 @@ std::vector<ConfigDifference> CompareConfigs(const ProfileValues& onScreen,
     std::vector<ConfigDifference> differences;
     for (const ProfileSection section : ModelOf(deviceType).fileSections) {
         const auto s = static_cast<std::size_t>(section);
-        for (std::size_t key = 0; key < kProfileSections[s].keys.size(); ++key) {
+        const ProfileSectionKeys& keys = ProfileSections()[s];
+        for (std::size_t key = 0; key < keys.keys.size(); ++key) {
             // Whether a content is shown as hex or as text is how a page shows it, not a setting.
             if (EncodingOf(section, key) == FieldEncoding::HexFlag) {
                 continue;
@@ -67,8 +68,7 @@ std::vector<ConfigDifference> CompareConfigs(const ProfileValues& onScreen,
             if (screen && device && *screen != *device) {
                 differences.push_back(
                     {std::string(TabCaptions.at(static_cast<std::size_t>(kSectionPages.at(s)))),
-                     std::string(kProfileSections[s].keys[key]), GbkText(*screen),
-                     GbkText(*device)});
+                     std::string(keys.keys[key]), GbkText(*screen), GbkText(*device)});
             }
         }
     }

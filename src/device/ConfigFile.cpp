@@ -22,13 +22,6 @@ namespace kelsun {
 
 namespace {
 
-// Positions in the Basic section's key table.
-constexpr std::size_t kWorkModeKey = 6;
-static_assert(kBasicProfileKeys[kWorkModeKey] == "WorkMode");
-
-// Positions in the Device section.
-enum DeviceKey : std::size_t { kModel, kFirmware, kImei, kSerialNumber, kSavedAt };
-
 // A list entry is written as the hex bytes the device holds.
 constexpr std::int32_t kDeviceJsonByteShift = 8;
 
@@ -130,11 +123,11 @@ PagesSnapshot SnapshotPages(DeviceView& view, DeviceConfig& record, DeviceType d
 
 void AddDeviceSection(ProfileValues& values, const DeviceState& device, std::string_view savedAt) {
     const FoundIdentity identity = device.Identity();
-    values.Set(ProfileSection::Device, kModel, ModelOf(device.deviceType).name);
-    values.Set(ProfileSection::Device, kFirmware, identity.firmware.Bytes());
-    values.Set(ProfileSection::Device, kImei, identity.imei.Bytes());
-    values.Set(ProfileSection::Device, kSerialNumber, identity.serialNumber.Bytes());
-    values.Set(ProfileSection::Device, kSavedAt, savedAt);
+    values.Set(ProfileSection::Device, DeviceKey::Model, ModelOf(device.deviceType).name);
+    values.Set(ProfileSection::Device, DeviceKey::Firmware, identity.firmware.Bytes());
+    values.Set(ProfileSection::Device, DeviceKey::Imei, identity.imei.Bytes());
+    values.Set(ProfileSection::Device, DeviceKey::SerialNumber, identity.serialNumber.Bytes());
+    values.Set(ProfileSection::Device, DeviceKey::SavedAt, savedAt);
 }
 
 std::optional<int> LoadProfileIntoPages(const CConfigProfile& profile, DeviceView& view,
@@ -177,7 +170,7 @@ std::vector<ConfigKey> KeysNotWritten(const CConfigProfile& profile, const Devic
                 return PageSections.at(static_cast<std::size_t>(planned.page)) == section &&
                        PageTakesPart(planned, view.HasTab(planned.page), record.GetFirmware());
             });
-        const std::size_t count = kProfileSections[static_cast<std::size_t>(section)].keys.size();
+        const std::size_t count = ProfileSections()[static_cast<std::size_t>(section)].keys.size();
         for (std::size_t key = 0; !written && key < count; ++key) {
             if (profile.Contains(section, key)) {
                 keys.push_back({section, key});
@@ -189,7 +182,7 @@ std::vector<ConfigKey> KeysNotWritten(const CConfigProfile& profile, const Devic
 
 std::optional<ModelMismatch> FindModelMismatch(const CConfigProfile& profile,
                                                DeviceType deviceType) {
-    GbkText saved(profile.ReadText(ProfileSection::Device, kModel));
+    GbkText saved(profile.ReadText(ProfileSection::Device, DeviceKey::Model));
     const ModelDescriptor& model = ModelOf(deviceType);
     const auto matches = [&saved](std::string_view name) {
         return !name.empty() && saved == GbkText(name);
@@ -201,7 +194,7 @@ std::optional<ModelMismatch> FindModelMismatch(const CConfigProfile& profile,
 }
 
 bool NamesModel(const CConfigProfile& profile) {
-    return !profile.ReadText(ProfileSection::Device, kModel).empty();
+    return !profile.ReadText(ProfileSection::Device, DeviceKey::Model).empty();
 }
 
 std::string ModelMismatchWarning(const ModelMismatch& mismatch,

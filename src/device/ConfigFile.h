@@ -3,6 +3,7 @@
 #include "common/GbkText.h"
 #include "config/ProfileValues.h"
 #include "models/DeviceType.h"
+#include "view/ConfigFields.h"
 #include "view/ConfigFileCheck.h"
 
 #include <cstdint>
@@ -29,7 +30,7 @@ struct DeviceState;
 enum class PasswordInFile : std::uint8_t { LeftOut, Included };
 
 struct PagesSnapshot {
-    ProfileValues values;
+    ProfileValues values{ProfileSections()};
     // The tab caption of a page that could not store what was typed on it (it has said why);
     // the values are then incomplete and must not be saved.
     std::optional<std::string> refusedPage;

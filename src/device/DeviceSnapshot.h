@@ -2,6 +2,7 @@
 
 #include "config/ProfileValues.h"
 #include "models/DeviceType.h"
+#include "view/ConfigFields.h"
 
 #include <cstdint>
 #include <string>
@@ -19,7 +20,7 @@ struct DeviceSnapshot {
     bool complete = false;
     DeviceType deviceType = DeviceType::None;
     // The configuration as a file holds it (MQTT password included), with the [Device] section.
-    ProfileValues values;
+    ProfileValues values{ProfileSections()};
     // From the identification, blanks trimmed, for naming a backup file (code page 936).
     std::string serialNumber;
 };

@@ -222,7 +222,7 @@ private:
 
     bool Write() {
         LoadProfileIntoPages(plan_.file, device_.view, device_.record, device_.deviceType);
-        CConfigProfile values;
+        CConfigProfile values{ProfileSections()};
         values.UseConfigFileRules();
         values.SetPathAndContents("device values", ValuesFileText(values_));
         LoadProfileIntoPages(values, device_.view, device_.record, device_.deviceType);
@@ -303,7 +303,7 @@ private:
     std::string imei_;         // code page 936, as the device gave it
     std::string serialNumber_; // code page 936
     std::vector<DeviceValue> values_;
-    ProfileValues written_;
+    ProfileValues written_{ProfileSections()};
     std::optional<std::int64_t> recordId_;
 };
 

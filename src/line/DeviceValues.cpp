@@ -65,7 +65,7 @@ DeviceValuesResult ValuesForDevice(const ValueRow* row, const ValueTable* table,
 }
 
 std::string ValuesFileText(std::span<const DeviceValue> values) {
-    ProfileValues file;
+    ProfileValues file{ProfileSections()};
     for (const DeviceValue& value : values) {
         file.Set(value.key.section, value.key.key, value.value);
     }

@@ -4,6 +4,7 @@
 #include "line/DeviceValues.h"
 #include "models/DeviceType.h"
 #include "serial/LineSettings.h"
+#include "view/ConfigFields.h"
 
 #include <memory>
 #include <optional>
@@ -33,7 +34,7 @@ struct LineOptions {
 // of that model's file sections, no duplicate key, every value fitting its field).
 struct LinePlan {
     LineOptions options;
-    CConfigProfile file;
+    CConfigProfile file{ProfileSections()};
     std::string fileText; // as read, for the record's hash
     DeviceType model = DeviceType::None;
     std::optional<ValueTable> table;

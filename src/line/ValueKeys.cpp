@@ -10,11 +10,12 @@ namespace kelsun {
 
 namespace {
 
-constexpr ConfigKey kMqttPassword{ProfileSection::MQTT, 2};
+constexpr ConfigKey kMqttPassword{ProfileSection::MQTT, kMqttPasswordKey};
 
 std::optional<ConfigKey> KeyNamed(std::string_view name) {
-    for (std::size_t s = 0; s < kProfileSections.size(); ++s) {
-        const auto& keys = kProfileSections[s].keys;
+    const ProfileLayout sections = ProfileSections();
+    for (std::size_t s = 0; s < sections.size(); ++s) {
+        const auto& keys = sections[s].keys;
         for (std::size_t k = 0; k < keys.size(); ++k) {
             if (EqualsIgnoringAsciiCase(keys[k], name)) {
                 return ConfigKey{static_cast<ProfileSection>(s), k};

@@ -27,7 +27,7 @@ constexpr std::string_view kSampleDescription =
 // rather than passed over, and the counter's two settings.
 std::vector<std::string_view> AcceptedNames() {
     std::vector<std::string_view> names;
-    for (const ProfileSectionKeys& section : kProfileSections) {
+    for (const ProfileSectionKeys& section : ProfileSections()) {
         names.insert(names.end(), section.keys.begin(), section.keys.end());
     }
     names.push_back(kCounterStart);

@@ -3,6 +3,7 @@
 #include "config/ConfigProfile.h"
 #include "pages/ConfigPage.h"
 #include "view/BasicControls.h"
+#include "view/ConfigFields.h"
 #include "view/PageRequests.h"
 
 #include <QDir>
@@ -19,11 +20,6 @@ constexpr const char* kProfileName = "default.ini";
 constexpr const char* kProfileTooLargeStatus = "default.ini 大于 1 MiB，未载入，各页保持初始内容";
 static_assert(CConfigProfile::kMaxFileBytes == std::size_t{1024} * 1024,
               "the status line names the bound");
-// Positions in the Basic section's key table.
-constexpr std::size_t kWorkModeKey = 6;
-constexpr std::size_t kToolButtonKey = 7;
-static_assert(kBasicProfileKeys[kWorkModeKey] == "WorkMode");
-static_assert(kBasicProfileKeys[kToolButtonKey] == "ToolButton");
 
 // The value of "ToolButton" that shows the Tools button.
 constexpr std::int32_t kToolButtonEnabled = 3962;

@@ -1,5 +1,7 @@
 #include "protocol/RegisterRowNames.h"
 
+#include <algorithm>
+
 namespace kelsun {
 namespace {
 
@@ -7,6 +9,15 @@ constexpr std::array<std::string_view, PortCount> kPortNames{"端口1", "端口2
 
 bool Holds(const RegisterEntry& row, std::uint16_t address) {
     return address >= row.address && address - row.address < row.count;
+}
+
+// A row that is the same registers in every port (the KT310-C thresholds) belongs to no port.
+bool SharedByThePorts(std::size_t row) {
+    const auto& registers = register_rows::PortRowDefinitions[row].registers;
+    return std::all_of(registers.begin(), registers.end(),
+                       [&registers](const RegisterEntry& entry) {
+                           return entry.address == registers.front().address;
+                       });
 }
 
 } // namespace
@@ -29,7 +40,7 @@ std::string QualifiedPortRowName(std::size_t port, std::size_t row) {
     if (port >= PortCount || row >= PortRowCount) {
         return {};
     }
-    if (row >= PortRow::ThresholdSwitch) {
+    if (SharedByThePorts(row)) {
         return PortRowName(port, row);
     }
     return std::string(kPortNames[port]) + " " + PortRowName(port, row);

@@ -52,7 +52,8 @@ enum class RowLayout : std::uint8_t {
 };
 
 // The record's copy of a field: a member of the current port's PortConfig, or none (header
-// fields and fields the record does not keep).
+// fields and fields the record does not keep). Only a field that code besides the field table
+// uses needs a member, and a counted content, which its page shows from the record's copy.
 using PortMember =
     std::variant<std::monostate, std::uint8_t PortConfig::*, std::uint16_t PortConfig::*,
                  std::array<std::uint8_t, 4> PortConfig::*, CountedBytes PortConfig::*,
@@ -62,6 +63,8 @@ using PortMember =
 // without a label is never refused on its page (a list, a box, or a field with its own rule).
 struct FieldControl {
     int page = -1; // kPage..., -1: no page control (the page's own steps handle it)
+    // The template's controlId: a constant of the page's *Controls.h when other code names the
+    // control too, else the number itself (the page template test holds each against the .ui).
     int control = 0;
     int hexBox = 0; // HexContent and HexFlag: the box that says the text is hex
     std::string_view label{};
@@ -79,12 +82,14 @@ struct FieldRegister {
     PortMember member{};
 };
 
-// One key of the configuration file: the values the device's register and the page take, the
-// control that shows it and the register that holds it. Reading, writing, the page's checks,
-// loading, saving and comparing configurations all go by these rows.
+// One key of the configuration file: its name, the values the device's register and the page
+// take, the control that shows it and the register that holds it. Reading, writing, the page's
+// checks, loading, saving and comparing configurations all go by these rows, and the files'
+// layout is made from them.
 struct ConfigField {
     ProfileSection section;
-    std::size_t key; // position in the section's key table (ProfileSection.h)
+    std::string_view name; // as the file spells it
+    std::size_t key;       // position in its section, from the rows' order
     FieldEncoding encoding;
     std::uint32_t limit = 0;   // list count, number maximum, or byte size
     std::uint32_t minimum = 0; // Number only
@@ -102,7 +107,35 @@ std::optional<ConfigField> FindConfigField(ProfileSection section, std::size_t k
 // Every row of a section, in key order.
 std::span<const ConfigField> SectionFields(ProfileSection section);
 
+// The sections' names and keys as the start-up profile and the configuration files hold them:
+// the rows' keys and the [Tools] section, which only the tool window reads.
+ProfileLayout ProfileSections();
+
 // The key's name, as the file spells it.
 std::string_view ConfigKeyName(ProfileSection section, std::size_t key);
+
+// Positions of the keys that code names, each checked against its row's name.
+inline constexpr std::size_t kWorkModeKey = 6;   // [Basic] WorkMode
+inline constexpr std::size_t kToolButtonKey = 7; // [Basic] ToolButton
+inline constexpr std::size_t kMqttPasswordKey = 2;
+// The KT310-C reporting block: the head, then four key names, five attribute names and five
+// attribute values.
+inline constexpr std::size_t kKt310FirstKeyName = 1;
+inline constexpr std::size_t kKt310FirstAttributeName = kKt310FirstKeyName + 4;
+inline constexpr std::size_t kKt310FirstAttributeValue = kKt310FirstAttributeName + 5;
+// Which device a saved configuration came from; loading only compares the model.
+namespace DeviceKey {
+inline constexpr std::size_t Model = 0;
+inline constexpr std::size_t Firmware = 1;
+inline constexpr std::size_t Imei = 2;
+inline constexpr std::size_t SerialNumber = 3;
+inline constexpr std::size_t SavedAt = 4;
+} // namespace DeviceKey
+// The tool window's RV configuration-data encryption: the key and the counter constant the
+// devices share, kept out of the program.
+namespace ToolsKey {
+inline constexpr std::size_t RvKey = 0;
+inline constexpr std::size_t RvCounterConstant = 1;
+} // namespace ToolsKey
 
 } // namespace kelsun

@@ -183,7 +183,7 @@ std::vector<FieldProblem> UnstorableValues(const ProfileValues& values) {
 }
 
 std::string KeyText(const ConfigKey& key) {
-    return "[" + std::string(kProfileSections[static_cast<std::size_t>(key.section)].name) + "] " +
+    return "[" + std::string(ProfileSections()[static_cast<std::size_t>(key.section)].name) + "] " +
            std::string(ConfigKeyName(key.section, key.key));
 }
 

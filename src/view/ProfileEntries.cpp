@@ -3,6 +3,7 @@
 #include "common/HexText.h"
 #include "config/ConfigProfile.h"
 #include "config/DeviceConfig.h"
+#include "view/ConfigFields.h"
 
 #include <array>
 #include <vector>

@@ -1,4 +1,5 @@
 #include "config/ConfigProfile.h"
+#include "view/ConfigFields.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ protected:
 
     CConfigProfile ProfileWith(const std::string& text) {
         WriteFile(text);
-        CConfigProfile profile;
+        CConfigProfile profile{ProfileSections()};
         EXPECT_EQ(profile.SetPath(path_.string()), ProfileLoad::Loaded);
         return profile;
     }
@@ -126,7 +127,7 @@ TEST_F(ConfigProfileTest, EveryKeyOfTheDescriptionIsFoundAtItsPosition) {
 }
 
 TEST_F(ConfigProfileTest, EmptyPathAndKeysBeyondTheTableReadAsZero) {
-    const CConfigProfile unset;
+    const CConfigProfile unset{ProfileSections()};
     EXPECT_EQ(unset.ReadInt(ProfileSection::Basic, 6), 0);
     EXPECT_EQ(unset.ReadText(ProfileSection::Basic, 0), "");
 
@@ -134,11 +135,11 @@ TEST_F(ConfigProfileTest, EmptyPathAndKeysBeyondTheTableReadAsZero) {
     EXPECT_EQ(profile.ReadInt(ProfileSection::TransMode, 0), 4);
     EXPECT_EQ(profile.ReadInt(ProfileSection::TransMode, 5), 0);
     EXPECT_EQ(profile.ReadText(ProfileSection::PollCommand, 6), "");
-    EXPECT_EQ(profile.ReadInt(static_cast<ProfileSection>(kProfileSections.size()), 0), 0);
+    EXPECT_EQ(profile.ReadInt(static_cast<ProfileSection>(kProfileSectionCount), 0), 0);
 }
 
 TEST_F(ConfigProfileTest, MissingFileSectionOrKeyReadsAsMissing) {
-    CConfigProfile noFile;
+    CConfigProfile noFile{ProfileSections()};
     noFile.SetPath(
         (std::filesystem::temp_directory_path() / "kelsun-no-such-dir/default.ini").string());
     EXPECT_EQ(noFile.ReadInt(ProfileSection::Basic, 7), CConfigProfile::kMissing);
@@ -270,7 +271,7 @@ TEST_F(ConfigProfileTest, AFileLargerThanOneMebibyteIsNotRead) {
 
 // A single value may be as long as the file: it is held whole, and cut only when read as text.
 TEST_F(ConfigProfileTest, SetContentsTakesTheTextAsTheFile) {
-    CConfigProfile profile;
+    CConfigProfile profile{ProfileSections()};
     profile.SetPath("/nonexistent/default.ini");
     std::string text =
         "[Other]\nWorkMode=7\n[Basic]\nUnknown=1\nWorkMode=" + std::string(100000, '9') +

@@ -3,6 +3,7 @@
 
 #include "device/ConfigCompare.h"
 #include "device/DeviceSession.h"
+#include "view/ConfigFields.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +22,8 @@ struct Content {
 class NetworkContent : public ::testing::TestWithParam<Content> {};
 
 TEST_P(NetworkContent, ComparesAsItsBytesWhateverTheHexMode) {
-    ProfileValues pages;
-    ProfileValues device;
+    ProfileValues pages{ProfileSections()};
+    ProfileValues device{ProfileSections()};
     pages.Set(ProfileSection::Network, kHbContent, GetParam().shown);
     pages.Set(ProfileSection::Network, kHbHex, "0");
     device.Set(ProfileSection::Network, kHbContent, GetParam().held);

@@ -35,6 +35,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <unistd.h>
 
 #include <unistd.h>
 
@@ -70,7 +71,7 @@ protected:
     // The text as a file, read by the configuration-file rules.
     CConfigProfile FileOf(const std::string& text) {
         std::ofstream(path_, std::ios::binary) << text;
-        CConfigProfile profile;
+        CConfigProfile profile{ProfileSections()};
         profile.UseConfigFileRules();
         profile.SetPath(path_.string());
         return profile;

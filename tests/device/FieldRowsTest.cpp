@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace kelsun {
@@ -101,6 +102,40 @@ TEST(FieldRows, EveryPageFieldComesBackFromTheRowItIsWrittenIn) {
             DeviceConfig other = record;
             ASSERT_TRUE(other.SetCOM_NO(0));
             EXPECT_EQ(other.SelectedPort(), PortConfig{});
+        }
+    }
+}
+
+// A field that no code besides the field table uses needs no record member: read and written
+// without one, it still comes back from its row, and the record keeps nothing of it. (A counted
+// content is shown from the record's copy and keeps its member; loading, saving and comparing go
+// by the page's controls and never touch the record.)
+TEST(FieldRows, AFieldWithoutARecordMemberComesBackFromItsRow) {
+    for (const int page : kFixedPages) {
+        for (const FieldRow& row : PageFieldRows(page)) {
+            for (ConfigField field : FieldsAtRow(page, row)) {
+                if (field.stored.layout == RowLayout::Counted ||
+                    field.stored.layout == RowLayout::Bytes) {
+                    continue;
+                }
+                field.stored.member = std::monostate{};
+                for (const Extreme extreme : {Extreme::Largest, Extreme::Smallest}) {
+                    SCOPED_TRACE(std::string(field.name) +
+                                 (extreme == Extreme::Largest ? " largest" : " smallest"));
+                    MapPageAccess sent;
+                    Fill(field, extreme, sent);
+                    const std::vector<std::uint8_t> data =
+                        ComposeFieldRow({&field, 1}, sent, FieldRowWidth(row));
+                    DeviceConfig record;
+                    ASSERT_TRUE(record.SetCOM_NO(1));
+                    const DeviceConfig untouched = record;
+                    StoreFieldRow({&field, 1}, data, record);
+                    EXPECT_EQ(record.SelectedPort(), untouched.SelectedPort());
+                    MapPageAccess shown;
+                    ShowFieldRow({&field, 1}, data, record, shown);
+                    ExpectSameControl(field, sent, shown);
+                }
+            }
         }
     }
 }

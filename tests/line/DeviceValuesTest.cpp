@@ -4,6 +4,7 @@
 #include "line/DeviceValues.h"
 #include "LineTestKeys.h"
 #include "config/ConfigProfile.h"
+#include "view/ConfigFields.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -96,7 +97,7 @@ TEST(ValuesFileText, ReadsBackAsTheValuesOverTheLinesFile) {
         ("kelsun-line-values-round-trip-" + std::to_string(::getpid()) + ".ini");
     std::ofstream(path, std::ios::binary) << ValuesFileText(values);
 
-    CConfigProfile file;
+    CConfigProfile file{ProfileSections()};
     file.UseConfigFileRules();
     file.SetPath(path.string());
     for (const DeviceValue& value : values) {

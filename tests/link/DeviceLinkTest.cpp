@@ -238,7 +238,7 @@ TEST_F(DeviceLinkTest, RefusedFramesAreNeverSent) {
               LinkError::FrameRefused);
     EXPECT_EQ(link_.WriteRegister(kPort1, PortRow::WorkMode, Bytes{1, 2, 3}).error,
               LinkError::FrameRefused);
-    EXPECT_EQ(link_.ReadRegister(kPort1, 44).error, LinkError::FrameRefused);
+    EXPECT_EQ(link_.ReadRegister(kPort1, PortRowCount).error, LinkError::FrameRefused);
     EXPECT_EQ(link_.WriteBroadcast(BroadcastRow::Identification, Bytes{0, 0}).error,
               LinkError::FrameRefused);
     EXPECT_EQ(link_.ReadRegister({3, 1}, PortRow::WorkMode).error, LinkError::FrameRefused);

@@ -1,6 +1,6 @@
 // The five pages' templates: every control there with its id, class, text, items and state, its
-// label as its buddy, and the template conventions every page shares; and every id that a page
-// header names, on its page with its class.
+// label as its buddy, the template conventions every page shares, every id that a page header
+// names, on its page with its class, and the controls the field table names.
 #include "GbkTestText.h"
 #include "PageTestSupport.h"
 #include "models/PageTable.h"
@@ -15,6 +15,7 @@
 #include "pages/ConfigTransMode.h"
 #include "pages/DialogUnits.h"
 #include "view/BasicControls.h"
+#include "view/ConfigFields.h"
 #include "view/ListPageControls.h"
 #include "view/MqttControls.h"
 #include "view/NetworkControls.h"
@@ -29,6 +30,7 @@
 #include <QtTest/QTest>
 
 #include <memory>
+#include <string>
 
 namespace kelsun {
 namespace {
@@ -415,6 +417,44 @@ TEST_F(PageTemplateTest, EveryNamedIdIsAControlOfItsClass) {
         const QWidget* control = test::ControlOf<QWidget>(*page, expected.id);
         ASSERT_NE(control, nullptr);
         EXPECT_STREQ(control->metaObject()->className(), expected.className);
+    }
+}
+
+// A field row may give its control's id itself rather than name a constant: its page's template
+// holds exactly one control with that id, of the class the field's encoding needs.
+TEST_F(PageTemplateTest, EveryFieldRowsControlIsOneControlOfItsPage) {
+    const auto expectOne = [](QWidget& page, int id, const char* className) {
+        int found = 0;
+        for (QWidget* widget : page.findChildren<QWidget*>()) {
+            const QVariant value = widget->property("controlId");
+            if (value.isValid() && value.toInt() == id) {
+                ++found;
+                EXPECT_TRUE(widget->inherits(className)) << "control " << id;
+            }
+        }
+        EXPECT_EQ(found, 1) << "control " << id;
+    };
+    for (const ConfigField& field : ConfigFields()) {
+        if (field.shown.page < 0) {
+            continue;
+        }
+        SCOPED_TRACE(std::string(field.name));
+        const auto page = MakePage(field.shown.page);
+        ASSERT_NE(page, nullptr);
+        switch (field.encoding) {
+        case FieldEncoding::ListIndex:
+            expectOne(*page, field.shown.control, "QComboBox");
+            break;
+        case FieldEncoding::Check:
+            expectOne(*page, field.shown.control, "QCheckBox");
+            break;
+        default:
+            expectOne(*page, field.shown.control, "QLineEdit");
+            break;
+        }
+        if (field.shown.hexBox != 0) {
+            expectOne(*page, field.shown.hexBox, "QCheckBox");
+        }
     }
 }
 

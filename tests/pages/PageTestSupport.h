@@ -4,6 +4,7 @@
 #include "models/PageTable.h"
 #include "pages/ConfigPage.h"
 #include "pages/PageMessage.h"
+#include "view/ConfigFields.h"
 #include "view/PageRequests.h"
 
 #include <QAbstractButton>
@@ -172,7 +173,7 @@ protected:
         file << text;
         file.close();
         EXPECT_TRUE(file.good()) << "cannot write " << profilePath_;
-        CConfigProfile profile;
+        CConfigProfile profile{ProfileSections()};
         profile.SetPath(profilePath_.string());
         return profile;
     }

@@ -11,6 +11,7 @@
 #include "pages/ConfigNetwork.h"
 #include "pages/ConfigTransMode.h"
 #include "view/BasicControls.h"
+#include "view/ConfigFields.h"
 #include "view/MqttControls.h"
 #include "view/NetworkControls.h"
 #include "view/TransModeControls.h"
@@ -102,7 +103,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    CConfigProfile profile;
+    CConfigProfile profile{ProfileSections()};
     test::RecordingRequests requests;
     RecordingBasic basic{requests.calls};
     CConfigNetwork network;

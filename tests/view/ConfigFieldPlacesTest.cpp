@@ -81,19 +81,21 @@ std::optional<ByteRange> FixedBytes(const FieldRegister& stored, std::size_t row
     return std::nullopt;
 }
 
-// The record member must be the type the layout fills.
+// A record member, where the field has one, must be the type the layout fills; a counted content
+// must have one, since its page shows the record's copy.
 bool MemberFitsLayout(const ConfigField& field) {
     const PortMember& member = field.stored.member;
+    const bool none = std::holds_alternative<std::monostate>(member);
     switch (field.stored.layout) {
     case RowLayout::Byte:
     case RowLayout::Bits:
-        return std::holds_alternative<std::uint8_t PortConfig::*>(member);
+        return none || std::holds_alternative<std::uint8_t PortConfig::*>(member);
     case RowLayout::Word:
-        return std::holds_alternative<std::uint16_t PortConfig::*>(member);
+        return none || std::holds_alternative<std::uint16_t PortConfig::*>(member);
     case RowLayout::Octets:
-        return std::holds_alternative<std::array<std::uint8_t, 4> PortConfig::*>(member);
+        return none || std::holds_alternative<std::array<std::uint8_t, 4> PortConfig::*>(member);
     case RowLayout::Text:
-        return std::holds_alternative<TextSlot PortConfig::*>(member);
+        return none || std::holds_alternative<TextSlot PortConfig::*>(member);
     case RowLayout::Counted:
         return std::holds_alternative<CountedBytes PortConfig::*>(member);
     case RowLayout::Bytes:

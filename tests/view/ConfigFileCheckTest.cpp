@@ -1,6 +1,7 @@
 #include "view/ConfigFileCheck.h"
 #include "config/ConfigProfile.h"
 #include "config/ProfileValues.h"
+#include "view/ConfigFields.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ CConfigProfile FileWith(const std::string& text) {
         std::filesystem::temp_directory_path() /
         ("kelsun-check-" + std::to_string(::getpid()) + "-" + info->name() + ".ini");
     std::ofstream(path, std::ios::binary) << text;
-    CConfigProfile file;
+    CConfigProfile file{ProfileSections()};
     file.UseConfigFileRules();
     EXPECT_EQ(file.SetPath(path.string()), ProfileLoad::Loaded);
     std::filesystem::remove(path);
@@ -125,9 +126,9 @@ TEST(ConfigFieldsTest, ValuesFitTheirFieldsExactlyAsTheDeviceAndThePagesTakeThem
 
 TEST(ConfigFieldsTest, EveryKeyOfEveryFileSectionHasItsRow) {
     for (std::size_t s = 0; s < static_cast<std::size_t>(S::Tools); ++s) {
-        for (std::size_t k = 0; k < kProfileSections[s].keys.size(); ++k) {
+        for (std::size_t k = 0; k < ProfileSections()[s].keys.size(); ++k) {
             const std::optional<ConfigField> field = FindConfigField(static_cast<S>(s), k);
-            ASSERT_TRUE(field.has_value()) << kProfileSections[s].keys[k];
+            ASSERT_TRUE(field.has_value()) << ProfileSections()[s].keys[k];
             EXPECT_EQ(field->section, static_cast<S>(s));
             EXPECT_EQ(field->key, k);
         }
@@ -157,7 +158,7 @@ TEST(ConfigFileCheckTest, ReportsEveryBadValueOfTheModelsSectionsAndTheKeysItNev
 }
 
 TEST(ConfigFileCheckTest, AValueAFileCannotHoldIsNamedAndOneThatNeedsQuotesReadsBackAsSet) {
-    ProfileValues values;
+    ProfileValues values{ProfileSections()};
     values.Set(S::MQTT, 0, std::string("ab\0cd", 5));
     values.Set(S::MQTT, 1, "line\r\nbreak");
     values.Set(S::MQTT, 3, "\vtopic\f");
