@@ -41,8 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t key = 0; key <= keys; ++key) {
             const bool inTable = key < keys;
             const std::int32_t value = profile.ReadInt(id, key);
-            const std::string full = profile.ReadText(id, key);
-            const std::string short49 = profile.ReadText(id, key, 49);
+            const std::string full = profile.ReadText(id, key).Bytes();
+            const std::string short49 = profile.ReadText(id, key, 49).Bytes();
             KELSUN_FUZZ_CHECK(inTable || (value == 0 && full.empty()));
             KELSUN_FUZZ_CHECK(full.size() <= kelsun::CConfigProfile::kMaxTextLength);
             KELSUN_FUZZ_CHECK(short49.size() <= 49);

@@ -78,7 +78,7 @@ QString ProblemLines(const std::vector<FieldProblem>& problems) {
     QStringList lines;
     for (const FieldProblem& problem : problems) {
         lines << QStringLiteral("%1：应为%2")
-                     .arg(FromGbk(GbkText(KeyAndValue(problem))), AllowedText(problem.field));
+                     .arg(FromGbk(KeyAndValue(problem)), AllowedText(problem.field));
     }
     return lines.join(QStringLiteral("\r\n"));
 }

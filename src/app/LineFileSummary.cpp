@@ -56,8 +56,8 @@ QString DescribeLineFile(const QString& path) {
     }
     const DeviceType type = ModelOfFile(profile);
     if (type == DeviceType::None) {
-        const std::string named = profile.ReadText(ProfileSection::Device, DeviceKey::Model);
-        return named.empty() ? QStringLiteral("型号：未注明")
+        const GbkText named = profile.ReadText(ProfileSection::Device, DeviceKey::Model);
+        return named.Empty() ? QStringLiteral("型号：未注明")
                              : QStringLiteral("型号：%1（未知型号）").arg(FromGbk(named));
     }
     const ModelDescriptor& model = ModelOf(type);

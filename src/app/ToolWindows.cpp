@@ -6,6 +6,7 @@
 #include "app/ToolDialog.h"
 #include "app/WatchDialog.h"
 #include "app/WindowSettings.h"
+#include "common/GbkText.h"
 #include "config/ConfigProfile.h"
 #include "config/DeviceConfig.h"
 #include "serial/SystemSerial.h"
@@ -30,10 +31,10 @@ void ToolWindows::OpenTool() {
     ToolWindowLink link{
         [this](std::span<const std::uint8_t> frame) { return line_.SendRaw(frame); },
         [this] { return line_.Busy(); }};
-    const std::string key = profile_.ReadText(ProfileSection::Tools, ToolsKey::RvKey);
-    const std::string constant =
-        profile_.ReadText(ProfileSection::Tools, ToolsKey::RvCounterConstant);
-    RvKeyLoad rv = ReadRvKeySettings({key, constant});
+    const GbkText key = profile_.ReadText(ProfileSection::Tools, ToolsKey::RvKey);
+    const GbkText constant = profile_.ReadText(ProfileSection::Tools, ToolsKey::RvCounterConstant);
+    // Both are hex digits, ASCII in code page 936; anything else is refused without being shown.
+    RvKeyLoad rv = ReadRvKeySettings({key.Bytes(), constant.Bytes()});
     auto* tool = new CToolDialog(std::move(link), std::move(rv), &window_);
     tool->show();
 }

@@ -66,7 +66,7 @@ std::optional<std::string> PagesFileText(CliRunner& runner, HeadlessDevice& page
     AddDeviceSection(values, pages, SavedAtText(LocalTime(runner.Now())));
     if (const std::vector<FieldProblem> unstorable = UnstorableValues(values);
         !unstorable.empty()) {
-        runner.Fail("cannot save " + Cp936ToUtf8(GbkText(KeyAndValue(unstorable.front()))) +
+        runner.Fail("cannot save " + Cp936ToUtf8(KeyAndValue(unstorable.front())) +
                     ": it holds a NUL or a line break, which a file cannot hold");
         return std::nullopt;
     }

@@ -61,7 +61,7 @@ ExitCode AcceptFileFor(CliRunner& runner, const CConfigProfile& file, HeadlessDe
     }
     const std::vector<FieldProblem> problems = CheckFileFor(file, pages.deviceType);
     for (const FieldProblem& problem : problems) {
-        runner.Fail(path + ": " + Cp936ToUtf8(GbkText(KeyAndValue(problem))) + " is not " +
+        runner.Fail(path + ": " + Cp936ToUtf8(KeyAndValue(problem)) + " is not " +
                     std::string(AllowedValues(problem.field)));
     }
     if (!problems.empty()) {

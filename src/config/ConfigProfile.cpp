@@ -109,8 +109,8 @@ std::int32_t CConfigProfile::ReadInt(ProfileSection section, std::size_t keyPosi
 
 // A key's position in its section and the longest text kept; a swap shows in the profile tests.
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
-std::string CConfigProfile::ReadText(ProfileSection section, std::size_t keyPosition,
-                                     std::size_t maxLength) const {
+GbkText CConfigProfile::ReadText(ProfileSection section, std::size_t keyPosition,
+                                 std::size_t maxLength) const {
     if (path_.empty() || !InLayout(layout_, section, keyPosition)) {
         return {};
     }
@@ -119,7 +119,7 @@ std::string CConfigProfile::ReadText(ProfileSection section, std::size_t keyPosi
     if (!value) {
         return {};
     }
-    return std::string(CutWholeCharacters(*value, std::min(maxLength, textLimit_)));
+    return GbkText(CutWholeCharacters(*value, std::min(maxLength, textLimit_)));
 }
 
 } // namespace kelsun

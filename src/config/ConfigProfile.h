@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/GbkText.h"
 #include "config/PrivateProfile.h"
 #include "config/ProfileSection.h"
 
@@ -64,11 +65,11 @@ public:
     // table.
     std::int32_t ReadInt(ProfileSection section, std::size_t keyPosition) const;
 
-    // The key's value bytes (code page 936, not decoded), cut to maxLength bytes (at most
+    // The key's value as the file holds it (not decoded), cut to maxLength bytes (at most
     // TextLimit()) without splitting a double-byte character; empty when the key is absent
     // or empty, while the path is empty, or for a key position beyond the section's table.
-    std::string ReadText(ProfileSection section, std::size_t keyPosition,
-                         std::size_t maxLength = kMaxTextLength) const;
+    GbkText ReadText(ProfileSection section, std::size_t keyPosition,
+                     std::size_t maxLength = kMaxTextLength) const;
 
 private:
     ProfileLayout layout_;

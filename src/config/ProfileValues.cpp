@@ -30,15 +30,16 @@ ProfileValues::ProfileValues(ProfileLayout layout) : layout_(layout) {
     }
 }
 
-void ProfileValues::Set(ProfileSection section, std::size_t keyPosition, std::string_view value) {
+void ProfileValues::Set(ProfileSection section, std::size_t keyPosition, const GbkText& value) {
     auto& keys = values_.at(static_cast<std::size_t>(section));
     if (keyPosition < keys.size()) {
-        keys[keyPosition] = std::string(value);
+        keys[keyPosition] = value;
     }
 }
 
 void ProfileValues::SetInt(ProfileSection section, std::size_t keyPosition, std::int64_t value) {
-    Set(section, keyPosition, DecimalText(value));
+    // Decimal digits are ASCII, which code page 936 holds byte for byte.
+    Set(section, keyPosition, GbkText(DecimalText(value)));
 }
 
 void ProfileValues::Erase(ProfileSection section, std::size_t keyPosition) {
@@ -48,13 +49,12 @@ void ProfileValues::Erase(ProfileSection section, std::size_t keyPosition) {
     }
 }
 
-std::optional<std::string_view> ProfileValues::Get(ProfileSection section,
-                                                   std::size_t keyPosition) const {
+const GbkText* ProfileValues::Get(ProfileSection section, std::size_t keyPosition) const {
     const auto& keys = values_.at(static_cast<std::size_t>(section));
     if (keyPosition >= keys.size() || !keys[keyPosition]) {
-        return std::nullopt;
+        return nullptr;
     }
-    return *keys[keyPosition];
+    return &*keys[keyPosition];
 }
 
 bool ProfileValues::HasSection(ProfileSection section) const {
@@ -80,7 +80,7 @@ std::string ProfileValues::Text() const {
             }
             // A line break would end the line and start another key: it never reaches the
             // text (saving refuses such a value first, see UnstorableValues).
-            std::string value = *values_[s][k];
+            std::string value = values_[s][k]->Bytes();
             std::erase_if(value, [](char c) { return c == '\r' || c == '\n'; });
             text += layout_[s].keys[k];
             text += "=";

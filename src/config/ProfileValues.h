@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/GbkText.h"
 #include "config/ProfileSection.h"
 
 #include <array>
@@ -7,7 +8,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace kelsun {
@@ -24,11 +24,11 @@ public:
     explicit ProfileValues(ProfileLayout layout);
 
     // Keys beyond the section's table are ignored.
-    void Set(ProfileSection section, std::size_t keyPosition, std::string_view value);
+    void Set(ProfileSection section, std::size_t keyPosition, const GbkText& value);
     void SetInt(ProfileSection section, std::size_t keyPosition, std::int64_t value);
     void Erase(ProfileSection section, std::size_t keyPosition);
-    // The value set for the key, or nothing.
-    std::optional<std::string_view> Get(ProfileSection section, std::size_t keyPosition) const;
+    // The value set for the key, or null.
+    const GbkText* Get(ProfileSection section, std::size_t keyPosition) const;
     bool HasSection(ProfileSection section) const;
 
     // The INI text; sections without any value are left out.
@@ -36,7 +36,7 @@ public:
 
 private:
     ProfileLayout layout_;
-    std::array<std::vector<std::optional<std::string>>, kProfileSectionCount> values_;
+    std::array<std::vector<std::optional<GbkText>>, kProfileSectionCount> values_;
 };
 
 } // namespace kelsun

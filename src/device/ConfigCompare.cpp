@@ -5,10 +5,11 @@
 #include "models/ModelTable.h"
 #include "models/PageTable.h"
 #include "view/ConfigFields.h"
+#include "view/GbkDigits.h"
 
 #include <array>
 #include <optional>
-#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kelsun {
@@ -29,25 +30,25 @@ FieldEncoding EncodingOf(ProfileSection section, std::size_t key) {
 // case, no blanks): a content shown as text is saved as AsciiToHexText's lower-case digits, the
 // device's as upper case, and both stand for the same bytes. An odd number of digits stands for
 // no bytes at all; it stays as it is, so it still differs from an empty content.
-std::string ContentBytes(std::string_view hexDigits) {
-    if (hexDigits.size() % 2 != 0) {
-        return std::string(hexDigits);
+GbkText ContentBytes(const GbkText& hexDigits) {
+    const std::string& digits = hexDigits.Bytes();
+    if (digits.size() % 2 != 0) {
+        return hexDigits;
     }
-    std::vector<std::uint8_t> bytes(hexDigits.size() / 2);
-    const std::size_t count = HexTextToBytes(hexDigits, bytes.data());
-    return BytesToHexText(std::span<const std::uint8_t>(bytes.data(), count));
+    std::vector<std::uint8_t> bytes(digits.size() / 2);
+    const std::size_t count = HexTextToBytes(digits, bytes.data());
+    return HexGbkText(std::span<const std::uint8_t>(bytes.data(), count));
 }
 
-std::optional<std::string> Value(const ProfileValues& values, ProfileSection section,
-                                 std::size_t key) {
-    const std::optional<std::string_view> value = values.Get(section, key);
-    if (!value) {
+std::optional<GbkText> Value(const ProfileValues& values, ProfileSection section, std::size_t key) {
+    const GbkText* value = values.Get(section, key);
+    if (value == nullptr) {
         return std::nullopt;
     }
     if (EncodingOf(section, key) == FieldEncoding::HexContent) {
         return ContentBytes(*value);
     }
-    return std::string(*value);
+    return *value;
 }
 
 } // namespace
@@ -63,12 +64,12 @@ std::vector<ConfigDifference> CompareConfigs(const ProfileValues& onScreen,
             if (EncodingOf(section, key) == FieldEncoding::HexFlag) {
                 continue;
             }
-            const std::optional<std::string> screen = Value(onScreen, section, key);
-            const std::optional<std::string> device = Value(inDevice, section, key);
+            std::optional<GbkText> screen = Value(onScreen, section, key);
+            std::optional<GbkText> device = Value(inDevice, section, key);
             if (screen && device && *screen != *device) {
                 differences.push_back(
                     {std::string(TabCaptions.at(static_cast<std::size_t>(kSectionPages.at(s)))),
-                     std::string(keys.keys[key]), GbkText(*screen), GbkText(*device)});
+                     std::string(keys.keys[key]), std::move(*screen), std::move(*device)});
             }
         }
     }

@@ -1,6 +1,5 @@
 #include "device/ConfigFile.h"
 
-#include "common/HexText.h"
 #include "config/ConfigProfile.h"
 #include "config/DeviceConfig.h"
 #include "device/DeviceState.h"
@@ -9,6 +8,7 @@
 #include "models/ModelTable.h"
 #include "models/PageTable.h"
 #include "view/BasicControls.h"
+#include "view/GbkDigits.h"
 #include "view/ListPageControls.h"
 #include "view/PageAccess.h"
 #include "view/ProfileEntries.h"
@@ -28,8 +28,8 @@ constexpr std::int32_t kDeviceJsonByteShift = 8;
 // The pages whose fields are controls rather than list entries or register images.
 constexpr std::array<int, 4> kControlPages{kPageBasic, kPageNetwork, kPageMqtt, kPageTransMode};
 
-template <std::size_t N> std::string Hex(const std::array<std::uint8_t, N>& bytes) {
-    return BytesToHexText(bytes);
+template <std::size_t N> GbkText Hex(const std::array<std::uint8_t, N>& bytes) {
+    return HexGbkText(bytes);
 }
 
 bool Has(std::span<const ProfileSection> sections, ProfileSection section) {
@@ -123,11 +123,12 @@ PagesSnapshot SnapshotPages(DeviceView& view, DeviceConfig& record, DeviceType d
 
 void AddDeviceSection(ProfileValues& values, const DeviceState& device, std::string_view savedAt) {
     const FoundIdentity identity = device.Identity();
-    values.Set(ProfileSection::Device, DeviceKey::Model, ModelOf(device.deviceType).name);
-    values.Set(ProfileSection::Device, DeviceKey::Firmware, identity.firmware.Bytes());
-    values.Set(ProfileSection::Device, DeviceKey::Imei, identity.imei.Bytes());
-    values.Set(ProfileSection::Device, DeviceKey::SerialNumber, identity.serialNumber.Bytes());
-    values.Set(ProfileSection::Device, DeviceKey::SavedAt, savedAt);
+    // The model's name and the time are ASCII, which code page 936 holds byte for byte.
+    values.Set(ProfileSection::Device, DeviceKey::Model, GbkText(ModelOf(device.deviceType).name));
+    values.Set(ProfileSection::Device, DeviceKey::Firmware, identity.firmware);
+    values.Set(ProfileSection::Device, DeviceKey::Imei, identity.imei);
+    values.Set(ProfileSection::Device, DeviceKey::SerialNumber, identity.serialNumber);
+    values.Set(ProfileSection::Device, DeviceKey::SavedAt, GbkText(savedAt));
 }
 
 std::optional<int> LoadProfileIntoPages(const CConfigProfile& profile, DeviceView& view,
@@ -182,7 +183,7 @@ std::vector<ConfigKey> KeysNotWritten(const CConfigProfile& profile, const Devic
 
 std::optional<ModelMismatch> FindModelMismatch(const CConfigProfile& profile,
                                                DeviceType deviceType) {
-    GbkText saved(profile.ReadText(ProfileSection::Device, DeviceKey::Model));
+    GbkText saved = profile.ReadText(ProfileSection::Device, DeviceKey::Model);
     const ModelDescriptor& model = ModelOf(deviceType);
     const auto matches = [&saved](std::string_view name) {
         return !name.empty() && saved == GbkText(name);
@@ -194,7 +195,7 @@ std::optional<ModelMismatch> FindModelMismatch(const CConfigProfile& profile,
 }
 
 bool NamesModel(const CConfigProfile& profile) {
-    return !profile.ReadText(ProfileSection::Device, DeviceKey::Model).empty();
+    return !profile.ReadText(ProfileSection::Device, DeviceKey::Model).Empty();
 }
 
 std::string ModelMismatchWarning(const ModelMismatch& mismatch,

@@ -62,7 +62,7 @@ bool ReadConfigFile(LinePlan& plan, std::vector<std::string>& problems) {
     }
     const std::vector<FieldProblem> bad = CheckFileFor(plan.file, plan.model);
     for (const FieldProblem& problem : bad) {
-        problems.push_back(path + ": " + Cp936ToUtf8(GbkText(KeyAndValue(problem))) + " is not " +
+        problems.push_back(path + ": " + Cp936ToUtf8(KeyAndValue(problem)) + " is not " +
                            AllowedValues(problem.field));
     }
     return true;

@@ -59,7 +59,7 @@ std::string ValueProblem(const ConfigKey& key, std::string_view value) {
         return "a line break or NUL, which a configuration file cannot hold";
     }
     const std::optional<ConfigField> field = FindConfigField(key.section, key.key);
-    if (field && !FitsField(*field, value)) {
+    if (field && !FitsField(*field, GbkText(value))) {
         return QuotedValue(value) + " is not " + AllowedValues(*field);
     }
     return {};

@@ -110,7 +110,10 @@ std::string AllowedValues(const ConfigField& field) {
     return "any text";
 }
 
-bool FitsField(const ConfigField& field, std::string_view value) {
+bool FitsField(const ConfigField& field, const GbkText& text) {
+    // Every check but a text's length reads ASCII digits, dots and hex, which code page 936
+    // holds byte for byte.
+    const std::string_view value = text.Bytes();
     switch (field.encoding) {
     case FieldEncoding::ListIndex:
         return field.limit > 0 && InRange(value, 0, field.limit - 1);
@@ -149,7 +152,7 @@ std::vector<FieldProblem> CheckConfigFile(const CConfigProfile& file,
         if (!Has(sections, field.section) || !file.Contains(field.section, field.key)) {
             continue;
         }
-        std::string value = file.ReadText(field.section, field.key, file.TextLimit());
+        GbkText value = file.ReadText(field.section, field.key, file.TextLimit());
         if (!FitsField(field, value)) {
             problems.push_back({{field.section, field.key}, std::move(value), field});
         }
@@ -174,9 +177,9 @@ std::vector<ConfigKey> KeysOutside(const CConfigProfile& file,
 std::vector<FieldProblem> UnstorableValues(const ProfileValues& values) {
     std::vector<FieldProblem> problems;
     for (const ConfigField& field : ConfigFields()) {
-        const std::optional<std::string_view> value = values.Get(field.section, field.key);
-        if (value && !IsStorable(*value)) {
-            problems.push_back({{field.section, field.key}, std::string(*value), field});
+        const GbkText* value = values.Get(field.section, field.key);
+        if (value != nullptr && !IsStorable(value->Bytes())) {
+            problems.push_back({{field.section, field.key}, *value, field});
         }
     }
     return problems;
@@ -187,8 +190,9 @@ std::string KeyText(const ConfigKey& key) {
            std::string(ConfigKeyName(key.section, key.key));
 }
 
-std::string KeyAndValue(const FieldProblem& problem) {
-    return KeyText(problem.where) + "=" + Printable(problem.value);
+GbkText KeyAndValue(const FieldProblem& problem) {
+    // Key names are ASCII, which code page 936 holds byte for byte.
+    return GbkText(KeyText(problem.where) + "=" + Printable(problem.value.Bytes()));
 }
 
 } // namespace kelsun

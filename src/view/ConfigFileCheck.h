@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/GbkText.h"
 #include "config/ProfileSection.h"
 #include "view/ConfigFields.h"
 
@@ -7,7 +8,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace kelsun {
@@ -26,7 +26,7 @@ struct ConfigKey {
 // A value of a configuration file that cannot be written or stored as it is.
 struct FieldProblem {
     ConfigKey where;
-    std::string value; // as the file holds it (code page 936)
+    GbkText value;     // as the file holds it
     ConfigField field; // what the key allows
 };
 
@@ -35,7 +35,7 @@ std::string AllowedValues(const ConfigField& field);
 
 // Whether the value fits its field: the page would show it unchanged and the device's register
 // can hold it.
-bool FitsField(const ConfigField& field, std::string_view value);
+bool FitsField(const ConfigField& field, const GbkText& value);
 
 // Every value of the file's keys in `sections` (and [Device]) that does not fit its field, in
 // section and key order. Run before the first frame: one bad value refuses the whole file.
@@ -52,7 +52,7 @@ std::vector<ConfigKey> KeysOutside(const CConfigProfile& file,
 std::vector<FieldProblem> UnstorableValues(const ProfileValues& values);
 
 // "[Basic] Protocol_BaudRate=99", the value shown as the file holds it.
-std::string KeyAndValue(const FieldProblem& problem);
+GbkText KeyAndValue(const FieldProblem& problem);
 // "[MQTT] Client_ID"
 std::string KeyText(const ConfigKey& key);
 

@@ -19,9 +19,10 @@ constexpr std::int32_t kDeviceJsonUnchanged = 0xFFFF;
 
 std::vector<std::uint8_t> HexBytes(const CConfigProfile& profile, ProfileSection section,
                                    std::size_t key) {
-    const std::string text = profile.ReadText(section, key, profile.TextLimit());
-    std::vector<std::uint8_t> bytes(text.size() / 2);
-    bytes.resize(HexTextToBytes(text, bytes.data()));
+    // Hex digits are ASCII: the bytes are the digits.
+    const GbkText text = profile.ReadText(section, key, profile.TextLimit());
+    std::vector<std::uint8_t> bytes(text.Bytes().size() / 2);
+    bytes.resize(HexTextToBytes(text.Bytes(), bytes.data()));
     return bytes;
 }
 

@@ -49,16 +49,16 @@ void ApplyProfileKeys(PageAccess& page, const CConfigProfile& profile, ProfileSe
         switch (kind) {
         case ControlKind::Text:
         case ControlKind::HexContent: {
-            const std::string text = profile.ReadText(
+            const GbkText text = profile.ReadText(
                 section, field.key, std::min(binding.fileTextMax, profile.TextLimit()));
-            if (text.empty() &&
+            if (text.Empty() &&
                 !(profile.EmptyValuesClear() && profile.Contains(section, field.key))) {
                 break;
             }
             if (kind == ControlKind::HexContent) {
                 page.SetChecked(binding.hexBox, true);
             }
-            page.SetText(binding.control, GbkText(text));
+            page.SetText(binding.control, text);
             break;
         }
         case ControlKind::HexMode: {
@@ -100,12 +100,12 @@ void SaveProfileKeys(const PageAccess& page, ProfileValues& values, ProfileSecti
         const FieldControl& binding = field.shown;
         switch (KindOf(field.encoding)) {
         case ControlKind::Text:
-            values.Set(section, field.key, page.Text(binding.control).Bytes());
+            values.Set(section, field.key, page.Text(binding.control));
             break;
         case ControlKind::HexContent: {
-            const std::string text = page.Text(binding.control).Bytes();
+            const GbkText text = page.Text(binding.control);
             values.Set(section, field.key,
-                       page.Checked(binding.hexBox) ? text : AsciiToHexText(text));
+                       page.Checked(binding.hexBox) ? text : GbkText(AsciiToHexText(text.Bytes())));
             break;
         }
         case ControlKind::HexMode:

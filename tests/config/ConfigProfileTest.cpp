@@ -1,4 +1,5 @@
 #include "config/ConfigProfile.h"
+#include "GbkTestText.h"
 #include "view/ConfigFields.h"
 
 #include <gtest/gtest.h>
@@ -88,53 +89,53 @@ TEST_F(ConfigProfileTest, EveryKeyOfTheDescriptionIsFoundAtItsPosition) {
                                                "RvKey=133457799BBCDFF1\r\n"
                                                "RvCounterConstant=5A\r\n");
     using S = ProfileSection;
-    EXPECT_EQ(profile.ReadText(S::Basic, 0), "12");
-    EXPECT_EQ(profile.ReadText(S::Basic, 1), "12345678");
+    EXPECT_EQ(profile.ReadText(S::Basic, 0), "12"_gbk);
+    EXPECT_EQ(profile.ReadText(S::Basic, 1), "12345678"_gbk);
     for (std::size_t key = 2; key <= 6; ++key) {
         EXPECT_EQ(profile.ReadInt(S::Basic, key), static_cast<int>(key)) << key;
     }
     EXPECT_EQ(profile.ReadInt(S::Basic, 7), 3962);
     EXPECT_EQ(profile.ReadInt(S::Network, 0), 1);
-    EXPECT_EQ(profile.ReadText(S::Network, 1), "10.0.0.1");
-    EXPECT_EQ(profile.ReadText(S::Network, 2), "502");
+    EXPECT_EQ(profile.ReadText(S::Network, 1), "10.0.0.1"_gbk);
+    EXPECT_EQ(profile.ReadText(S::Network, 2), "502"_gbk);
     EXPECT_EQ(profile.ReadInt(S::Network, 3), 1);
-    EXPECT_EQ(profile.ReadText(S::Network, 4), "A1B2");
-    EXPECT_EQ(profile.ReadText(S::Network, 5), "60");
+    EXPECT_EQ(profile.ReadText(S::Network, 4), "A1B2"_gbk);
+    EXPECT_EQ(profile.ReadText(S::Network, 5), "60"_gbk);
     EXPECT_EQ(profile.ReadInt(S::Network, 6), 2);
-    EXPECT_EQ(profile.ReadText(S::Network, 7), "C3");
-    EXPECT_EQ(profile.ReadText(S::MQTT, 0), "cid");
-    EXPECT_EQ(profile.ReadText(S::MQTT, 1), "u");
-    EXPECT_EQ(profile.ReadText(S::MQTT, 2), "p");
-    EXPECT_EQ(profile.ReadText(S::MQTT, 3), "pub");
-    EXPECT_EQ(profile.ReadText(S::MQTT, 4), "sub");
-    EXPECT_EQ(profile.ReadText(S::MQTT, 5), "120");
+    EXPECT_EQ(profile.ReadText(S::Network, 7), "C3"_gbk);
+    EXPECT_EQ(profile.ReadText(S::MQTT, 0), "cid"_gbk);
+    EXPECT_EQ(profile.ReadText(S::MQTT, 1), "u"_gbk);
+    EXPECT_EQ(profile.ReadText(S::MQTT, 2), "p"_gbk);
+    EXPECT_EQ(profile.ReadText(S::MQTT, 3), "pub"_gbk);
+    EXPECT_EQ(profile.ReadText(S::MQTT, 4), "sub"_gbk);
+    EXPECT_EQ(profile.ReadText(S::MQTT, 5), "120"_gbk);
     EXPECT_EQ(profile.ReadInt(S::MQTT, 6), 1);
     EXPECT_EQ(profile.ReadInt(S::TransMode, 0), 1);
     EXPECT_EQ(profile.ReadInt(S::TransMode, 1), 1);
     EXPECT_EQ(profile.ReadInt(S::TransMode, 2), 0);
     EXPECT_EQ(profile.ReadInt(S::TransMode, 3), 1);
     EXPECT_EQ(profile.ReadInt(S::TransMode, 4), 3);
-    EXPECT_EQ(profile.ReadText(S::PollCommand, 0), "0101");
-    EXPECT_EQ(profile.ReadText(S::PollCommand, 1), "");
-    EXPECT_EQ(profile.ReadText(S::PollCommand, 5), "0606");
+    EXPECT_EQ(profile.ReadText(S::PollCommand, 0), "0101"_gbk);
+    EXPECT_EQ(profile.ReadText(S::PollCommand, 1), ""_gbk);
+    EXPECT_EQ(profile.ReadText(S::PollCommand, 5), "0606"_gbk);
     EXPECT_EQ(profile.ReadInt(S::DeviceJSON, 2), 513);
     EXPECT_EQ(profile.ReadInt(S::DeviceJSON, 0), CConfigProfile::kMissing);
     EXPECT_EQ(profile.ReadInt(S::DeviceJSON, 7), 65535);
-    EXPECT_EQ(profile.ReadText(S::JSONTemplate, 0), "AA");
-    EXPECT_EQ(profile.ReadText(S::JSONTemplate, 7), "BB");
-    EXPECT_EQ(profile.ReadText(S::Tools, ToolsKey::RvKey), "133457799BBCDFF1");
-    EXPECT_EQ(profile.ReadText(S::Tools, ToolsKey::RvCounterConstant), "5A");
+    EXPECT_EQ(profile.ReadText(S::JSONTemplate, 0), "AA"_gbk);
+    EXPECT_EQ(profile.ReadText(S::JSONTemplate, 7), "BB"_gbk);
+    EXPECT_EQ(profile.ReadText(S::Tools, ToolsKey::RvKey), "133457799BBCDFF1"_gbk);
+    EXPECT_EQ(profile.ReadText(S::Tools, ToolsKey::RvCounterConstant), "5A"_gbk);
 }
 
 TEST_F(ConfigProfileTest, EmptyPathAndKeysBeyondTheTableReadAsZero) {
     const CConfigProfile unset{ProfileSections()};
     EXPECT_EQ(unset.ReadInt(ProfileSection::Basic, 6), 0);
-    EXPECT_EQ(unset.ReadText(ProfileSection::Basic, 0), "");
+    EXPECT_EQ(unset.ReadText(ProfileSection::Basic, 0), ""_gbk);
 
     const CConfigProfile profile = ProfileWith("[TransMode]\nUpDataFormat=4\n");
     EXPECT_EQ(profile.ReadInt(ProfileSection::TransMode, 0), 4);
     EXPECT_EQ(profile.ReadInt(ProfileSection::TransMode, 5), 0);
-    EXPECT_EQ(profile.ReadText(ProfileSection::PollCommand, 6), "");
+    EXPECT_EQ(profile.ReadText(ProfileSection::PollCommand, 6), ""_gbk);
     EXPECT_EQ(profile.ReadInt(static_cast<ProfileSection>(kProfileSectionCount), 0), 0);
 }
 
@@ -143,12 +144,12 @@ TEST_F(ConfigProfileTest, MissingFileSectionOrKeyReadsAsMissing) {
     noFile.SetPath(
         (std::filesystem::temp_directory_path() / "kelsun-no-such-dir/default.ini").string());
     EXPECT_EQ(noFile.ReadInt(ProfileSection::Basic, 7), CConfigProfile::kMissing);
-    EXPECT_EQ(noFile.ReadText(ProfileSection::Basic, 0), "");
+    EXPECT_EQ(noFile.ReadText(ProfileSection::Basic, 0), ""_gbk);
 
     const CConfigProfile profile = ProfileWith("[Basic]\nWorkMode=1\n");
     EXPECT_EQ(profile.ReadInt(ProfileSection::Basic, 7), CConfigProfile::kMissing);
     EXPECT_EQ(profile.ReadInt(ProfileSection::Network, 0), CConfigProfile::kMissing);
-    EXPECT_EQ(profile.ReadText(ProfileSection::MQTT, 0), "");
+    EXPECT_EQ(profile.ReadText(ProfileSection::MQTT, 0), ""_gbk);
 }
 
 TEST_F(ConfigProfileTest, NamesMatchWithoutCaseAndBlanksAroundThem) {
@@ -158,10 +159,10 @@ TEST_F(ConfigProfileTest, NamesMatchWithoutCaseAndBlanksAroundThem) {
                                                "WorkMode\t=\t2\r\n"
                                                "[mqtt]\n"
                                                "client_id =  id with  inner  blanks  \n");
-    EXPECT_EQ(profile.ReadText(ProfileSection::Basic, 0), "12");
+    EXPECT_EQ(profile.ReadText(ProfileSection::Basic, 0), "12"_gbk);
     EXPECT_EQ(profile.ReadInt(ProfileSection::Basic, 2), 3);
     EXPECT_EQ(profile.ReadInt(ProfileSection::Basic, 6), 2);
-    EXPECT_EQ(profile.ReadText(ProfileSection::MQTT, 0), "id with  inner  blanks");
+    EXPECT_EQ(profile.ReadText(ProfileSection::MQTT, 0), "id with  inner  blanks"_gbk);
 }
 
 TEST_F(ConfigProfileTest, FirstSectionAndFirstKeyWin) {
@@ -189,7 +190,7 @@ TEST_F(ConfigProfileTest, CommentsStrayLinesAndKeysOutsideSectionsAreSkipped) {
                                                "WorkMode=2\n");
     EXPECT_EQ(profile.ReadInt(ProfileSection::Basic, 6), 2);
     EXPECT_EQ(profile.ReadInt(ProfileSection::Basic, 7), CConfigProfile::kMissing);
-    EXPECT_EQ(profile.ReadText(ProfileSection::Basic, 1), "1234 ; trailing text is value");
+    EXPECT_EQ(profile.ReadText(ProfileSection::Basic, 1), "1234 ; trailing text is value"_gbk);
 }
 
 struct ValueCase {
@@ -208,7 +209,7 @@ TEST_P(ProfileValueTest, ReadsAsIntegerAndText) {
     const CConfigProfile profile =
         ProfileWith(std::string("[MQTT]\r\nClear_Session=") + c.value + "\r\n");
     EXPECT_EQ(profile.ReadInt(ProfileSection::MQTT, 6), c.integer);
-    EXPECT_EQ(profile.ReadText(ProfileSection::MQTT, 6), c.text);
+    EXPECT_EQ(profile.ReadText(ProfileSection::MQTT, 6), GbkText(c.text));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -234,11 +235,11 @@ TEST_F(ConfigProfileTest, TextsAreCutWithoutSplittingADoubleByteCharacter) {
     const CConfigProfile profile =
         ProfileWith("[MQTT]\nUser=" + std::string(150, 'A') + "\nPassword=A" + chinese +
                     "\nClient_ID=" + chinese + "\n");
-    EXPECT_EQ(profile.ReadText(ProfileSection::MQTT, 1), std::string(99, 'A'));
-    EXPECT_EQ(profile.ReadText(ProfileSection::MQTT, 1, 49), std::string(49, 'A'));
-    EXPECT_EQ(profile.ReadText(ProfileSection::MQTT, 1, 500), std::string(99, 'A'));
-    EXPECT_EQ(profile.ReadText(ProfileSection::MQTT, 2), "A" + chinese.substr(0, 98));
-    EXPECT_EQ(profile.ReadText(ProfileSection::MQTT, 0), chinese.substr(0, 98));
+    EXPECT_EQ(profile.ReadText(ProfileSection::MQTT, 1), GbkText(std::string(99, 'A')));
+    EXPECT_EQ(profile.ReadText(ProfileSection::MQTT, 1, 49), GbkText(std::string(49, 'A')));
+    EXPECT_EQ(profile.ReadText(ProfileSection::MQTT, 1, 500), GbkText(std::string(99, 'A')));
+    EXPECT_EQ(profile.ReadText(ProfileSection::MQTT, 2), GbkText("A" + chinese.substr(0, 98)));
+    EXPECT_EQ(profile.ReadText(ProfileSection::MQTT, 0), GbkText(chinese.substr(0, 98)));
 }
 
 // The file is read once, when the path is set: every later read looks the key up in what was
@@ -247,7 +248,7 @@ TEST_F(ConfigProfileTest, TheFileIsReadOnceWhenThePathIsSet) {
     CConfigProfile profile = ProfileWith("[Basic]\nWorkMode=1\nDevice_ID=abc\n");
     WriteFile("[Basic]\nWorkMode=2\nDevice_ID=xyz\n"); // the file changes afterwards
     EXPECT_EQ(profile.ReadInt(ProfileSection::Basic, 6), 1);
-    EXPECT_EQ(profile.ReadText(ProfileSection::Basic, 1), "abc");
+    EXPECT_EQ(profile.ReadText(ProfileSection::Basic, 1), "abc"_gbk);
     std::filesystem::remove(path_);
     EXPECT_EQ(profile.ReadInt(ProfileSection::Basic, 6), 1);
 
@@ -265,7 +266,7 @@ TEST_F(ConfigProfileTest, AFileLargerThanOneMebibyteIsNotRead) {
     WriteFile(text + ";");
     EXPECT_EQ(profile.SetPath(path_.string()), ProfileLoad::TooLarge);
     EXPECT_EQ(profile.ReadInt(ProfileSection::Basic, 6), CConfigProfile::kMissing);
-    EXPECT_EQ(profile.ReadText(ProfileSection::Basic, 0), "");
+    EXPECT_EQ(profile.ReadText(ProfileSection::Basic, 0), ""_gbk);
     EXPECT_EQ(profile.GetPath(), path_.string());
 }
 
@@ -277,8 +278,8 @@ TEST_F(ConfigProfileTest, SetContentsTakesTheTextAsTheFile) {
         "[Other]\nWorkMode=7\n[Basic]\nUnknown=1\nWorkMode=" + std::string(100000, '9') +
         "\nDevice_ID=" + std::string(500, 'x') + "\n";
     profile.SetContents(text);
-    EXPECT_EQ(profile.ReadText(ProfileSection::Basic, 1), std::string(99, 'x'));
-    EXPECT_EQ(profile.ReadText(ProfileSection::Basic, 6), std::string(99, '9'));
+    EXPECT_EQ(profile.ReadText(ProfileSection::Basic, 1), GbkText(std::string(99, 'x')));
+    EXPECT_EQ(profile.ReadText(ProfileSection::Basic, 6), GbkText(std::string(99, '9')));
     EXPECT_EQ(profile.ReadInt(ProfileSection::Basic, 7), CConfigProfile::kMissing);
 }
 

@@ -2,6 +2,7 @@
 // show as text while the device holds their bytes.
 
 #include "device/ConfigCompare.h"
+#include "GbkTestText.h"
 #include "device/DeviceSession.h"
 #include "view/ConfigFields.h"
 
@@ -24,10 +25,10 @@ class NetworkContent : public ::testing::TestWithParam<Content> {};
 TEST_P(NetworkContent, ComparesAsItsBytesWhateverTheHexMode) {
     ProfileValues pages{ProfileSections()};
     ProfileValues device{ProfileSections()};
-    pages.Set(ProfileSection::Network, kHbContent, GetParam().shown);
-    pages.Set(ProfileSection::Network, kHbHex, "0");
-    device.Set(ProfileSection::Network, kHbContent, GetParam().held);
-    device.Set(ProfileSection::Network, kHbHex, "1");
+    pages.Set(ProfileSection::Network, kHbContent, GbkText(GetParam().shown));
+    pages.Set(ProfileSection::Network, kHbHex, "0"_gbk);
+    device.Set(ProfileSection::Network, kHbContent, GbkText(GetParam().held));
+    device.Set(ProfileSection::Network, kHbHex, "1"_gbk);
     const auto differences = CompareConfigs(pages, device, DeviceType::Kt320);
     EXPECT_EQ(!differences.empty(), GetParam().differs);
     for (const ConfigDifference& difference : differences) {

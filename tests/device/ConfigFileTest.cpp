@@ -157,13 +157,13 @@ TEST_P(ConfigFileTest, ASavedFileNamesTheIdentifiedModelAndPassesItsOwnCheck) {
     const CConfigProfile file = FileOf(values.Text());
 
     const ModelDescriptor& model = ModelOf(GetParam());
-    EXPECT_EQ(file.ReadText(ProfileSection::Device, 0), model.name);
+    EXPECT_EQ(file.ReadText(ProfileSection::Device, 0), GbkText(model.name));
     const int firmware = model.defaultFirmware;
     EXPECT_EQ(file.ReadText(ProfileSection::Device, 1),
-              (firmware < 10 ? "0" : "") + std::to_string(firmware));
-    EXPECT_EQ(file.ReadText(ProfileSection::Device, 2), SimulatedImei);
+              GbkText((firmware < 10 ? "0" : "") + std::to_string(firmware)));
+    EXPECT_EQ(file.ReadText(ProfileSection::Device, 2), GbkText(SimulatedImei));
     EXPECT_EQ(file.ReadText(ProfileSection::Device, 3),
-              "SN" + std::string(model.commandLineName) + "0000000001");
+              GbkText("SN" + std::string(model.commandLineName) + "0000000001"));
     EXPECT_EQ(CheckFileFor(file, GetParam()).size(), 0U) << values.Text();
     EXPECT_FALSE(FindModelMismatch(file, GetParam()));
     const DeviceType other = GetParam() == DeviceType::Rv ? DeviceType::Rw : DeviceType::Rv;

@@ -101,7 +101,8 @@ TEST(ValuesFileText, ReadsBackAsTheValuesOverTheLinesFile) {
     file.UseConfigFileRules();
     file.SetPath(path.string());
     for (const DeviceValue& value : values) {
-        EXPECT_EQ(file.ReadText(value.key.section, value.key.key, file.TextLimit()), value.value);
+        EXPECT_EQ(file.ReadText(value.key.section, value.key.key, file.TextLimit()),
+                  GbkText(value.value));
     }
     EXPECT_EQ(file.ReadInt(ProfileSection::Basic, 0), 7);
     // What the values leave out stays as the line's file set it.

@@ -309,14 +309,14 @@ TEST_F(StartupProfileTest, TheFirstFolderHoldingAProfileWinsAndIsNamed) {
     EXPECT_EQ(result.file, QDir(folders[1]).filePath("default.ini"));
     EXPECT_EQ(mqtt.Text(MqttControl::UserEdit), "from-user"_gbk);
     EXPECT_FALSE(result.showTools) << "nothing of the system's file";
-    EXPECT_EQ(profile.ReadText(ProfileSection::Tools, ToolsKey::RvKey), "00112233445566AA");
+    EXPECT_EQ(profile.ReadText(ProfileSection::Tools, ToolsKey::RvKey), "00112233445566AA"_gbk);
 
     ASSERT_TRUE(QFile::remove(result.file));
     result = Load(folders);
     EXPECT_EQ(result.file, QDir(folders[2]).filePath("default.ini"));
     EXPECT_EQ(mqtt.Text(MqttControl::UserEdit), "from-system"_gbk);
     EXPECT_TRUE(result.showTools);
-    EXPECT_EQ(profile.ReadText(ProfileSection::Tools, ToolsKey::RvKey), "");
+    EXPECT_EQ(profile.ReadText(ProfileSection::Tools, ToolsKey::RvKey), ""_gbk);
 
     ASSERT_TRUE(QFile::remove(result.file));
     result = Load(folders);

@@ -1,4 +1,5 @@
 #include "view/ConfigFileCheck.h"
+#include "GbkTestText.h"
 #include "config/ConfigProfile.h"
 #include "config/ProfileValues.h"
 #include "view/ConfigFields.h"
@@ -119,7 +120,7 @@ TEST(ConfigFieldsTest, ValuesFitTheirFieldsExactlyAsTheDeviceAndThePagesTakeThem
         {S::Device, 0, "anything", true},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FitsField(Field(c.section, c.key), c.value), c.fits)
+        EXPECT_EQ(FitsField(Field(c.section, c.key), GbkText(c.value)), c.fits)
             << KeyText({c.section, c.key}) << "=" << c.value;
     }
 }
@@ -146,10 +147,10 @@ TEST(ConfigFileCheckTest, ReportsEveryBadValueOfTheModelsSectionsAndTheKeysItNev
     constexpr std::array<S, 3> kSections{S::Basic, S::Network, S::DeviceJSON};
     const std::vector<FieldProblem> problems = CheckConfigFile(file, kSections);
     ASSERT_EQ(problems.size(), 3U);
-    EXPECT_EQ(KeyAndValue(problems[0]), "[Basic] Protocol_BaudRate=99");
+    EXPECT_EQ(KeyAndValue(problems[0]), "[Basic] Protocol_BaudRate=99"_gbk);
     EXPECT_EQ(AllowedValues(problems[0].field), "a list index 0-6");
-    EXPECT_EQ(KeyAndValue(problems[1]), "[Network] Network_IP=300.1.1.1");
-    EXPECT_EQ(KeyAndValue(problems[2]), "[DeviceJSON] DEVICE_JSON1=70000");
+    EXPECT_EQ(KeyAndValue(problems[1]), "[Network] Network_IP=300.1.1.1"_gbk);
+    EXPECT_EQ(KeyAndValue(problems[2]), "[DeviceJSON] DEVICE_JSON1=70000"_gbk);
     EXPECT_EQ(AllowedValues(problems[2].field), "a whole number 0-65535");
 
     const std::vector<ConfigKey> outside = KeysOutside(file, kSections);
@@ -159,19 +160,19 @@ TEST(ConfigFileCheckTest, ReportsEveryBadValueOfTheModelsSectionsAndTheKeysItNev
 
 TEST(ConfigFileCheckTest, AValueAFileCannotHoldIsNamedAndOneThatNeedsQuotesReadsBackAsSet) {
     ProfileValues values{ProfileSections()};
-    values.Set(S::MQTT, 0, std::string("ab\0cd", 5));
-    values.Set(S::MQTT, 1, "line\r\nbreak");
-    values.Set(S::MQTT, 3, "\vtopic\f");
-    values.Set(S::MQTT, 4, " \"quoted\" ");
+    values.Set(S::MQTT, 0, "ab\0cd"_gbk);
+    values.Set(S::MQTT, 1, "line\r\nbreak"_gbk);
+    values.Set(S::MQTT, 3, "\vtopic\f"_gbk);
+    values.Set(S::MQTT, 4, " \"quoted\" "_gbk);
     const std::vector<FieldProblem> unstorable = UnstorableValues(values);
     ASSERT_EQ(unstorable.size(), 2U);
-    EXPECT_EQ(KeyAndValue(unstorable[0]), "[MQTT] Client_ID=ab\\x00cd");
+    EXPECT_EQ(KeyAndValue(unstorable[0]), "[MQTT] Client_ID=ab\\x00cd"_gbk);
     EXPECT_EQ(KeyText(unstorable[1].where), "[MQTT] User");
     EXPECT_NE(values.Text().find("\r\nUser=linebreak\r\n"), std::string::npos);
 
     const CConfigProfile file = FileWith(values.Text());
-    EXPECT_EQ(file.ReadText(S::MQTT, 3, file.TextLimit()), "\vtopic\f");
-    EXPECT_EQ(file.ReadText(S::MQTT, 4, file.TextLimit()), " \"quoted\" ");
+    EXPECT_EQ(file.ReadText(S::MQTT, 3, file.TextLimit()), "\vtopic\f"_gbk);
+    EXPECT_EQ(file.ReadText(S::MQTT, 4, file.TextLimit()), " \"quoted\" "_gbk);
 }
 
 } // namespace
