@@ -13,9 +13,11 @@
 #include "records/RecordStore.h"
 #include "view/ConfigFields.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 namespace kelsun {
@@ -26,15 +28,14 @@ namespace {
 constexpr std::string_view kPasswordField = "Password";
 constexpr std::string_view kMasked = "********";
 
-std::string Trimmed(std::string text) {
-    const std::size_t last = text.find_last_not_of(' ');
-    text.erase(last == std::string::npos ? 0 : last + 1);
-    text.erase(0, text.find_first_not_of(' '));
-    return text;
-}
-
-std::string Utf8(std::string_view gbk) {
-    return Cp936ToUtf8(GbkText(gbk));
+// A blank is ASCII and never the second byte of a double-byte character, so trimming the bytes
+// keeps every character whole.
+GbkText Trimmed(const GbkText& text) {
+    std::string_view bytes = text.Bytes();
+    const std::size_t last = bytes.find_last_not_of(' ');
+    bytes = bytes.substr(0, last == std::string_view::npos ? 0 : last + 1);
+    bytes.remove_prefix(std::min(bytes.find_first_not_of(' '), bytes.size()));
+    return GbkText(bytes);
 }
 
 // The failed steps in plain words: page and register row and why, or a page's own refusal.
@@ -123,11 +124,11 @@ private:
         const FoundIdentity identity = device_.Identity();
         result_.model = std::string(ModelOf(device_.deviceType).name);
         result_.firmware = Cp936ToUtf8(identity.firmware);
-        imei_ = Trimmed(identity.imei.Bytes());
-        serialNumber_ = Trimmed(identity.serialNumber.Bytes());
-        result_.imei = Utf8(imei_);
-        result_.serialNumber = Utf8(serialNumber_);
-        result_.iccid = Utf8(Trimmed(identity.iccid.Bytes()));
+        imei_ = Trimmed(identity.imei);
+        serialNumber_ = Trimmed(identity.serialNumber);
+        result_.imei = Cp936ToUtf8(imei_);
+        result_.serialNumber = Cp936ToUtf8(serialNumber_);
+        result_.iccid = Cp936ToUtf8(Trimmed(identity.iccid));
         return answered || FailOperation(device_, DeviceFailure::NoAnswer);
     }
 
@@ -157,9 +158,9 @@ private:
         const ValueRow* row = nullptr;
         if (table != nullptr) {
             const bool byImei = table->keyKind == ValueKey::Imei;
-            const std::string& key = byImei ? imei_ : serialNumber_;
+            const GbkText& key = byImei ? imei_ : serialNumber_;
             const std::string keyName = byImei ? "IMEI" : "SN";
-            if (key.empty()) {
+            if (key.Empty()) {
                 return Fail(DeviceFailure::NoValues, "the device gave no " + keyName +
                                                          ", by which " + table->name +
                                                          " names its rows");
@@ -167,16 +168,17 @@ private:
             row = table->Find(key);
             if (row == nullptr) {
                 return Fail(DeviceFailure::NoValues,
-                            table->name + " has no row for " + keyName + " " + Utf8(key));
+                            table->name + " has no row for " + keyName + " " + Cp936ToUtf8(key));
             }
             const RecordResult<bool> claimed =
-                place_.store.ClaimRow(table->name, Utf8(key), DeviceName());
+                place_.store.ClaimRow(table->name, Cp936ToUtf8(key), DeviceName());
             if (!claimed.Ok()) {
                 return FailStore(claimed.error);
             }
             if (!claimed.value) {
                 return Fail(DeviceFailure::NoValues, table->name + " row " + keyName + " " +
-                                                         Utf8(key) + " is taken by another device");
+                                                         Cp936ToUtf8(key) +
+                                                         " is taken by another device");
             }
         }
         std::optional<std::int64_t> counter;
@@ -200,7 +202,8 @@ private:
         values_ = std::move(values.values);
         for (const DeviceValue& value : values_) {
             result_.values.emplace_back(
-                std::string(ConfigKeyName(value.key.section, value.key.key)), Utf8(value.value));
+                std::string(ConfigKeyName(value.key.section, value.key.key)),
+                Cp936ToUtf8(value.value));
         }
         return true;
     }
@@ -300,8 +303,8 @@ private:
     HeadlessDevice& device_;
     DeviceResult result_;
     std::string storeError_;
-    std::string imei_;         // code page 936, as the device gave it
-    std::string serialNumber_; // code page 936
+    GbkText imei_; // as the device gave it, blanks trimmed
+    GbkText serialNumber_;
     std::vector<DeviceValue> values_;
     ProfileValues written_{ProfileSections()};
     std::optional<std::int64_t> recordId_;

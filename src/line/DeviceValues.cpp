@@ -67,7 +67,7 @@ DeviceValuesResult ValuesForDevice(const ValueRow* row, const ValueTable* table,
 std::string ValuesFileText(std::span<const DeviceValue> values) {
     ProfileValues file{ProfileSections()};
     for (const DeviceValue& value : values) {
-        file.Set(value.key.section, value.key.key, GbkText(value.value));
+        file.Set(value.key.section, value.key.key, value.value);
     }
     return file.Text();
 }

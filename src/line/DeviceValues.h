@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/GbkText.h"
 #include "config/ProfileSection.h"
 #include "view/ConfigFileCheck.h"
 
@@ -21,16 +22,16 @@ namespace kelsun {
 // A value with the key it sets.
 struct DeviceValue {
     ConfigKey key;
-    std::string value; // code page 936
+    GbkText value;
 };
 
 // Which identity a table's rows are keyed by: its key column's header.
 enum class ValueKey : std::uint8_t { Imei, SerialNumber };
 
 struct ValueRow {
-    std::string key;                 // IMEI or serial number, as in the table
-    std::vector<std::string> values; // one per column, code page 936 (an empty cell: "")
-    std::size_t line = 0;            // the row's line in the file, 1-based
+    GbkText key;                 // IMEI or serial number, as in the table
+    std::vector<GbkText> values; // one per column (an empty cell: empty)
+    std::size_t line = 0;        // the row's line in the file, 1-based
 };
 
 struct ValueTable {
@@ -40,7 +41,7 @@ struct ValueTable {
     std::vector<ValueRow> rows;
 
     // The row of a device, or null.
-    const ValueRow* Find(std::string_view key) const;
+    const ValueRow* Find(const GbkText& key) const;
 };
 
 // A problem of a table or template, where it is: "values.csv line 4, column Client_ID: ..."
@@ -74,7 +75,7 @@ ValueTableRead ReadValueTableFile(const std::filesystem::path& path,
 // (the counter zero-padded to N digits).
 struct ValueTemplate {
     ConfigKey key;
-    std::string text; // code page 936
+    GbkText text;
 };
 
 struct ValueTemplates {
@@ -103,8 +104,8 @@ ValueTemplatesRead ReadValueTemplates(std::string_view fileText, std::string_vie
 
 // What a device's identity and counter fill a template with.
 struct DeviceIdentity {
-    std::string imei;
-    std::string serialNumber;
+    GbkText imei;
+    GbkText serialNumber;
 };
 
 // The device's values: its table row (when there is a table) and the templates filled in

@@ -53,20 +53,20 @@ ValueKeyLookup FindValueKey(std::string_view name, std::span<const ProfileSectio
     return {key, {}};
 }
 
-std::string ValueProblem(const ConfigKey& key, std::string_view value) {
-    if (!IsStorable(value)) {
+std::string ValueProblem(const ConfigKey& key, const GbkText& value) {
+    if (!IsStorable(value.Bytes())) {
         // Not shown: the line break would cut the message in two.
         return "a line break or NUL, which a configuration file cannot hold";
     }
     const std::optional<ConfigField> field = FindConfigField(key.section, key.key);
-    if (field && !FitsField(*field, GbkText(value))) {
+    if (field && !FitsField(*field, value)) {
         return QuotedValue(value) + " is not " + AllowedValues(*field);
     }
     return {};
 }
 
-std::string QuotedValue(std::string_view value) {
-    return "\"" + Cp936ToUtf8(GbkText(value)) + "\"";
+std::string QuotedValue(const GbkText& value) {
+    return "\"" + Cp936ToUtf8(value) + "\"";
 }
 
 } // namespace kelsun

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/GbkText.h"
 #include "config/ProfileSection.h"
 #include "view/ConfigFileCheck.h"
 
@@ -23,11 +24,11 @@ struct ValueKeyLookup {
 // password, which would otherwise end up in every device's record.
 ValueKeyLookup FindValueKey(std::string_view name, std::span<const ProfileSection> sections);
 
-// Why `value` (code page 936) cannot be written as the key's value, e.g. "\"12G45678\" is not
-// exactly 8 hex digits, or empty"; empty when it can.
-std::string ValueProblem(const ConfigKey& key, std::string_view value);
+// Why `value` cannot be written as the key's value, e.g. "\"12G45678\" is not exactly 8 hex
+// digits, or empty"; empty when it can.
+std::string ValueProblem(const ConfigKey& key, const GbkText& value);
 
-// The value (code page 936) in quotes for a message (UTF-8).
-std::string QuotedValue(std::string_view value);
+// The value in quotes for a message (UTF-8).
+std::string QuotedValue(const GbkText& value);
 
 } // namespace kelsun

@@ -128,7 +128,7 @@ Header ReadHeader(const CsvRecord& record, bool utf8, std::span<const ProfileSec
 
 } // namespace
 
-const ValueRow* ValueTable::Find(std::string_view key) const {
+const ValueRow* ValueTable::Find(const GbkText& key) const {
     const auto row =
         std::find_if(rows.begin(), rows.end(), [key](const ValueRow& r) { return r.key == key; });
     return row == rows.end() ? nullptr : &*row;
@@ -185,23 +185,22 @@ ValueTableRead ReadValueTable(std::string_view bytes, std::string_view name,
         ValueRow row;
         row.line = record.line;
         for (std::size_t i = 0; i < record.cells.size(); ++i) {
-            std::string value = std::move(record.cells[i]);
-            if (utf8 && !IsAscii(value)) {
-                const std::optional<GbkText> converted = Utf8ToCp936(value);
-                if (!converted) {
-                    problems.Add(record.line, header.names[i],
-                                 IsValidUtf8(value)
-                                     ? "\"" + value +
-                                           "\" holds a character code page 936 (GBK) lacks"
-                                     : "no valid UTF-8, yet the file begins as UTF-8");
-                    continue;
-                }
-                value = converted->Bytes();
+            const std::string& cell = record.cells[i];
+            // ASCII reads the same in both; other cells of a GBK table are taken as they are.
+            std::optional<GbkText> converted =
+                utf8 && !IsAscii(cell) ? Utf8ToCp936(cell) : GbkText(cell);
+            if (!converted) {
+                problems.Add(record.line, header.names[i],
+                             IsValidUtf8(cell)
+                                 ? "\"" + cell + "\" holds a character code page 936 (GBK) lacks"
+                                 : "no valid UTF-8, yet the file begins as UTF-8");
+                continue;
             }
+            GbkText value = std::move(*converted);
             if (i == header.keyColumn) {
-                if (value.empty()) {
+                if (value.Empty()) {
                     problems.Add(record.line, header.names[i], "no key: the cell is empty");
-                } else if (const auto [first, added] = keyLines.emplace(value, record.line);
+                } else if (const auto [first, added] = keyLines.emplace(value.Bytes(), record.line);
                            !added) {
                     problems.Add(record.line, header.names[i],
                                  QuotedValue(value) + " is also the key of line " +

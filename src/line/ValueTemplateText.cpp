@@ -50,12 +50,14 @@ std::optional<TemplatePiece> Placeholder(std::string_view name) {
 
 } // namespace
 
-ParsedTemplate ParseTemplate(std::string_view text) {
+ParsedTemplate ParseTemplate(const GbkText& templateText) {
+    // Taken apart byte by byte: braces are ASCII, and a double-byte character is kept whole.
+    const std::string_view text = templateText.Bytes();
     ParsedTemplate parsed;
     std::string literal;
     const auto flush = [&] {
         if (!literal.empty()) {
-            parsed.pieces.push_back({Kind::Text, std::move(literal), 0});
+            parsed.pieces.push_back({Kind::Text, GbkText(literal), 0});
             literal.clear();
         }
     };
@@ -109,43 +111,43 @@ bool UsesCounter(std::span<const TemplatePiece> pieces) {
 
 FilledTemplate FillTemplate(std::span<const TemplatePiece> pieces, const DeviceIdentity& identity,
                             std::optional<std::int64_t> counter) {
-    FilledTemplate filled;
+    // The counter's digits are ASCII, which code page 936 holds byte for byte.
+    std::string value;
     for (const TemplatePiece& piece : pieces) {
         switch (piece.kind) {
         case Kind::Text:
-            filled.value += piece.text;
+            value += piece.text.Bytes();
             break;
         case Kind::Imei:
-            if (identity.imei.empty()) {
+            if (identity.imei.Empty()) {
                 return {{}, "the device reported no IMEI for {imei}"};
             }
-            filled.value += identity.imei;
+            value += identity.imei.Bytes();
             break;
         case Kind::SerialNumber:
-            if (identity.serialNumber.empty()) {
+            if (identity.serialNumber.Empty()) {
                 return {{}, "the device reported no serial number for {sn}"};
             }
-            filled.value += identity.serialNumber;
+            value += identity.serialNumber.Bytes();
             break;
         case Kind::Counter: {
             if (!counter) {
                 return {{}, "no counter value was given"};
             }
             const std::string digits = DecimalText(*counter);
-            filled.value.append(piece.digits > digits.size() ? piece.digits - digits.size() : 0,
-                                '0');
-            filled.value += digits;
+            value.append(piece.digits > digits.size() ? piece.digits - digits.size() : 0, '0');
+            value += digits;
             break;
         }
         }
     }
-    return filled;
+    return {GbkText(value), {}};
 }
 
 std::string TemplateName(const ValueTemplate& valueTemplate) {
     return "[LineValues] " +
            std::string(ConfigKeyName(valueTemplate.key.section, valueTemplate.key.key)) + "=" +
-           Cp936ToUtf8(GbkText(valueTemplate.text));
+           Cp936ToUtf8(valueTemplate.text);
 }
 
 } // namespace kelsun

@@ -7,7 +7,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace kelsun {
@@ -16,7 +15,7 @@ namespace kelsun {
 struct TemplatePiece {
     enum class Kind : std::uint8_t { Text, Imei, SerialNumber, Counter };
     Kind kind = Kind::Text;
-    std::string text;       // Text: code page 936, braces unescaped
+    GbkText text;           // Text: braces unescaped
     std::size_t digits = 0; // Counter: zero-padded to at least this many digits
 };
 
@@ -27,13 +26,13 @@ struct ParsedTemplate {
 
 // Reads {imei}, {sn}, {counter}, {counter:0N} (N 1-18), "{{" and "}}" in code-page-936 text;
 // anything else in braces, a brace never closed or a lone "}" is a problem.
-ParsedTemplate ParseTemplate(std::string_view text);
+ParsedTemplate ParseTemplate(const GbkText& text);
 
 bool HasPlaceholders(std::span<const TemplatePiece> pieces);
 bool UsesCounter(std::span<const TemplatePiece> pieces);
 
 struct FilledTemplate {
-    std::string value;   // code page 936
+    GbkText value;
     std::string problem; // UTF-8: a placeholder the device or the line has nothing for
 };
 FilledTemplate FillTemplate(std::span<const TemplatePiece> pieces, const DeviceIdentity& identity,

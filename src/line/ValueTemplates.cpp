@@ -19,7 +19,7 @@ constexpr std::string_view kCounterStart = "Counter_Start";
 constexpr std::string_view kCounterName = "Counter_Name";
 
 // A device of the shape the line meets, to fill templates in with before any device is there.
-const DeviceIdentity kSampleDevice{"861234567890123", "12345678901234567890"};
+const DeviceIdentity kSampleDevice{GbkText("861234567890123"), GbkText("12345678901234567890")};
 constexpr std::string_view kSampleDescription =
     "with a 15-digit IMEI, a 20-character serial number and counter ";
 
@@ -74,7 +74,8 @@ ValueTemplatesRead ReadValueTemplates(std::string_view fileText, std::string_vie
             templates.counterStart = *number;
         } else {
             read.problems.push_back(where + std::string(kCounterStart) + ": " +
-                                    QuotedValue(*start) + " is not a whole number 0 or more");
+                                    QuotedValue(GbkText(*start)) +
+                                    " is not a whole number 0 or more");
         }
     }
     if (const std::optional<std::string_view> name = value(kCounterName); name && !name->empty()) {
@@ -103,7 +104,7 @@ ValueTemplatesRead ReadValueTemplates(std::string_view fileText, std::string_vie
             read.problems.push_back(where + std::string(names[i]) + ": " + lookup.problem);
             continue;
         }
-        const ValueTemplate valueTemplate{*lookup.key, std::string(*text)};
+        const ValueTemplate valueTemplate{*lookup.key, GbkText(*text)};
         const std::string name = where + std::string(names[i]);
         if (std::find(tableColumns.begin(), tableColumns.end(), *lookup.key) !=
             tableColumns.end()) {

@@ -2,6 +2,7 @@
 // and the configuration-file text they travel in.
 
 #include "line/DeviceValues.h"
+#include "GbkTestText.h"
 #include "LineTestKeys.h"
 #include "config/ConfigProfile.h"
 #include "view/ConfigFields.h"
@@ -48,23 +49,24 @@ protected:
 };
 
 TEST_F(LineValues, TakeTheDevicesRowAndFillInTheTemplates) {
-    const DeviceValuesResult result = For({"861234567890124", "SN9"}, 12);
+    const DeviceValuesResult result = For({"861234567890124"_gbk, "SN9"_gbk}, 12);
     EXPECT_THAT(result.problems, IsEmpty());
     ASSERT_EQ(result.values.size(), 4U);
     EXPECT_EQ(result.values[0].key, kSlaveAddress);
-    EXPECT_EQ(result.values[0].value, "8");
+    EXPECT_EQ(result.values[0].value, "8"_gbk);
     EXPECT_EQ(result.values[1].key, kPublishTopic);
-    EXPECT_EQ(result.values[1].value, "up/b");
+    EXPECT_EQ(result.values[1].value, "up/b"_gbk);
     EXPECT_EQ(result.values[2].key, kDeviceId);
-    EXPECT_EQ(result.values[2].value, "ABCD0012");
+    EXPECT_EQ(result.values[2].value, "ABCD0012"_gbk);
     EXPECT_EQ(result.values[3].key, kClientId);
-    EXPECT_EQ(result.values[3].value, "c-SN9");
+    EXPECT_EQ(result.values[3].value, "c-SN9"_gbk);
 }
 
 // Checked at reading with a counter of 1 and a 20-character serial number; this device's are
 // longer, and nothing of it may be written.
 TEST_F(LineValues, AValueThatFitsNoLongerForTheRealDeviceStopsIt) {
-    const DeviceValuesResult result = For({"861234567890123", std::string(57, 'S')}, 12345);
+    const DeviceValuesResult result =
+        For({"861234567890123"_gbk, GbkText(std::string(57, 'S'))}, 12345);
     EXPECT_THAT(result.values, IsEmpty());
     EXPECT_THAT(result.problems,
                 ElementsAre("[LineValues] Device_ID=ABCD{counter:04}: \"ABCD12345\" is not "
@@ -74,23 +76,23 @@ TEST_F(LineValues, AValueThatFitsNoLongerForTheRealDeviceStopsIt) {
 }
 
 TEST_F(LineValues, ADeviceWithoutRowIdentityOrCounterIsStopped) {
-    EXPECT_THAT(For({"861234567890999", "SN1"}, 1).problems,
+    EXPECT_THAT(For({"861234567890999"_gbk, "SN1"_gbk}, 1).problems,
                 ElementsAre("values.csv has no row for IMEI \"861234567890999\""));
-    EXPECT_THAT(For({"861234567890123", ""}, 1).problems,
+    EXPECT_THAT(For({"861234567890123"_gbk, ""_gbk}, 1).problems,
                 ElementsAre("[LineValues] Client_ID=c-{sn}: the device reported no serial number "
                             "for {sn}"));
-    EXPECT_THAT(For({"861234567890123", "SN1"}, std::nullopt).problems,
+    EXPECT_THAT(For({"861234567890123"_gbk, "SN1"_gbk}, std::nullopt).problems,
                 ElementsAre("[LineValues] Device_ID=ABCD{counter:04}: no counter value was "
                             "given"));
 }
 
 TEST(ValuesFileText, ReadsBackAsTheValuesOverTheLinesFile) {
     const std::vector<DeviceValue> values{
-        {kSlaveAddress, "7"},
-        {kDeviceId, "0000ABCD"},
-        {kClientId, " padded \"quoted\" "}, // blanks the reader would trim
-        {kUser, "'q'"},                     // quotes the reader would strip
-        {kPublishTopic, "up/\xB1\xB1\xBE\xA9;not a comment"},
+        {kSlaveAddress, "7"_gbk},
+        {kDeviceId, "0000ABCD"_gbk},
+        {kClientId, " padded \"quoted\" "_gbk}, // blanks the reader would trim
+        {kUser, "'q'"_gbk},                     // quotes the reader would strip
+        {kPublishTopic, "up/\xB1\xB1\xBE\xA9;not a comment"_gbk},
     };
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() /
@@ -101,8 +103,7 @@ TEST(ValuesFileText, ReadsBackAsTheValuesOverTheLinesFile) {
     file.UseConfigFileRules();
     file.SetPath(path.string());
     for (const DeviceValue& value : values) {
-        EXPECT_EQ(file.ReadText(value.key.section, value.key.key, file.TextLimit()),
-                  GbkText(value.value));
+        EXPECT_EQ(file.ReadText(value.key.section, value.key.key, file.TextLimit()), value.value);
     }
     EXPECT_EQ(file.ReadInt(ProfileSection::Basic, 0), 7);
     // What the values leave out stays as the line's file set it.

@@ -1,6 +1,7 @@
 // Value tables as users save them from spreadsheets and editors, and every refusal with the
 // place it names.
 
+#include "GbkTestText.h"
 #include "LineTestKeys.h"
 #include "line/DeviceValues.h"
 
@@ -25,10 +26,15 @@ struct Row {
     bool operator==(const Row&) const = default;
 };
 
+// The rows as their bytes, which the cases spell out.
 std::vector<Row> Rows(const ValueTable& table) {
     std::vector<Row> rows;
     for (const ValueRow& row : table.rows) {
-        rows.push_back({row.key, row.values, row.line});
+        std::vector<std::string> values;
+        for (const GbkText& value : row.values) {
+            values.push_back(value.Bytes());
+        }
+        rows.push_back({row.key.Bytes(), std::move(values), row.line});
     }
     return rows;
 }
@@ -180,10 +186,10 @@ TEST(ValueTable, ListsEveryProblemUpToFifty) {
 TEST(ValueTable, FindsARowByItsKey) {
     const ValueTableRead read = Read("SN,Client_ID\nS1,a\nS2,b\n");
     ASSERT_TRUE(read.table.has_value());
-    ASSERT_NE(read.table->Find("S2"), nullptr);
-    EXPECT_EQ(read.table->Find("S2")->values, std::vector<std::string>{"b"});
-    EXPECT_EQ(read.table->Find("s2"), nullptr);
-    EXPECT_EQ(read.table->Find(""), nullptr);
+    ASSERT_NE(read.table->Find("S2"_gbk), nullptr);
+    EXPECT_EQ(read.table->Find("S2"_gbk)->values, std::vector<GbkText>{"b"_gbk});
+    EXPECT_EQ(read.table->Find("s2"_gbk), nullptr);
+    EXPECT_EQ(read.table->Find(""_gbk), nullptr);
 }
 
 class ValueTableFile : public ::testing::Test {

@@ -1,6 +1,7 @@
 // Value templates in a configuration file's [LineValues] section: what they fill in, and what is
 // refused when the file is read rather than at the first device.
 
+#include "GbkTestText.h"
 #include "LineTestKeys.h"
 #include "line/DeviceValues.h"
 
@@ -16,7 +17,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-const DeviceIdentity kDevice{"861234567890123", "SN0001"};
+const DeviceIdentity kDevice{"861234567890123"_gbk, "SN0001"_gbk};
 
 ValueTemplatesRead Read(std::string_view section, std::span<const ConfigKey> tableColumns = {}) {
     const std::string text = "[Basic]\r\nDevice_ID=00000000\r\n\r\n[LineValues]\r\n" +
@@ -24,7 +25,7 @@ ValueTemplatesRead Read(std::string_view section, std::span<const ConfigKey> tab
     return ReadValueTemplates(text, "line.ini", GatewaySections(), tableColumns);
 }
 
-// The values the templates give the device, by key.
+// The values the templates give the device, by key, as their bytes.
 std::vector<std::pair<ConfigKey, std::string>> Filled(const ValueTemplates& templates,
                                                       std::optional<std::int64_t> counter) {
     const DeviceValuesResult result =
@@ -32,7 +33,7 @@ std::vector<std::pair<ConfigKey, std::string>> Filled(const ValueTemplates& temp
     EXPECT_THAT(result.problems, IsEmpty());
     std::vector<std::pair<ConfigKey, std::string>> values;
     for (const DeviceValue& value : result.values) {
-        values.emplace_back(value.key, value.value);
+        values.emplace_back(value.key, value.value.Bytes());
     }
     return values;
 }
