@@ -73,13 +73,13 @@ void JsonTemplateForm::ShowDecimalPlacesFor(int dataType) {
 
 TemplateBuild JsonTemplateForm::BuildImage() const {
     TemplateFields fields;
-    fields.key = controls_.Text(C::KeyEdit).Bytes();
-    fields.registerAddress = controls_.Text(C::RegisterEdit).Bytes();
+    fields.key = controls_.Text(C::KeyEdit);
+    fields.registerAddress = controls_.Text(C::RegisterEdit);
     fields.dataType = controls_.ComboIndex(C::DataTypeList);
     fields.decimalPlaces = controls_.ComboIndex(C::DecimalPlacesList);
     fields.dataOrder = controls_.ComboIndex(C::DataOrderList);
     for (std::size_t v = 0; v < kValueCount; ++v) {
-        fields.values[v] = controls_.Text(ValueEdit(v)).Bytes();
+        fields.values[v] = controls_.Text(ValueEdit(v));
     }
     fields.templateIndex = controls_.ComboIndex(C::IndexList);
     const JSONTemplate::Entry stored = record_ != nullptr

@@ -57,17 +57,17 @@ bool PollCommandForm::ShowItem(int index) {
 
 PollCommandFields PollCommandForm::Fields() const {
     PollCommandFields fields;
-    fields.sendPeriod = controls_.Text(C::SendPeriodEdit).Bytes();
-    fields.reportCount = controls_.Text(C::ReportCountEdit).Bytes();
-    fields.timingDelay = controls_.Text(C::DelayEdit).Bytes();
+    fields.sendPeriod = controls_.Text(C::SendPeriodEdit);
+    fields.reportCount = controls_.Text(C::ReportCountEdit);
+    fields.timingDelay = controls_.Text(C::DelayEdit);
     fields.delayUnit = controls_.ComboIndex(C::DelayUnitList);
     fields.reportFormat = controls_.ComboIndex(C::ReportFormatList);
     fields.downstream = controls_.ComboIndex(C::DownstreamList);
     fields.timeStamp = controls_.Checked(C::TimeStampBox);
     fields.deviceId = controls_.Checked(C::DeviceIdBox);
     fields.firmwareVersion = controls_.Checked(C::FirmwareBox);
-    fields.command = controls_.Text(C::CommandEdit).Bytes();
-    fields.deviceAddress = controls_.Text(C::AddressEdit).Bytes();
+    fields.command = controls_.Text(C::CommandEdit);
+    fields.deviceAddress = controls_.Text(C::AddressEdit);
     fields.commandIndex = controls_.ComboIndex(C::IndexList);
     return fields;
 }

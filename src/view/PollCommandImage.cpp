@@ -36,17 +36,17 @@ std::uint8_t ListBits(int index, unsigned shift, std::uint8_t mask, std::uint8_t
 // meaningless.
 PollCommandFault PutSendPeriod(const PollCommandFields& fields, const PollCommandContext&,
                                Entry& entry) {
-    if (DecimalTextExceedsU16(fields.sendPeriod)) {
+    if (DecimalTextExceedsU16(fields.sendPeriod.Bytes())) {
         return PollCommandFault::SendPeriodTooLarge;
     }
-    WriteU16BE(&entry[PollCommand::kSendPeriodOffset], DecimalTextToU16(fields.sendPeriod));
+    WriteU16BE(&entry[PollCommand::kSendPeriodOffset], DecimalTextToU16(fields.sendPeriod.Bytes()));
     return PollCommandFault::None;
 }
 
 PollCommandFault PutReportCount(const PollCommandFields& fields, const PollCommandContext&,
                                 Entry& entry) {
     const std::optional<std::int32_t> count =
-        DecimalTextInRange(fields.reportCount, 0, kMaxReportCount);
+        DecimalTextInRange(fields.reportCount.Bytes(), 0, kMaxReportCount);
     if (!count) {
         return PollCommandFault::ReportCountOutOfRange;
     }
@@ -57,7 +57,7 @@ PollCommandFault PutReportCount(const PollCommandFields& fields, const PollComma
 PollCommandFault PutTimingDelay(const PollCommandFields& fields, const PollCommandContext&,
                                 Entry& entry) {
     PutBits(entry[PollCommand::kTimingDelayOffset], PollCommand::kDelayValueBits,
-            DecimalTextToU8(fields.timingDelay));
+            DecimalTextToU8(fields.timingDelay.Bytes()));
     return PollCommandFault::None;
 }
 
@@ -101,7 +101,7 @@ PollCommandFault PutTemplateSelection(const PollCommandFields&, const PollComman
 
 PollCommandFault PutCommand(const PollCommandFields& fields, const PollCommandContext&,
                             Entry& entry) {
-    const ParsedCommand command = ParseCommandText(fields.command);
+    const ParsedCommand command = ParseCommandText(fields.command.Bytes());
     if (command.fault != PollCommandFault::None) {
         return command.fault;
     }

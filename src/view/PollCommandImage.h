@@ -1,29 +1,29 @@
 #pragma once
 
+#include "common/GbkText.h"
 #include "config/PollCommand.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace kelsun {
 
-// What the poll command page's controls hold, as the image is built from them. Texts are
-// code-page-936 bytes; list indexes are -1 when nothing is selected.
+// What the poll command page's controls hold, as the image is built from them; list indexes are
+// -1 when nothing is selected.
 struct PollCommandFields {
-    std::string sendPeriod;  // decimal seconds
-    std::string reportCount; // decimal readings per report
-    std::string timingDelay; // decimal, 1..127
-    int delayUnit = -1;      // 0 seconds, 1 minutes
-    int reportFormat = -1;   // 0 pass-through, 1 JSON format 1
-    int downstream = -1;     // 0..3
+    GbkText sendPeriod;    // decimal seconds
+    GbkText reportCount;   // decimal readings per report
+    GbkText timingDelay;   // decimal, 1..127
+    int delayUnit = -1;    // 0 seconds, 1 minutes
+    int reportFormat = -1; // 0 pass-through, 1 JSON format 1
+    int downstream = -1;   // 0..3
     bool timeStamp = false;
     bool deviceId = false;
     bool firmwareVersion = false;
-    std::string command;       // hex digits, blanks between them allowed
-    std::string deviceAddress; // the builder's hex address, which names the JSON device
+    GbkText command;       // hex digits, blanks between them allowed
+    GbkText deviceAddress; // the builder's hex address, which names the JSON device
     int commandIndex = 0;
 };
 

@@ -26,15 +26,16 @@ TemplateBuild BuildTemplateImage(const TemplateFields& fields, const JSONTemplat
     TemplateBuild build;
     TemplateImage& image = build.image;
 
-    const std::string_view key = FitGbkText(fields.key, JSONTemplate::kMaxKeyLength);
+    const std::string_view key = FitGbkText(fields.key.Bytes(), JSONTemplate::kMaxKeyLength);
     image[JSONTemplate::kKeyLengthOffset] = static_cast<std::uint8_t>(key.size());
     std::copy(key.begin(), key.end(), &image[JSONTemplate::kKeyOffset]);
 
-    if (!IsHexText(fields.registerAddress)) {
+    const std::string& registerAddress = fields.registerAddress.Bytes();
+    if (!IsHexText(registerAddress)) {
         build.registerRefused = true;
         return build;
     }
-    HexTextToBytes(LastCharacters(fields.registerAddress, 4),
+    HexTextToBytes(LastCharacters(registerAddress, 4),
                    &image[JSONTemplate::kRegisterAddressOffset]);
     image[JSONTemplate::kTypeOffset] = TypeByte(fields, stored[JSONTemplate::kTypeOffset]);
     image[JSONTemplate::kDataOrderOffset] = fields.dataOrder >= 0
@@ -42,7 +43,7 @@ TemplateBuild BuildTemplateImage(const TemplateFields& fields, const JSONTemplat
                                                 : stored[JSONTemplate::kDataOrderOffset];
 
     for (std::size_t v = 0; v < kValueCount; ++v) {
-        const DecimalEncoding value = EncodeDecimal(fields.values[v]);
+        const DecimalEncoding value = EncodeDecimal(fields.values[v].Bytes());
         if (value.fault != DecimalFault::None) {
             build.refusedValue = static_cast<TemplateValue>(v);
             build.refusal = value.fault;

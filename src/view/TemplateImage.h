@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/GbkText.h"
 #include "config/DecimalCode.h"
 #include "config/JSONTemplate.h"
 
@@ -7,22 +8,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
 
 namespace kelsun {
 
 // The four scaled values of a JSON template, in their byte order in the entry.
 enum TemplateValue : std::size_t { kRatioA, kOffsetB, kLowerLimit, kUpperLimit, kValueCount };
 
-// What the JSON template page's controls hold. Texts are code-page-936 bytes; list indexes
-// are -1 when nothing is selected.
+// What the JSON template page's controls hold; list indexes are -1 when nothing is selected.
 struct TemplateFields {
-    std::string key;
-    std::string registerAddress;                 // hex
-    int dataType = -1;                           // 0 uint16 ... 6 float32
-    int decimalPlaces = -1;                      // 0..3
-    int dataOrder = -1;                          // 0 ABCD ... 3 DCBA
-    std::array<std::string, kValueCount> values; // decimal texts of A, B, TL, TH
+    GbkText key;
+    GbkText registerAddress;                 // hex
+    int dataType = -1;                       // 0 uint16 ... 6 float32
+    int decimalPlaces = -1;                  // 0..3
+    int dataOrder = -1;                      // 0 ABCD ... 3 DCBA
+    std::array<GbkText, kValueCount> values; // decimal texts of A, B, TL, TH
     int templateIndex = 0;
 };
 

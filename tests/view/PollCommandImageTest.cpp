@@ -1,4 +1,5 @@
 #include "view/PollCommandImage.h"
+#include "GbkTestText.h"
 #include "protocol/FrameHex.h"
 
 #include <gtest/gtest.h>
@@ -14,14 +15,14 @@ namespace {
 class CommandImageTest : public testing::Test {
 protected:
     CommandImageTest() {
-        fields.sendPeriod = "60";
-        fields.reportCount = "3";
-        fields.timingDelay = "5";
+        fields.sendPeriod = "60"_gbk;
+        fields.reportCount = "3"_gbk;
+        fields.timingDelay = "5"_gbk;
         fields.delayUnit = 0;
         fields.reportFormat = 1;
         fields.downstream = 2;
         fields.timeStamp = fields.deviceId = fields.firmwareVersion = true;
-        fields.command = "010300000002C40B";
+        fields.command = "010300000002C40B"_gbk;
         fields.commandIndex = 4;
         context.firmware = 24;
         context.templateSelection = 0x05;
@@ -52,7 +53,7 @@ TEST_F(CommandImageTest, ReportCount) {
     } cases[] = {{"", 24, 1},   {"0", 24, 1}, {"10", 24, 10},
                  {"+7", 24, 7}, {"9", 23, 0}, {"", 0, 0}};
     for (const auto& c : cases) {
-        fields.reportCount = c.text;
+        fields.reportCount = GbkText(c.text);
         context.firmware = c.firmware;
         EXPECT_EQ(Image()[2], c.stored) << c.text << " firmware " << int(c.firmware);
     }
@@ -60,7 +61,7 @@ TEST_F(CommandImageTest, ReportCount) {
 
 TEST_F(CommandImageTest, ReportCountOutOfRangeIsAFaultNotAWrap) {
     for (const char* text : {"-3", "-1", "-", "11", "256", "4294967297"}) {
-        fields.reportCount = text;
+        fields.reportCount = GbkText(text);
         EXPECT_EQ(BuildCommandImage(fields, context).fault, PollCommandFault::ReportCountOutOfRange)
             << text;
     }
@@ -73,7 +74,7 @@ TEST_F(CommandImageTest, TimingDelay) {
         std::uint8_t stored;
     } cases[] = {{"0", 0, 1}, {"", 0, 1}, {"5", 1, 133}, {"127", 0, 127}, {"128", 0, 1}};
     for (const auto& c : cases) {
-        fields.timingDelay = c.text;
+        fields.timingDelay = GbkText(c.text);
         fields.delayUnit = c.unit;
         EXPECT_EQ(Image()[3], c.stored) << c.text;
     }
@@ -127,34 +128,34 @@ TEST(ParseCommandText, TakesBlanksAndRefusesWhatIsNoWholeHexBytes) {
 }
 
 TEST_F(CommandImageTest, CommandWithBlanksGivesItsBytesAndABadOneAFault) {
-    fields.command = "01 03 00 00 00 02 C4 0B";
+    fields.command = "01 03 00 00 00 02 C4 0B"_gbk;
     EXPECT_EQ(Image()[6], 8);
     EXPECT_EQ(Image()[14], 0x0B);
-    fields.command = "0103 0000 0002 C40B0";
+    fields.command = "0103 0000 0002 C40B0"_gbk;
     EXPECT_EQ(BuildCommandImage(fields, context).fault, PollCommandFault::CommandOddDigits);
 }
 
 TEST_F(CommandImageTest, CommandFillsTheAreaButNeverSpills) {
-    fields.command = std::string(42, 'A');
+    fields.command = GbkText(std::string(42, 'A'));
     const PollCommandImage image = Image();
     EXPECT_EQ(image[6], 21);
     EXPECT_EQ(image[27], 0xAA);
     EXPECT_EQ(image[28], 4); // the index is intact
 
-    fields.command = std::string(44, 'A');
+    fields.command = GbkText(std::string(44, 'A'));
     EXPECT_EQ(BuildCommandImage(fields, context).fault, PollCommandFault::CommandTooLong);
 }
 
 TEST_F(CommandImageTest, SendPeriodBeyond16BitsIsAFaultNotAWrap) {
-    fields.sendPeriod = "65535";
+    fields.sendPeriod = "65535"_gbk;
     EXPECT_EQ(Image()[0], 0xFF);
     EXPECT_EQ(Image()[1], 0xFF);
     for (const char* text : {"65536", "70000", "0000099999", "123456789012"}) {
-        fields.sendPeriod = text;
+        fields.sendPeriod = GbkText(text);
         EXPECT_EQ(BuildCommandImage(fields, context).fault, PollCommandFault::SendPeriodTooLarge)
             << text;
     }
-    fields.sendPeriod = "";
+    fields.sendPeriod = ""_gbk;
     EXPECT_EQ(Image()[0], 0);
     EXPECT_EQ(Image()[1], 0);
 }
@@ -167,15 +168,15 @@ protected:
     EditedEntryTest() {
         context.firmware = 0; // nothing identified yet
         context.stored = {};  // an empty entry
-        fields.sendPeriod = "0";
-        fields.reportCount = "0";
-        fields.timingDelay = "0";
+        fields.sendPeriod = "0"_gbk;
+        fields.reportCount = "0"_gbk;
+        fields.timingDelay = "0"_gbk;
         fields.delayUnit = 0;
         fields.reportFormat = 0;
         fields.downstream = 0;
         fields.timeStamp = fields.deviceId = fields.firmwareVersion = false;
-        fields.command = "";
-        fields.deviceAddress = "00";
+        fields.command = ""_gbk;
+        fields.deviceAddress = "00"_gbk;
         shown = fields;
     }
     PollCommand::Entry Edited() const {
@@ -193,7 +194,7 @@ protected:
 TEST_F(EditedEntryTest, NothingChangedKeepsTheStoredEntry) {
     EXPECT_EQ(Edited(), context.stored);
     context.stored = {0x00, 0x3C, 3, 0x85, 0xCE, 0x07, 2, 0x01, 0x03};
-    shown.reportCount = fields.reportCount = "10"; // what the field shows, not what is stored
+    shown.reportCount = fields.reportCount = "10"_gbk; // what the field shows, not what is stored
     EXPECT_EQ(Edited(), context.stored);
 }
 
@@ -206,30 +207,30 @@ TEST_F(EditedEntryTest, EachChangedFieldReplacesOnlyItsOwnBits) {
         expected[at] = value;
         EXPECT_EQ(Edited(), expected) << "byte " << at;
     };
-    expect([](PollCommandFields& f) { f.sendPeriod = "30"; }, 1, 0x1E);
-    expect([](PollCommandFields& f) { f.reportCount = "5"; }, 2, 5); // old firmware or not
-    expect([](PollCommandFields& f) { f.reportCount = ""; }, 2, 0);  // as typed, not made 1
-    expect([](PollCommandFields& f) { f.timingDelay = "9"; }, 3, 0x09);
+    expect([](PollCommandFields& f) { f.sendPeriod = "30"_gbk; }, 1, 0x1E);
+    expect([](PollCommandFields& f) { f.reportCount = "5"_gbk; }, 2, 5); // old firmware or not
+    expect([](PollCommandFields& f) { f.reportCount = ""_gbk; }, 2, 0);  // as typed, not made 1
+    expect([](PollCommandFields& f) { f.timingDelay = "9"_gbk; }, 3, 0x09);
     expect([](PollCommandFields& f) { f.delayUnit = 1; }, 3, 0x85);
     expect([](PollCommandFields& f) { f.reportFormat = 1; }, 4, 0xCD);
     expect([](PollCommandFields& f) { f.downstream = 1; }, 4, 0xC6);
     expect([](PollCommandFields& f) { f.timeStamp = true; }, 4, 0xDE);
-    expect([](PollCommandFields& f) { f.deviceAddress = "5"; }, 5, 0x05);
+    expect([](PollCommandFields& f) { f.deviceAddress = "5"_gbk; }, 5, 0x05);
 }
 
 TEST_F(EditedEntryTest, AChangedCommandReplacesTheWholeCommandArea) {
     context.stored = {0, 0, 0, 0, 0, 0, 10, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-    fields.command = "01 03 00 00 00 02 C4 0B";
+    fields.command = "01 03 00 00 00 02 C4 0B"_gbk;
     PollCommand::Entry expected{};
     std::copy_n(test::Bytes("00000000000008010300000002C40B").begin(), 15, expected.begin());
     EXPECT_EQ(Edited(), expected);
 }
 
 TEST_F(EditedEntryTest, OnlyChangedFieldsAreChecked) {
-    fields.command = "0103 0";
+    fields.command = "0103 0"_gbk;
     EXPECT_EQ(EditedEntry(shown, fields, context).fault, PollCommandFault::CommandOddDigits);
     fields = shown;
-    fields.reportCount = "-3";
+    fields.reportCount = "-3"_gbk;
     EXPECT_EQ(EditedEntry(shown, fields, context).fault, PollCommandFault::ReportCountOutOfRange);
 }
 

@@ -1,4 +1,5 @@
 #include "view/TextFields.h"
+#include "GbkTestText.h"
 #include "view/TemplateImage.h"
 
 #include <gtest/gtest.h>
@@ -85,12 +86,12 @@ TEST(TextFields, DecimalTextInRangeRefusesWhatWouldWrap) {
 class TemplateImageTest : public testing::Test {
 protected:
     TemplateImageTest() {
-        fields.key = "temp";
-        fields.registerAddress = "10";
+        fields.key = "temp"_gbk;
+        fields.registerAddress = "10"_gbk;
         fields.dataType = 6;
         fields.decimalPlaces = 2;
         fields.dataOrder = 1;
-        fields.values = {"1.25", "-0.5", "7", "35.5"};
+        fields.values = {"1.25"_gbk, "-0.5"_gbk, "7"_gbk, "35.5"_gbk};
         fields.templateIndex = 3;
     }
     TemplateImage Image() const {
@@ -117,22 +118,22 @@ TEST_F(TemplateImageTest, RegisterAddressReadsItsLastFourDigits) {
         std::uint8_t low;
     } cases[] = {{"10", 0x00, 0x10}, {"12345", 0x23, 0x45}, {"", 0, 0}, {"aBcD", 0xAB, 0xCD}};
     for (const auto& c : cases) {
-        fields.registerAddress = c.text;
+        fields.registerAddress = GbkText(c.text);
         EXPECT_EQ(Image()[11], c.high) << c.text;
         EXPECT_EQ(Image()[12], c.low) << c.text;
     }
 }
 
 TEST_F(TemplateImageTest, KeyIsCutToTenBytesWithoutHalfACharacter) {
-    fields.key = "abcdefghijkl";
+    fields.key = "abcdefghijkl"_gbk;
     TemplateImage image = Image();
     EXPECT_EQ(image[0], 10);
     EXPECT_EQ(std::string(image.begin() + 1, image.begin() + 11), "abcdefghij");
     EXPECT_EQ(image[11], 0x00); // the register stays where it belongs
     EXPECT_EQ(image[12], 0x10);
 
-    fields.key = "a" + std::string(kWen) + std::string(kDu) + std::string(kWen) + std::string(kDu) +
-                 std::string(kWen);
+    fields.key = GbkText("a" + std::string(kWen) + std::string(kDu) + std::string(kWen) +
+                         std::string(kDu) + std::string(kWen));
     image = Image();
     EXPECT_EQ(image[0], 9);
     EXPECT_EQ(image[10], 0);
@@ -164,24 +165,24 @@ TEST_F(TemplateImageTest, AValueWithoutCodeIsNamedWithTheReason) {
                  {kOffsetB, "1.5x", DecimalFault::NotDecimal},
                  {kLowerLimit, "1,5", DecimalFault::NotDecimal}};
     for (const auto& c : cases) {
-        fields.values = {"1.25", "-0.5", "7", "35.5"};
-        fields.values[c.value] = c.text;
+        fields.values = {"1.25"_gbk, "-0.5"_gbk, "7"_gbk, "35.5"_gbk};
+        fields.values[c.value] = GbkText(c.text);
         const TemplateBuild build = BuildTemplateImage(fields, stored);
         EXPECT_EQ(build.refusedValue, c.value) << c.text;
         EXPECT_EQ(build.refusal, c.fault) << c.text;
     }
-    fields.values = {"8191", "-8.191", "0.001", ""};
+    fields.values = {"8191"_gbk, "-8.191"_gbk, "0.001"_gbk, ""_gbk};
     EXPECT_FALSE(BuildTemplateImage(fields, stored).refusedValue);
 }
 
 TEST_F(TemplateImageTest, ARegisterAddressWithANonHexCharacterIsRefused) {
     for (const char* text : {"1G", "10 ", "0x10", "-1"}) {
-        fields.registerAddress = text;
+        fields.registerAddress = GbkText(text);
         const TemplateBuild build = BuildTemplateImage(fields, stored);
         EXPECT_TRUE(build.registerRefused) << text;
         EXPECT_TRUE(build.Refused()) << text;
     }
-    fields.registerAddress = "aB09";
+    fields.registerAddress = "aB09"_gbk;
     EXPECT_EQ(Image()[11], 0xAB);
     EXPECT_EQ(Image()[12], 0x09);
 }
