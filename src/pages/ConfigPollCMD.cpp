@@ -124,10 +124,10 @@ void CConfigPollCMD::FillBuilder(const ModbusRequestFields& fields) {
     // The builder shows the command's head; the command itself stays as it is (its function code
     // may be none the builder offers, and it carries its own CRC).
     showingStoredCommand_ = true;
-    SetText(kAddressEdit, GbkText(fields.address));
+    SetText(kAddressEdit, fields.address);
     SetComboIndex(kFunctionList, fields.functionIndex);
-    SetText(kRegisterEdit, GbkText(fields.registerAddress));
-    SetText(kCountEdit, GbkText(fields.registerCount));
+    SetText(kRegisterEdit, fields.registerAddress);
+    SetText(kCountEdit, fields.registerCount);
     showingStoredCommand_ = false;
 }
 
@@ -194,10 +194,10 @@ void CConfigPollCMD::RunRequestBuilder() {
         return;
     }
     ModbusRequestFields fields;
-    fields.address = Text(kAddressEdit).Bytes();
+    fields.address = Text(kAddressEdit);
     fields.functionIndex = ComboIndex(kFunctionList);
-    fields.registerAddress = Text(kRegisterEdit).Bytes();
-    fields.registerCount = Text(kCountEdit).Bytes();
+    fields.registerAddress = Text(kRegisterEdit);
+    fields.registerCount = Text(kCountEdit);
     if (BuilderFieldsNotHex(fields)) {
         if (message_) {
             message_(
@@ -206,8 +206,8 @@ void CConfigPollCMD::RunRequestBuilder() {
         }
         return;
     }
-    if (const std::optional<std::string> command = BuildModbusCommand(fields)) {
-        SetText(kCommandEdit, GbkText(*command));
+    if (const std::optional<GbkText> command = BuildModbusCommand(fields)) {
+        SetText(kCommandEdit, *command);
     }
 }
 
@@ -215,8 +215,7 @@ void CConfigPollCMD::ParseCommandIntoBuilder() {
     if (!Checked(kModbusBox)) {
         return;
     }
-    const std::optional<ModbusRequestFields> fields =
-        ParseModbusCommand(Text(kCommandEdit).Bytes());
+    const std::optional<ModbusRequestFields> fields = ParseModbusCommand(Text(kCommandEdit));
     if (!fields) {
         return;
     }

@@ -4,6 +4,7 @@
 #include "common/DecimalText.h"
 #include "common/HexText.h"
 #include "protocol/Crc16.h"
+#include "view/GbkDigits.h"
 #include "view/TextFields.h"
 
 #include <algorithm>
@@ -24,21 +25,23 @@ int FunctionIndexOf(std::uint8_t code) {
 } // namespace
 
 bool BuilderFieldsNotHex(const ModbusRequestFields& fields) {
-    return !IsHexText(fields.address) || !IsHexText(fields.registerAddress);
+    return !IsHexText(fields.address.Bytes()) || !IsHexText(fields.registerAddress.Bytes());
 }
 
-std::optional<std::string> BuildModbusCommand(const ModbusRequestFields& fields) {
+// Hex and decimal digits are ASCII, which code page 936 holds byte for byte: the fields' bytes
+// are read as digits.
+std::optional<GbkText> BuildModbusCommand(const ModbusRequestFields& fields) {
     if (fields.functionIndex < 0 ||
         static_cast<std::size_t>(fields.functionIndex) >= kFunctionCodes.size() ||
-        fields.address.empty() || BuilderFieldsNotHex(fields)) {
+        fields.address.Empty() || BuilderFieldsNotHex(fields)) {
         return std::nullopt;
     }
-    const std::uint16_t count = DecimalTextToU16(fields.registerCount);
+    const std::uint16_t count = DecimalTextToU16(fields.registerCount.Bytes());
     const std::array<std::uint8_t, 2> countBytes{static_cast<std::uint8_t>(count >> 8),
                                                  static_cast<std::uint8_t>(count & 0xFF)};
-    std::string command = LastCharacters(fields.address, 2);
+    std::string command = LastCharacters(fields.address.Bytes(), 2);
     command += kFunctionCodes[static_cast<std::size_t>(fields.functionIndex)];
-    command += LastCharacters(fields.registerAddress, 4);
+    command += LastCharacters(fields.registerAddress.Bytes(), 4);
     command += BytesToHexText(countBytes);
 
     std::array<std::uint8_t, kModbusRequestHeadSize> head{};
@@ -47,20 +50,20 @@ std::optional<std::string> BuildModbusCommand(const ModbusRequestFields& fields)
     const std::array<std::uint8_t, 2> crcBytes{static_cast<std::uint8_t>(crc & 0xFF),
                                                static_cast<std::uint8_t>(crc >> 8)};
     command += BytesToHexText(crcBytes);
-    return command;
+    return GbkText(command);
 }
 
 ModbusRequestFields RequestFieldsOf(const std::array<std::uint8_t, kModbusRequestHeadSize>& head) {
     ModbusRequestFields fields;
-    fields.address = BytesToHexText(std::span(head).first(1));
+    fields.address = HexGbkText(std::span(head).first(1));
     fields.functionIndex = FunctionIndexOf(head[1]);
-    fields.registerAddress = BytesToHexText(std::span(head).subspan(2, 2));
-    fields.registerCount = DecimalText(head[4] * 256 + head[5]);
+    fields.registerAddress = HexGbkText(std::span(head).subspan(2, 2));
+    fields.registerCount = DecimalGbkText(head[4] * 256 + head[5]);
     return fields;
 }
 
-std::optional<ModbusRequestFields> ParseModbusCommand(std::string_view typed) {
-    std::string text(typed);
+std::optional<ModbusRequestFields> ParseModbusCommand(const GbkText& typed) {
+    std::string text = typed.Bytes();
     std::erase_if(text, IsAsciiBlank);
     if (text.size() % 2 != 0 || text.size() < kMinParsedLength || text.size() > kMaxParsedLength ||
         !IsHexText(text)) {

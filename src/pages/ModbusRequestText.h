@@ -1,22 +1,22 @@
 #pragma once
 
+#include "common/GbkText.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
-#include <string_view>
 
 namespace kelsun {
 
 // The fields of the poll command page's small Modbus request builder, as the technician sees
 // them: hex device address, function code list index (0..3 for codes 01..04, -1 for none),
-// hex first register, decimal register count. Texts are code-page-936 bytes.
+// hex first register, decimal register count.
 struct ModbusRequestFields {
-    std::string address;
+    GbkText address;
     int functionIndex = -1;
-    std::string registerAddress;
-    std::string registerCount;
+    GbkText registerAddress;
+    GbkText registerCount;
 
     bool operator==(const ModbusRequestFields&) const = default;
 };
@@ -32,7 +32,7 @@ inline constexpr std::size_t kModbusRequestHeadSize = 6;
 // would be five bytes with a CRC over a register byte, which no device could use. Nothing either
 // while the address is empty or the address or register holds a character that is no hex digit
 // (see BuilderFieldsNotHex).
-std::optional<std::string> BuildModbusCommand(const ModbusRequestFields& fields);
+std::optional<GbkText> BuildModbusCommand(const ModbusRequestFields& fields);
 
 // Whether the address or register field holds a character that is no hex digit, which would
 // otherwise go out as a made-up byte.
@@ -45,6 +45,6 @@ ModbusRequestFields RequestFieldsOf(const std::array<std::uint8_t, kModbusReques
 
 // A typed command read back into the builder: blanks between the bytes left out, only an even
 // number of 12 to 50 hex digits (6 to 25 bytes) is taken; other texts give nothing.
-std::optional<ModbusRequestFields> ParseModbusCommand(std::string_view text);
+std::optional<ModbusRequestFields> ParseModbusCommand(const GbkText& text);
 
 } // namespace kelsun

@@ -1,3 +1,4 @@
+#include "GbkTestText.h"
 #include "pages/ModbusRequestText.h"
 #include "pages/PollExample.h"
 #include "protocol/Crc16.h"
@@ -12,7 +13,7 @@ namespace kelsun {
 namespace {
 
 TEST(BuildModbusCommand, ReadHoldingRegistersExample) {
-    EXPECT_EQ(BuildModbusCommand({"1", 2, "0", "2"}), "010300000002C40B");
+    EXPECT_EQ(BuildModbusCommand({"1"_gbk, 2, "0"_gbk, "2"_gbk}), "010300000002C40B"_gbk);
 }
 
 struct BuilderCase {
@@ -23,49 +24,52 @@ struct BuilderCase {
 class BuilderTest : public testing::TestWithParam<BuilderCase> {};
 
 TEST_P(BuilderTest, BuildsTheHeadAndAValidCrc) {
-    const std::optional<std::string> command = BuildModbusCommand(GetParam().fields);
+    const std::optional<GbkText> command = BuildModbusCommand(GetParam().fields);
     ASSERT_TRUE(command);
-    ASSERT_EQ(command->size(), 16U);
-    EXPECT_EQ(command->substr(0, 12), GetParam().head);
-    EXPECT_TRUE(EndsWithValidCrc16(test::Bytes(*command)));
+    const std::string& text = command->Bytes();
+    ASSERT_EQ(text.size(), 16U);
+    EXPECT_EQ(text.substr(0, 12), GetParam().head);
+    EXPECT_TRUE(EndsWithValidCrc16(test::Bytes(text)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fields, BuilderTest,
-    testing::Values(BuilderCase{{"1F3", 2, "0", "2"}, "F30300000002"},  // last two address digits
-                    BuilderCase{{"1a", 3, "ff", "10"}, "1a0400ff000A"}, // typed case is kept
-                    BuilderCase{{"00", 0, "12345", "0"},
-                                "000123450000"}, // last four register digits
-                    BuilderCase{{"05", 1, "0010", "65537"}, "050200100001"})); // count wraps
+INSTANTIATE_TEST_SUITE_P(Fields, BuilderTest,
+                         testing::Values(BuilderCase{{"1F3"_gbk, 2, "0"_gbk, "2"_gbk},
+                                                     "F30300000002"}, // last two address digits
+                                         BuilderCase{{"1a"_gbk, 3, "ff"_gbk, "10"_gbk},
+                                                     "1a0400ff000A"}, // typed case is kept
+                                         BuilderCase{{"00"_gbk, 0, "12345"_gbk, "0"_gbk},
+                                                     "000123450000"}, // last four register digits
+                                         BuilderCase{{"05"_gbk, 1, "0010"_gbk, "65537"_gbk},
+                                                     "050200100001"})); // count wraps
 
 // Nor with an address or register that is no hex: read leniently, an empty address was the
 // broadcast 00 and a non-hex character a made-up digit.
 TEST(BuildModbusCommand, NothingWithoutAFunctionCodeOrWithAFieldThatIsNotHex) {
-    EXPECT_FALSE(BuildModbusCommand({"1", -1, "0", "2"}));
-    EXPECT_FALSE(BuildModbusCommand({"1", 4, "0", "2"}));
-    EXPECT_FALSE(BuildModbusCommand({"", 2, "0", "2"}));
-    EXPECT_FALSE(BuildModbusCommand({"G1", 2, "0", "2"}));
-    EXPECT_FALSE(BuildModbusCommand({"1", 2, "0x10", "2"}));
-    EXPECT_TRUE(BuilderFieldsNotHex({"1", 2, "1 0", "2"}));
-    EXPECT_FALSE(BuilderFieldsNotHex({"aF", 2, "", "2"}));
+    EXPECT_FALSE(BuildModbusCommand({"1"_gbk, -1, "0"_gbk, "2"_gbk}));
+    EXPECT_FALSE(BuildModbusCommand({"1"_gbk, 4, "0"_gbk, "2"_gbk}));
+    EXPECT_FALSE(BuildModbusCommand({""_gbk, 2, "0"_gbk, "2"_gbk}));
+    EXPECT_FALSE(BuildModbusCommand({"G1"_gbk, 2, "0"_gbk, "2"_gbk}));
+    EXPECT_FALSE(BuildModbusCommand({"1"_gbk, 2, "0x10"_gbk, "2"_gbk}));
+    EXPECT_TRUE(BuilderFieldsNotHex({"1"_gbk, 2, "1 0"_gbk, "2"_gbk}));
+    EXPECT_FALSE(BuilderFieldsNotHex({"aF"_gbk, 2, ""_gbk, "2"_gbk}));
 }
 
 TEST(ParseModbusCommand, TakesTheFirstSixBytesOfAnEvenTextOf12To50Digits) {
-    const ModbusRequestFields expected{"01", 2, "0000", "2"};
-    EXPECT_EQ(ParseModbusCommand("0103000000020000"), expected);
-    EXPECT_EQ(ParseModbusCommand("010300000002"), expected);
-    EXPECT_EQ(ParseModbusCommand("01 03 00 00 00 02 00 00"), expected); // as the log shows it
-    EXPECT_EQ(ParseModbusCommand("010300000002" + std::string(38, '0')), expected);
-    EXPECT_FALSE(ParseModbusCommand("0103000000"));
-    EXPECT_FALSE(ParseModbusCommand("0103000000020"));
-    EXPECT_FALSE(ParseModbusCommand("01030000000G"));
-    EXPECT_FALSE(ParseModbusCommand("010300000002" + std::string(40, '0')));
+    const ModbusRequestFields expected{"01"_gbk, 2, "0000"_gbk, "2"_gbk};
+    EXPECT_EQ(ParseModbusCommand("0103000000020000"_gbk), expected);
+    EXPECT_EQ(ParseModbusCommand("010300000002"_gbk), expected);
+    EXPECT_EQ(ParseModbusCommand("01 03 00 00 00 02 00 00"_gbk), expected); // as the log shows it
+    EXPECT_EQ(ParseModbusCommand(GbkText("010300000002" + std::string(38, '0'))), expected);
+    EXPECT_FALSE(ParseModbusCommand("0103000000"_gbk));
+    EXPECT_FALSE(ParseModbusCommand("0103000000020"_gbk));
+    EXPECT_FALSE(ParseModbusCommand("01030000000G"_gbk));
+    EXPECT_FALSE(ParseModbusCommand(GbkText("010300000002" + std::string(40, '0'))));
 }
 
 TEST(ParseModbusCommand, UnknownFunctionCodeShowsTheFirstItem) {
-    const std::optional<ModbusRequestFields> fields = ParseModbusCommand("0A10012C0100");
+    const std::optional<ModbusRequestFields> fields = ParseModbusCommand("0A10012C0100"_gbk);
     ASSERT_TRUE(fields);
-    EXPECT_EQ(*fields, (ModbusRequestFields{"0A", 0, "012C", "256"}));
+    EXPECT_EQ(*fields, (ModbusRequestFields{"0A"_gbk, 0, "012C"_gbk, "256"_gbk}));
 }
 
 struct ExampleCase {
