@@ -110,8 +110,8 @@ ExitCode Backup(CliRunner& runner, HeadlessDevice& pages) {
     }
     const std::filesystem::path folder(runner.Options().backupDir);
     const BackupSaved saved =
-        SaveBackupUnderFreeName(TrimmedSerialNumber(pages.Identity()).Bytes(),
-                                LocalTime(runner.Now()), [&](const std::string& fileName) {
+        SaveBackupUnderFreeName(TrimmedSerialNumber(pages.Identity()), LocalTime(runner.Now()),
+                                [&](const std::string& fileName) {
                                     const SaveResult result =
                                         SaveFile((folder / fileName).string(), *text,
                                                  FileModeFor(password), Existing::Refuse);

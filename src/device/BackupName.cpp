@@ -4,9 +4,10 @@
 
 namespace kelsun {
 
-std::string BackupFileName(std::string_view serialNumber, const std::tm& localTime, int attempt) {
+std::string BackupFileName(const GbkText& serialNumber, const std::tm& localTime, int attempt) {
+    // Byte by byte: every byte of a double-byte character is above ASCII and becomes '_'.
     std::string name;
-    for (const char c : serialNumber) {
+    for (const char c : serialNumber.Bytes()) {
         const bool plain = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
                            (c >= 'a' && c <= 'z') || c == '-' || c == '_';
         name += plain ? c : '_';
@@ -25,7 +26,7 @@ std::string BackupFileName(std::string_view serialNumber, const std::tm& localTi
 }
 
 BackupSaved
-SaveBackupUnderFreeName(std::string_view serialNumber, const std::tm& localTime,
+SaveBackupUnderFreeName(const GbkText& serialNumber, const std::tm& localTime,
                         const std::function<NewFileResult(const std::string& fileName)>& create) {
     BackupSaved saved;
     for (int attempt = 1; attempt <= kMostBackupNames; ++attempt) {

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "common/GbkText.h"
+
 #include <ctime>
 #include <functional>
 #include <string>
-#include <string_view>
 
 namespace kelsun {
 
@@ -12,8 +13,7 @@ namespace kelsun {
 // (no folder or drive can be named through it); a device without one is named "device".
 // Attempt 2, 3, ... (when the name is taken: devices backed up in the same second, or the same
 // device twice) adds "-2", "-3", ... before ".ini".
-std::string BackupFileName(std::string_view serialNumber, const std::tm& localTime,
-                           int attempt = 1);
+std::string BackupFileName(const GbkText& serialNumber, const std::tm& localTime, int attempt = 1);
 
 // What one try to create a file that must not exist yet gave.
 struct NewFileResult {
@@ -36,7 +36,7 @@ inline constexpr int kMostBackupNames = 1000;
 // savers of one name never both succeed; a name another saver took meanwhile costs only the next
 // try. Stops at the first failure for another reason.
 BackupSaved
-SaveBackupUnderFreeName(std::string_view serialNumber, const std::tm& localTime,
+SaveBackupUnderFreeName(const GbkText& serialNumber, const std::tm& localTime,
                         const std::function<NewFileResult(const std::string& fileName)>& create);
 
 } // namespace kelsun

@@ -26,7 +26,7 @@ DeviceSnapshot ReadDeviceSnapshot(Operation& operation, const DeviceConfig& reco
         SnapshotPages(device.view, device.record, device.deviceType, PasswordInFile::Included)
             .values;
     AddDeviceSection(snapshot.values, device, savedAt);
-    snapshot.serialNumber = TrimmedSerialNumber(device.Identity()).Bytes();
+    snapshot.serialNumber = TrimmedSerialNumber(device.Identity());
     return snapshot;
 }
 

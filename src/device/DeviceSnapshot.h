@@ -1,11 +1,11 @@
 #pragma once
 
+#include "common/GbkText.h"
 #include "config/ProfileValues.h"
 #include "models/DeviceType.h"
 #include "view/ConfigFields.h"
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace kelsun {
@@ -21,8 +21,8 @@ struct DeviceSnapshot {
     DeviceType deviceType = DeviceType::None;
     // The configuration as a file holds it (MQTT password included), with the [Device] section.
     ProfileValues values{ProfileSections()};
-    // From the identification, blanks trimmed, for naming a backup file (code page 936).
-    std::string serialNumber;
+    // From the identification, blanks trimmed, for naming a backup file.
+    GbkText serialNumber;
 };
 
 // Identifies the device and reads all of its configuration, as opening the port and pressing

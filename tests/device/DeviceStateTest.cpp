@@ -60,7 +60,7 @@ TEST(DeviceState, APaddedSerialNumberNamesBackupsAsTheBareOne) {
         device.record.SetDevice_SN(Field(c.serialNumber, DeviceConfig::kSerialNumberSize));
         const GbkText trimmed = TrimmedSerialNumber(device.Identity());
         EXPECT_EQ(trimmed, GbkText(c.trimmed)) << c.serialNumber;
-        EXPECT_EQ(BackupFileName(trimmed.Bytes(), time), c.backup) << c.serialNumber;
+        EXPECT_EQ(BackupFileName(trimmed, time), c.backup) << c.serialNumber;
     }
 }
 
