@@ -87,7 +87,8 @@ void DeviceCommands::ReadAll() {
 void DeviceCommands::WriteAll() {
     if (!RefusedWithPortClosed()) {
         Run(QStringLiteral("写设备配置"), [this](DeviceSession& session) {
-            if (RefuseUnidentifiedDevice(session) ||
+            // A page that cannot take its fields refuses the write before the backup reads.
+            if (RefuseUnidentifiedDevice(session) || !PagesWritable(session) ||
                 (c_.beforeWriteAll && !c_.beforeWriteAll(session))) {
                 return;
             }

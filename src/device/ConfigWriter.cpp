@@ -67,7 +67,42 @@ void WritePageOf(DeviceSession& session, int pageIndex) {
     }
 }
 
+bool IsDirectPage(int pageIndex) {
+    return std::any_of(kDirectWriters.begin(), kDirectWriters.end(),
+                       [pageIndex](const DirectWriter& w) { return w.pageIndex == pageIndex; });
+}
+
+void ReportPageRefusal(DeviceSession& session, int pageIndex, const PageRefusal& refusal) {
+    if (!refusal.text.empty()) {
+        session.view.ShowMessage(refusal.text, refusal.caption);
+    }
+    session.ReportRefusal(pageIndex, PageNotWrittenLine(pageIndex), true);
+}
+
+// A refusal without a text (a KT310-C page before a sensor was attached has nothing to write)
+// is no bad value: its page is left out when the write comes to it, as always.
+bool PageWritable(DeviceSession& session, int pageIndex) {
+    if (IsDirectPage(pageIndex)) {
+        return FieldsWritable(session, pageIndex);
+    }
+    const PageWrite write = session.view.PreparePageWrite(pageIndex);
+    const auto* refusal = std::get_if<PageRefusal>(&write);
+    if (refusal == nullptr || refusal->text.empty()) {
+        return true;
+    }
+    ReportPageRefusal(session, pageIndex, *refusal);
+    return false;
+}
+
 } // namespace
+
+bool PagesWritable(DeviceSession& session) {
+    bool writable = true;
+    for (const int pageIndex : PagesToWrite(session)) {
+        writable = PageWritable(session, pageIndex) && writable;
+    }
+    return writable;
+}
 
 std::vector<int> PagesToWrite(const DeviceSession& session) {
     std::vector<int> pages;
@@ -89,7 +124,7 @@ bool RefuseUnidentifiedDevice(DeviceSession& session) {
 }
 
 bool WriteAll(DeviceSession& session, OkLine okLine) {
-    if (RefuseUnidentifiedDevice(session)) {
+    if (RefuseUnidentifiedDevice(session) || !PagesWritable(session)) {
         return false;
     }
     Operation& operation = session.operation;
@@ -142,11 +177,7 @@ void WritePrepared(DeviceSession& session, int pageIndex, const PageWrite& write
     } else if (const auto* code = std::get_if<PageWriteCode>(&write)) {
         WriteByCode(session, *code);
     } else {
-        const auto& refusal = std::get<PageRefusal>(write);
-        if (!refusal.text.empty()) {
-            session.view.ShowMessage(refusal.text, refusal.caption);
-        }
-        session.ReportRefusal(pageIndex, PageNotWrittenLine(pageIndex), true);
+        ReportPageRefusal(session, pageIndex, std::get<PageRefusal>(write));
     }
 }
 

@@ -20,8 +20,13 @@ bool RefuseUnidentifiedDevice(DeviceSession& session);
 
 // Every page the device type and the tab set show, inside configuration mode, then leaving and
 // entering configuration mode again (leaving makes the device apply the settings; both count as
-// steps). True when every step succeeded; "OK" then, as `okLine` says.
+// steps). Nothing is sent unless every page can take its fields (PagesWritable). True when
+// every step succeeded; "OK" then, as `okLine` says.
 bool WriteAll(DeviceSession& session, OkLine okLine = OkLine::Logged);
+// Checks each page WriteAll writes as its own write checks it, sending nothing, so that one bad
+// value leaves the device as it was rather than half written: a page that cannot take its
+// fields shows its box and is reported as not written. True when every page can be written.
+bool PagesWritable(DeviceSession& session);
 // The pages WriteAll writes, in its order (page indexes).
 std::vector<int> PagesToWrite(const DeviceSession& session);
 

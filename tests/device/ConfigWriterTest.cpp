@@ -317,7 +317,9 @@ struct FieldCase {
 
 constexpr const char* kIpRefused = "服务器IP地址 须为以点分隔的四个 0～255 之间的整数，本页未写入";
 
-TEST(ConfigWriterTest, AFieldTheDeviceCannotHoldStopsItsPageBeforeTheFirstFrame) {
+// One bad value leaves the device as it was: no page of the write, not even configuration mode,
+// is sent, rather than the device half written.
+TEST(ConfigWriterTest, AFieldTheDeviceCannotHoldStopsTheWholeWriteBeforeTheFirstFrame) {
     const std::vector<FieldCase> cases{
         {kPageBasic, BasicControl::SlaveAddressEdit, "300",
          "本模块Modbus从机地址 须为 1～247 之间的整数，本页未写入", Basic('1')},
@@ -357,9 +359,7 @@ TEST(ConfigWriterTest, AFieldTheDeviceCannotHoldStopsItsPageBeforeTheFirstFrame)
 
         WriteAll(rig.session_);
 
-        const Registers written = rig.Written();
-        EXPECT_FALSE(AnyWritten(written, c.pageRows)) << "nothing of the page is sent";
-        EXPECT_TRUE(AnyWritten(written, kTransMode)) << "the other pages are still written";
+        EXPECT_EQ(rig.Written(), Registers{}) << "nothing is sent";
         EXPECT_EQ(rig.view_.messages_, std::vector<std::string>{": " + c.message});
         EXPECT_TRUE(rig.Logged(std::string(TabCaptions.at(static_cast<std::size_t>(c.page))) +
                                "：" + c.message))
@@ -482,7 +482,7 @@ TEST(ConfigWriterTest, AFailingListPageEndsAtItsFirstMissingReply) {
     EXPECT_TRUE(rig.Logged("写入失败：JSON设备 第20行 无应答"));
 }
 
-TEST(ConfigWriterTest, APageThatRefusesItsFieldsIsNoSuccessAndTheNextPageIsStillWritten) {
+TEST(ConfigWriterTest, AListPageThatRefusesItsFieldsRefusesTheWholeWriteBeforeAnyFrame) {
     Rig rig;
     rig.MakeType(DeviceType::Kt310C, 23);
     rig.view_.preparePageWrite_ = [&rig](int page) -> PageWrite {
@@ -494,9 +494,7 @@ TEST(ConfigWriterTest, APageThatRefusesItsFieldsIsNoSuccessAndTheNextPageIsStill
 
     WriteAll(rig.session_);
 
-    const Registers written = rig.Written();
-    EXPECT_FALSE(AnyWritten(written, kKt310Format));
-    EXPECT_TRUE(AnyWritten(written, kKt310Thresholds));
+    EXPECT_EQ(rig.Written(), Registers{}) << "nothing is sent, the thresholds neither";
     EXPECT_EQ(rig.view_.messages_,
               std::vector<std::string>{"无线传感器设置！: 上报周期最小值为120秒, 请重新设置！"})
         << "the page's own box, once";

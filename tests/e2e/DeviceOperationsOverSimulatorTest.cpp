@@ -11,6 +11,7 @@
 #include "view/BasicControls.h"
 #include "view/MainWindowControls.h"
 #include "view/MqttControls.h"
+#include "view/NetworkControls.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -128,6 +129,32 @@ TEST_F(DeviceOperationsOverSimulatorTest, WithTheReadBackCheckOkNeedsTheDeviceTo
     EXPECT_FALSE(added.contains(
         QRegularExpression(QStringLiteral("◆ OK$"), QRegularExpression::MultilineOption)))
         << added.toStdString();
+}
+
+// A value typed on one page that the device cannot take refuses the whole write all before its
+// first frame (no backup read either): the pages before it are not written, so the device stays
+// as it was instead of half configured.
+TEST_F(DeviceOperationsOverSimulatorTest, ABadValueOnAnyPageSendsNothingOfTheWriteAll) {
+    ASSERT_NE(dialog, nullptr);
+    dialog->ConfigFiles().SetBackupBeforeWrite(true);
+    Click(MainControl::OpenPortButton);
+    Click(MainControl::ReadConfigButton);
+    ASSERT_TRUE(LogEndsWith(QStringLiteral("OK"))) << LogText().toStdString();
+    Basic().SetText(BasicControl::SlaveAddressEdit, "9"_gbk);
+    dialog->Page(kPageNetwork).SetText(NetworkControl::IpEdit, "1.2.3"_gbk);
+    simulator->ClearReceivedFrames();
+    prompt.messages.clear();
+
+    Click(MainControl::WriteConfigButton);
+    dialog->ConfigFiles().SetBackupBeforeWrite(false);
+
+    EXPECT_EQ(simulator->ReceivedFrameCount(), 0U);
+    ASSERT_EQ(prompt.messages.size(), 1U);
+    EXPECT_TRUE(prompt.messages.front().contains(QStringLiteral("服务器IP地址")));
+    EXPECT_TRUE(LogText().contains(QStringLiteral("网络参数：服务器IP地址")))
+        << LogText().toStdString();
+    EXPECT_FALSE(LogText().contains(QStringLiteral("设备原配置已备份")));
+    EXPECT_FALSE(LogEndsWith(QStringLiteral("OK")));
 }
 
 TEST_F(DeviceOperationsOverSimulatorTest, WithThePortClosedNothingIsSent) {
