@@ -6,6 +6,7 @@
 #include "app/WholeFile.h"
 #include "config/ConfigProfile.h"
 #include "device/BackupName.h"
+#include "device/ConfigCompare.h"
 #include "device/ConfigFile.h"
 #include "device/DeviceSession.h"
 #include "device/DeviceSnapshot.h"
@@ -352,8 +353,9 @@ bool ConfigFileCommands::AfterWriteAll(DeviceSession& session) {
     if (session.Ended()) {
         return false;
     }
-    const PagesSnapshot screen =
+    PagesSnapshot screen =
         SnapshotPages(c_.commands, c_.record, c_.deviceType, PasswordInFile::Included);
+    LeaveOutUnwrittenPages(screen.values, session);
     const DeviceSnapshot device = ReadDeviceSnapshot(session.operation, c_.record, SavedAt());
     if (screen.refusedPage || !device.complete) {
         if (!session.StopRequested()) {

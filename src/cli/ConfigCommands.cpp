@@ -228,7 +228,8 @@ ExitCode RunWrite(CliRunner& runner) {
     }
     LoadProfileIntoPages(*file, pages.view, pages.record, pages.deviceType);
     ReportKeysNotWritten(runner, KeysNotWritten(*file, pages.view, pages.record, pages.deviceType));
-    const ProfileValues written = Snapshot(pages, PasswordInFile::Included);
+    ProfileValues written = Snapshot(pages, PasswordInFile::Included);
+    LeaveOutUnwrittenPages(written, pages.session);
     WriteAll(pages.session);
     const ExitCode outcome = runner.Outcome(pages);
     if (outcome != ExitCode::Success || options.json) {

@@ -2,11 +2,14 @@
 
 #include "common/HexText.h"
 #include "device/ConfigFile.h"
+#include "device/ConfigWriter.h"
+#include "device/DeviceSession.h"
 #include "models/ModelTable.h"
 #include "models/PageTable.h"
 #include "view/ConfigFields.h"
 #include "view/GbkDigits.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <utility>
@@ -74,6 +77,20 @@ std::vector<ConfigDifference> CompareConfigs(const ProfileValues& onScreen,
         }
     }
     return differences;
+}
+
+void LeaveOutUnwrittenPages(ProfileValues& written, const DeviceSession& session) {
+    const std::vector<int> pages = PagesToWrite(session);
+    for (const PlannedPage& planned : ModelOf(session.deviceType).writes) {
+        if (std::find(pages.begin(), pages.end(), planned.page) != pages.end()) {
+            continue;
+        }
+        const ProfileSection section = PageSections.at(static_cast<std::size_t>(planned.page));
+        const std::size_t keys = ProfileSections()[static_cast<std::size_t>(section)].keys.size();
+        for (std::size_t key = 0; key < keys; ++key) {
+            written.Erase(section, key);
+        }
+    }
 }
 
 } // namespace kelsun

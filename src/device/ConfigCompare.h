@@ -29,4 +29,11 @@ struct ConfigDifference {
 std::vector<ConfigDifference> CompareConfigs(const ProfileValues& onScreen,
                                              const ProfileValues& inDevice, DeviceType deviceType);
 
+class DeviceSession;
+
+// Leaves out of `written` the sections of the pages that write all does not write to this device
+// as its pages now stand (a page without its tab, a part its firmware lacks): they keep what the
+// device holds, so a read-back check must not take them for values the device failed to keep.
+void LeaveOutUnwrittenPages(ProfileValues& written, const DeviceSession& session);
+
 } // namespace kelsun

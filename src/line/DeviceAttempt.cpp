@@ -232,6 +232,7 @@ private:
         written_ = SnapshotPages(device_.view, device_.record, device_.deviceType,
                                  PasswordInFile::Included)
                        .values;
+        LeaveOutUnwrittenPages(written_, device_.session);
         return WriteAll(device_.session, OkLine::LeftToCaller) ||
                FailOperation(device_, DeviceFailure::WriteFailed);
     }

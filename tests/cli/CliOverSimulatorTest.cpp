@@ -402,6 +402,21 @@ TEST_F(CliOverSimulator, KeysTheDeviceDoesNotUseAreListedAsNotWritten) {
         << err_.str();
 }
 
+// The read-back check compares what the write wrote: a page it left out keeps the device's values,
+// which are no difference of the write.
+TEST_F(CliOverSimulator, TheReadBackCheckLeavesOutThePagesTheWriteDidNotWrite) {
+    Start();
+    ASSERT_EQ(Run("read --port PORT -o DIR/device.ini"), 0) << err_.str();
+    std::string text = WithValue(ReadFile(Path("device.ini")), "Network_Protocol", "0");
+    text = WithValue(text, "Client_ID", "not-for-tcp");
+    WriteFile(Path("tcp.ini"), text);
+    EXPECT_EQ(Run("write --port PORT DIR/tcp.ini --verify"), 0) << err_.str() << out_.str();
+    EXPECT_NE(err_.str().find("not written, the device does not use them now: [MQTT] Client_ID"),
+              std::string::npos)
+        << err_.str();
+    EXPECT_EQ(out_.str().find("Client_ID"), std::string::npos) << out_.str();
+}
+
 TEST_F(CliOverSimulator, ExitStatusTellsPortDeviceAndAnswerFailuresApart) {
     EXPECT_EQ(Run("identify --port PORT"), 3);
     EXPECT_EQ(err_.str(),
