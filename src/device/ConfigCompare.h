@@ -29,7 +29,7 @@ struct ConfigDifference {
 std::vector<ConfigDifference> CompareConfigs(const ProfileValues& onScreen,
                                              const ProfileValues& inDevice, DeviceType deviceType);
 
-class DeviceSession;
+struct DeviceSession;
 
 // Leaves out of `written` the sections of the pages that write all does not write to this device
 // as its pages now stand (a page without its tab, a part its firmware lacks): they keep what the
