@@ -101,7 +101,7 @@ ExitCode CliRunner::Outcome(HeadlessDevice& pages) {
         const FailedStep& step = report.steps[pages.shownFailures];
         std::string message = FailureMessage(step, options_);
         if (!message.empty()) {
-            Note(message);
+            Fail(message);
         }
         failures_.push_back({step, std::move(message)});
     }

@@ -68,6 +68,21 @@ std::string WithValue(const std::string& text, const std::string& key, const std
     return std::regex_replace(text, line, "$1" + key + "=" + value);
 }
 
+// stderr's failure lines, each without the "kelsun-cli: PORT: " it begins with: every line but
+// the note of keys a write leaves out, which is no failure.
+std::vector<std::string> StderrFailureLines(const std::string& err, const std::string& port) {
+    const std::string prefix = "kelsun-cli: " + port + ": ";
+    std::vector<std::string> lines;
+    std::istringstream stream(err);
+    for (std::string line; std::getline(stream, line);) {
+        line = line.rfind(prefix, 0) == 0 ? line.substr(prefix.size()) : line;
+        if (line.rfind("not written, the device does not use them now: ", 0) != 0) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
 std::optional<std::string> ValueOf(const std::string& text, const std::string& key) {
     std::smatch match;
     if (!std::regex_search(text, match, std::regex("(^|\n)" + key + "=([^\r]*)"))) {
@@ -483,6 +498,61 @@ TEST_F(CliOverSimulator, FailedStepsGoIntoTheJsonWithTheReplysFault) {
               0U)
         << message;
     EXPECT_NE(err_.str().find("kelsun-cli: " + Port() + ": " + message + "\n"), std::string::npos);
+}
+
+// Whatever fails, and wherever in the run, --json's errors are the failure lines stderr shows.
+TEST_F(CliOverSimulator, JsonErrorsAreTheFailureLinesOfStderr) {
+    SimulatorOptions options;
+    options.device.resetSilence = std::chrono::milliseconds(0);
+    Start(options);
+    ASSERT_EQ(Run("read --port PORT -o DIR/device.ini"), 0) << err_.str();
+    const std::size_t readFrames = simulator_->ReceivedFrameCount();
+    const auto expectErrorsAsStderr = [this](const std::string& line) {
+        nlohmann::json result;
+        ASSERT_NO_THROW(result = nlohmann::json::parse(out_.str())) << line << out_.str();
+        EXPECT_FALSE(result["errors"].empty()) << line;
+        EXPECT_EQ(result["errors"].get<std::vector<std::string>>(),
+                  StderrFailureLines(err_.str(), Port()))
+            << line;
+    };
+    const char* const lines[] = {"identify --port PORT --json",
+                                 "read --port PORT -o DIR/x.ini --json",
+                                 "write --port PORT DIR/device.ini --json",
+                                 "diff --port PORT DIR/device.ini --json",
+                                 "reset --port PORT --yes --json",
+                                 "watch --port PORT --count 1 --json"};
+    for (const InjectedFault fault :
+         {InjectedFault::Silent, InjectedFault::BadCrc, InjectedFault::Exception}) {
+        for (const char* line : lines) {
+            simulator_->SetFault(fault);
+            EXPECT_NE(Run(line), 0) << line;
+            expectErrorsAsStderr(line);
+        }
+        // The device answers identification, then fails while it is read or written.
+        for (const char* line : {lines[1], lines[2]}) {
+            EXPECT_EQ(RunFaultingAfterIdentification(line, fault, 4), 5) << line;
+            expectErrorsAsStderr(line);
+        }
+    }
+
+    // The adapter is pulled during the write.
+    simulator_->SetFault(InjectedFault::None);
+    simulator_->ClearReceivedFrames();
+    const std::string port = Port();
+    std::unique_ptr<DeviceSimulator> unplugged = std::move(simulator_);
+    std::thread unplug([&unplugged, until = readFrames + 6] {
+        unplugged->WaitForReceivedFrames(until, std::chrono::seconds(30));
+        unplugged.reset();
+    });
+    out_.str("");
+    err_.str("");
+    EXPECT_EQ(RunOn("write --port PORT DIR/device.ini --json", port, out_, err_), 3);
+    unplug.join();
+    nlohmann::json result;
+    ASSERT_NO_THROW(result = nlohmann::json::parse(out_.str())) << out_.str();
+    EXPECT_EQ(result["errors"].get<std::vector<std::string>>(),
+              StderrFailureLines(err_.str(), port));
+    EXPECT_NE(err_.str().find("写入失败："), std::string::npos) << err_.str();
 }
 
 // One line per sample, the CSV rows of the same samples under their header; the environment's
