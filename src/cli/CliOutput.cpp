@@ -184,8 +184,11 @@ void PrintResult(std::ostream& out, const CliOptions& options, ExitCode code,
     PrintJson(out, object);
 }
 
-void PrintUsageError(std::ostream& out, std::string_view error) {
+void PrintUsageError(std::ostream& out, std::string_view error, std::optional<CliCommand> command) {
     nlohmann::json object = ResultBase(ExitCode::Usage);
+    if (command) {
+        object["command"] = CommandName(*command);
+    }
     object["errors"].push_back(error);
     PrintJson(out, object);
 }
