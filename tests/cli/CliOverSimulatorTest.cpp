@@ -363,6 +363,23 @@ TEST_F(CliOverSimulator, AValueOutsideItsFieldRefusesTheWholeFileNamingItBeforeA
     EXPECT_TRUE(NothingWritten());
 }
 
+TEST_F(CliOverSimulator, ARefusedPasswordIsNamedWithItsValueMasked) {
+    Start();
+    ASSERT_EQ(Run("read --port PORT -o DIR/device.ini --include-password"), 0) << err_.str();
+    const std::string password = "Secret-" + std::string(52, 'p');
+    WriteFile(Path("bad.ini"), WithValue(ReadFile(Path("device.ini")), "Password", password));
+    for (const char* line :
+         {"write --port PORT DIR/bad.ini --json", "diff --port PORT DIR/bad.ini"}) {
+        EXPECT_EQ(Run(line), 6) << line;
+        EXPECT_NE(err_.str().find(
+                      "bad.ini: [MQTT] Password=******** is not a text of at most 58 bytes without "
+                      "NUL\n"),
+                  std::string::npos)
+            << err_.str();
+        EXPECT_EQ((err_.str() + out_.str()).find("Secret-"), std::string::npos) << line;
+    }
+}
+
 TEST_F(CliOverSimulator, EveryModelsOwnFileNamesItAndWritesBack) {
     for (const char* model : {"kt320", "kt310b", "kt310c", "rv", "rw"}) {
         SimulatorOptions options;
