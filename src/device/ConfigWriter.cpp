@@ -146,7 +146,8 @@ void WritePrepared(DeviceSession& session, int pageIndex, const PageWrite& write
         if (!refusal.text.empty()) {
             session.view.ShowMessage(refusal.text, refusal.caption);
         }
-        session.ReportRefusal(pageIndex, PageNotWrittenLine(pageIndex), true);
+        session.ReportRefusal(pageIndex, PageNotWrittenLine(pageIndex), true,
+                              {refusal.text, refusal.caption});
     }
 }
 

@@ -572,6 +572,27 @@ TEST_F(CliOverSimulator, JsonErrorsAreTheFailureLinesOfStderr) {
     EXPECT_NE(err_.str().find("写入失败："), std::string::npos) << err_.str();
 }
 
+// A page's own refusal is told by its message box, which is the failure's message as well.
+TEST_F(CliOverSimulator, ARefusedPagesFailureCarriesTheLineStderrShowsForIt) {
+    SimulatorOptions kt310c;
+    kt310c.device.model = DeviceType::Kt310C;
+    Start(kt310c);
+    ASSERT_EQ(Run("read --port PORT -o DIR/device.ini"), 0) << err_.str();
+    // A collection period of 60 s fits its field but not the page's rule.
+    const std::string head = ValueOf(ReadFile(Path("device.ini")), "Report_Head").value_or("");
+    ASSERT_EQ(head.size(), 12U);
+    WriteFile(Path("bad.ini"),
+              WithValue(ReadFile(Path("device.ini")), "Report_Head", "003C" + head.substr(4)));
+    ASSERT_EQ(Run("write --port PORT DIR/bad.ini --json"), 5) << err_.str();
+    const nlohmann::json result = nlohmann::json::parse(out_.str());
+    ASSERT_EQ(result["failures"].size(), 1U) << out_.str();
+    EXPECT_EQ(result["failures"][0]["action"], "refused");
+    EXPECT_EQ(result["failures"][0]["message"],
+              "无线传感器设置！: 上报周期最小值为120秒, 请重新设置！");
+    EXPECT_EQ(StderrFailureLines(err_.str(), Port()),
+              std::vector<std::string>{result["failures"][0]["message"]});
+}
+
 // One line per sample, the CSV rows of the same samples under their header; the environment's
 // clock is fixed, so every row has its time.
 TEST_F(CliOverSimulator, WatchPrintsASampleEveryPeriodAndWritesTheCsv) {
@@ -896,6 +917,14 @@ TEST_F(CliOverSimulator, SigintAndSigtermEndTheRunAsACancelThatSaysWhatWasLeft) 
     EXPECT_EQ(result["result"], "interrupted");
     EXPECT_EQ(result["exitStatus"], 7);
     EXPECT_FALSE(result["notWritten"].empty()) << result;
+    // The step the signal cut short, if it came during a transaction, is told by the
+    // interrupted line, the last failure line.
+    for (const nlohmann::json& failure : result["failures"]) {
+        EXPECT_FALSE(failure["message"].get<std::string>().empty()) << result;
+        if (failure["error"] == "cancelled") {
+            EXPECT_EQ(failure["message"], result["errors"].back()) << result;
+        }
+    }
     const std::string said = ReadFile(Path("err.txt"));
     EXPECT_NE(said.find("interrupted: written: "), std::string::npos) << said;
     EXPECT_NE(said.find("; not written (or only in part): "), std::string::npos) << said;
