@@ -77,6 +77,17 @@ std::string FailureMessage(const FailedStep& step, const CliOptions& options) {
     return {};
 }
 
+std::string MessageShownElsewhere(const FailedStep& step) {
+    if (step.error == LinkError::Cancelled) {
+        return {};
+    }
+    return step.message.text.empty() ? step.reason : ShownMessageLine(step.message);
+}
+
+std::string ShownMessageLine(const ShownMessage& message) {
+    return (message.caption.empty() ? std::string() : message.caption + ": ") + message.text;
+}
+
 nlohmann::json FailuresJson(const std::vector<ShownFailure>& failures) {
     nlohmann::json list = nlohmann::json::array();
     for (const ShownFailure& failure : failures) {

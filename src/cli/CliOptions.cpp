@@ -427,8 +427,8 @@ const OptionRule* FindOption(std::string_view name) {
     return found == kOptions.end() ? nullptr : &*found;
 }
 
-// The command a help request names: the first word that is no option nor an option's value.
-const CommandRules* HelpCommand(std::span<const std::string_view> arguments) {
+// The command the arguments name: the first word that is no option nor an option's value.
+const CommandRules* NamedCommand(std::span<const std::string_view> arguments) {
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         if (argument.size() > 1 && argument.front() == '-') {
@@ -457,6 +457,11 @@ std::string CliUsage() {
            std::string(kLineExitStatusHelp);
 }
 
+std::optional<CliCommand> CommandNamedIn(std::span<const std::string_view> arguments) {
+    const CommandRules* command = NamedCommand(arguments);
+    return command != nullptr ? std::optional(command->command) : std::nullopt;
+}
+
 std::string_view CommandName(CliCommand command) {
     return RulesOf(command).name;
 }
@@ -475,7 +480,7 @@ std::optional<CliOptions> ParseCliArguments(std::span<const std::string_view> ar
     if (const InfoOption info = FindInfoOption(arguments); info != InfoOption::None) {
         options.help = info == InfoOption::Help;
         options.version = info == InfoOption::Version;
-        if (const CommandRules* command = HelpCommand(arguments); command != nullptr) {
+        if (const CommandRules* command = NamedCommand(arguments); command != nullptr) {
             options.command = command->command;
             options.commandHelp = options.help;
         }

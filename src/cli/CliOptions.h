@@ -72,5 +72,8 @@ struct CliOptions {
 // no error (with the command, when one was named, for its own help).
 std::optional<CliOptions> ParseCliArguments(std::span<const std::string_view> arguments,
                                             std::string& error);
+// The command the arguments name, whether or not they are sound: a refused command line still
+// says which command it was for.
+std::optional<CliCommand> CommandNamedIn(std::span<const std::string_view> arguments);
 
 } // namespace kelsun

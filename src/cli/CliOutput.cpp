@@ -11,6 +11,7 @@
 #include "models/ModelTable.h"
 #include "view/MainWindowControls.h"
 #include "view/PageAccess.h"
+#include "view/SecretValue.h"
 
 #include <nlohmann/json.hpp>
 
@@ -21,8 +22,6 @@
 namespace kelsun {
 
 namespace {
-
-constexpr std::string_view kMasked = "********";
 
 std::string Text(const PageAccess& panel, int control) {
     return Cp936ToUtf8(panel.Text(control));
@@ -35,7 +34,7 @@ bool IsSecret(const ConfigDifference& difference) {
 
 // A side of a difference as shown: masked when secret, UTF-8 otherwise.
 std::string Shown(const ConfigDifference& difference, const GbkText& value) {
-    return IsSecret(difference) ? std::string(kMasked) : Cp936ToUtf8(value);
+    return IsSecret(difference) ? std::string(kMaskedValue) : Cp936ToUtf8(value);
 }
 
 } // namespace
@@ -184,8 +183,11 @@ void PrintResult(std::ostream& out, const CliOptions& options, ExitCode code,
     PrintJson(out, object);
 }
 
-void PrintUsageError(std::ostream& out, std::string_view error) {
+void PrintUsageError(std::ostream& out, std::string_view error, std::optional<CliCommand> command) {
     nlohmann::json object = ResultBase(ExitCode::Usage);
+    if (command) {
+        object["command"] = CommandName(*command);
+    }
     object["errors"].push_back(error);
     PrintJson(out, object);
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,8 +65,9 @@ nlohmann::json DifferencesJson(const std::vector<ConfigDifference>& differences)
 // `details` adds (the command's own keys, the identity's).
 void PrintResult(std::ostream& out, const CliOptions& options, ExitCode code,
                  const std::vector<ShownFailure>& failures, const nlohmann::json& details);
-// The result object of a command line that was refused before anything ran.
-void PrintUsageError(std::ostream& out, std::string_view error);
+// The result object of a command line that was refused before anything ran; its command is
+// null when none could be read.
+void PrintUsageError(std::ostream& out, std::string_view error, std::optional<CliCommand> command);
 // What an interrupted run left undone, from the command and its result so far.
 std::string InterruptedSummary(const CliOptions& options, const nlohmann::json& result);
 

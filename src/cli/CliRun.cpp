@@ -15,7 +15,7 @@ int RunCliArguments(std::span<const std::string_view> arguments, CliEnvironment&
     if (!options) {
         environment.err << "kelsun-cli: " << error << "\nTry 'kelsun-cli --help'.\n";
         if (std::find(arguments.begin(), arguments.end(), "--json") != arguments.end()) {
-            PrintUsageError(environment.out, error);
+            PrintUsageError(environment.out, error, CommandNamedIn(arguments));
         }
         return ToInt(ExitCode::Usage);
     }

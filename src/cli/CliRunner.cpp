@@ -31,7 +31,7 @@ CliRunner::CliRunner(const CliOptions& options, CliEnvironment& environment)
 std::unique_ptr<HeadlessDevice> CliRunner::NewPages() {
     auto pages = std::make_unique<HeadlessDevice>(operation_);
     pages->view.SetMessageSink([this](std::string_view text, std::string_view caption) {
-        Fail((caption.empty() ? std::string() : std::string(caption) + ": ") + std::string(text));
+        Fail(ShownMessageLine({std::string(text), std::string(caption)}));
     });
     return pages;
 }
@@ -100,8 +100,10 @@ ExitCode CliRunner::Outcome(HeadlessDevice& pages) {
     for (; pages.shownFailures < report.steps.size(); ++pages.shownFailures) {
         const FailedStep& step = report.steps[pages.shownFailures];
         std::string message = FailureMessage(step, options_);
-        if (!message.empty()) {
-            Note(message);
+        if (message.empty()) {
+            message = MessageShownElsewhere(step);
+        } else {
+            Fail(message);
         }
         failures_.push_back({step, std::move(message)});
     }
@@ -119,7 +121,13 @@ ExitCode CliRunner::Finish(ExitCode code, bool saveLog) {
     if (Interrupted() && code != ExitCode::Success) {
         code = ExitCode::Interrupted;
         log_.LogStatus("操作已中断");
-        Fail("interrupted: " + InterruptedSummary(options_, result_));
+        const std::string line = "interrupted: " + InterruptedSummary(options_, result_);
+        Fail(line);
+        for (ShownFailure& failure : failures_) {
+            if (failure.step.error == LinkError::Cancelled) {
+                failure.message = line;
+            }
+        }
     }
     if (saveLog) {
         if (const ExitCode logged = SaveLog(); code == ExitCode::Success) {

@@ -76,7 +76,8 @@ public:
     // Fills the result's port, model, serial number, slave address and Device_ID from what
     // identification read into the pages' record.
     void NoteIdentity(const HeadlessDevice& pages);
-    // A failure: "kelsun-cli: PORT: message" on stderr, and in the result's "errors".
+    // A failure: "kelsun-cli: PORT: message" on stderr, and in the result's "errors". Every
+    // failure line of a run goes through here, so that "errors" is what stderr says.
     void Fail(std::string_view message);
     // Something the user should know that is no failure, on stderr only.
     void Note(std::string_view message);

@@ -76,7 +76,8 @@ void ReportPageRefusal(DeviceSession& session, int pageIndex, const PageRefusal&
     if (!refusal.text.empty()) {
         session.view.ShowMessage(refusal.text, refusal.caption);
     }
-    session.ReportRefusal(pageIndex, PageNotWrittenLine(pageIndex), true);
+    session.ReportRefusal(pageIndex, PageNotWrittenLine(pageIndex), true,
+                          {refusal.text, refusal.caption});
 }
 
 // A refusal without a text (a KT310-C page before a sensor was attached has nothing to write)

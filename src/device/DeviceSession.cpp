@@ -68,7 +68,8 @@ void DeviceSession::ReportFailure(FailedAction action, int pageIndex, std::size_
     }
 }
 
-void DeviceSession::ReportRefusal(int pageIndex, std::string_view reason, bool shown) {
+void DeviceSession::ReportRefusal(int pageIndex, std::string_view reason, bool shown,
+                                  ShownMessage message) {
     if (!reason.empty()) {
         operation.log.LogStatus(reason);
     }
@@ -77,6 +78,7 @@ void DeviceSession::ReportRefusal(int pageIndex, std::string_view reason, bool s
     step.pageIndex = pageIndex;
     step.reason = reason;
     step.shown = shown;
+    step.message = std::move(message);
     report.steps.push_back(std::move(step));
 }
 

@@ -69,8 +69,10 @@ struct DeviceSession {
     void ReportFailure(FailedAction action, int pageIndex, std::size_t row,
                        const LinkResult& result);
     // A page refused its own fields or entry before anything was sent: logs `reason` (when there
-    // is one) and adds the refusal. `shown`: the page explains it in a message box itself.
-    void ReportRefusal(int pageIndex, std::string_view reason, bool shown);
+    // is one) and adds the refusal. `shown`: the page explains it in a message box itself,
+    // `message` (when it has a text).
+    void ReportRefusal(int pageIndex, std::string_view reason, bool shown,
+                       ShownMessage message = {});
     // Identification failed (NoDevice or Identify) on `row`; `result` is the last attempt's.
     // Logs nothing: identification says so in its own words.
     void ReportIdentification(FailedAction action, const LinkResult& result,

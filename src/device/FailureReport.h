@@ -19,6 +19,14 @@ enum class FailedAction : std::uint8_t {
     Maintenance, // a restarted or reset device did not come back (row: the command's row)
 };
 
+// A message box a page showed: its text and caption (UTF-8; the caption may be empty).
+struct ShownMessage {
+    std::string text;
+    std::string caption;
+
+    bool operator==(const ShownMessage&) const = default;
+};
+
 // One step of an operation that failed: what it did, where, and why.
 struct FailedStep {
     FailedAction action = FailedAction::Read;
@@ -34,6 +42,8 @@ struct FailedStep {
     std::string reason{};
     // A refusal the page explained in a message box of its own.
     bool shown = false;
+    // That box, when it had a text, for a tool that tells of the refusal by it.
+    ShownMessage message{};
 
     static FailedStep OfLink(FailedAction action, int pageIndex, std::size_t row,
                              const LinkResult& result);

@@ -45,7 +45,7 @@ bool FieldsWritable(DeviceSession& session, int pageIndex) {
     if (!problem) {
         return true;
     }
-    session.ReportRefusal(pageIndex, PageNotWrittenLine(pageIndex, *problem), true);
+    session.ReportRefusal(pageIndex, PageNotWrittenLine(pageIndex, *problem), true, {*problem, ""});
     session.view.ShowMessage(*problem, "");
     return false;
 }

@@ -12,6 +12,7 @@
 #include "models/ModelTable.h"
 #include "records/RecordStore.h"
 #include "view/ConfigFields.h"
+#include "view/SecretValue.h"
 
 #include <algorithm>
 #include <chrono>
@@ -26,7 +27,6 @@ namespace {
 
 // Only the MQTT page has a field of this name; its value never leaves the device's pages.
 constexpr std::string_view kPasswordField = "Password";
-constexpr std::string_view kMasked = "********";
 
 // A blank is ASCII and never the second byte of a double-byte character, so trimming the bytes
 // keeps every character whole.
@@ -58,8 +58,9 @@ std::string DifferencesText(const std::vector<ConfigDifference>& differences) {
     for (const ConfigDifference& difference : differences) {
         const bool secret = difference.field == kPasswordField;
         text += (text.empty() ? "" : "; ") + difference.page + " " + difference.field +
-                ": written " + (secret ? std::string(kMasked) : Cp936ToUtf8(difference.onScreen)) +
-                ", read " + (secret ? std::string(kMasked) : Cp936ToUtf8(difference.inDevice));
+                ": written " +
+                (secret ? std::string(kMaskedValue) : Cp936ToUtf8(difference.onScreen)) +
+                ", read " + (secret ? std::string(kMaskedValue) : Cp936ToUtf8(difference.inDevice));
     }
     return text;
 }

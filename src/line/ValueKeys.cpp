@@ -3,6 +3,7 @@
 #include "common/AsciiText.h"
 #include "common/Cp936Text.h"
 #include "view/ConfigFields.h"
+#include "view/SecretValue.h"
 
 #include <algorithm>
 
@@ -60,7 +61,7 @@ std::string ValueProblem(const ConfigKey& key, const GbkText& value) {
     }
     const std::optional<ConfigField> field = FindConfigField(key.section, key.key);
     if (field && !FitsField(*field, value)) {
-        return QuotedValue(value) + " is not " + AllowedValues(*field);
+        return QuotedValue(ShownValue(key, value)) + " is not " + AllowedValues(*field);
     }
     return {};
 }

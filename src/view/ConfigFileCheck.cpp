@@ -5,6 +5,7 @@
 #include "common/IpAddressText.h"
 #include "config/ConfigProfile.h"
 #include "config/ProfileValues.h"
+#include "view/SecretValue.h"
 
 #include <algorithm>
 #include <array>
@@ -192,7 +193,8 @@ std::string KeyText(const ConfigKey& key) {
 
 GbkText KeyAndValue(const FieldProblem& problem) {
     // Key names are ASCII, which code page 936 holds byte for byte.
-    return GbkText(KeyText(problem.where) + "=" + Printable(problem.value.Bytes()));
+    return GbkText(KeyText(problem.where) + "=" +
+                   Printable(ShownValue(problem.where, problem.value).Bytes()));
 }
 
 } // namespace kelsun

@@ -51,7 +51,8 @@ std::vector<ConfigKey> KeysOutside(const CConfigProfile& file,
 // them, naming the key, rather than store something that reads back otherwise.
 std::vector<FieldProblem> UnstorableValues(const ProfileValues& values);
 
-// "[Basic] Protocol_BaudRate=99", the value shown as the file holds it.
+// "[Basic] Protocol_BaudRate=99", the value shown as the file holds it (the MQTT password's as
+// asterisks).
 GbkText KeyAndValue(const FieldProblem& problem);
 // "[MQTT] Client_ID"
 std::string KeyText(const ConfigKey& key);

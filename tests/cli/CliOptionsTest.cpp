@@ -1,9 +1,12 @@
 // The command line: what each command takes and needs, and the line settings the window offers.
 
 #include "cli/CliOptions.h"
+#include "cli/CliCommands.h"
 #include "cli/CliPlatform.h"
+#include "cli/CliRunner.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
@@ -71,6 +74,35 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"line --file f --ports a --log l", "line does not take --log"},
         Refused{"records --db r", "records needs --csv FILE"},
         Refused{"records --csv - --json", "records does not take --json"}));
+
+// A refused command line's --json result names the command it was for, wherever the command
+// stands among the options; null only when there is none to read.
+TEST(CliArguments, AUsageErrorsResultNamesTheCommandItRecognised) {
+    const struct {
+        const char* arguments;
+        const char* command; // nullptr: none
+    } cases[] = {
+        {"reset --port p --json", "reset"},
+        {"watch --port p --period 0 --json", "watch"},
+        {"--json --baud 9600 identify --port p --stop-bits 3", "identify"},
+        {"write --port p a.ini b.ini --json", "write"},
+        {"erase --port p --json", nullptr},
+        {"--json --port p", nullptr},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> words;
+        const std::vector<std::string_view> arguments = Split(c.arguments, words);
+        std::ostringstream out;
+        std::ostringstream err;
+        // Refused before any port is made.
+        CliEnvironment environment{out, err, false, std::chrono::system_clock::now, nullptr};
+        EXPECT_EQ(RunCliArguments(arguments, environment), 2) << c.arguments;
+        const nlohmann::json result = nlohmann::json::parse(out.str());
+        EXPECT_EQ(result["command"], c.command ? nlohmann::json(c.command) : nlohmann::json())
+            << c.arguments;
+        EXPECT_EQ(result["result"], "usage-error") << c.arguments;
+    }
+}
 
 TEST(CliArguments, LineTakesItsPortsInOrderAndTheLineSettingsForEveryStation) {
     std::vector<std::string> words;

@@ -68,6 +68,21 @@ std::string WithValue(const std::string& text, const std::string& key, const std
     return std::regex_replace(text, line, "$1" + key + "=" + value);
 }
 
+// stderr's failure lines, each without the "kelsun-cli: PORT: " it begins with: every line but
+// the note of keys a write leaves out, which is no failure.
+std::vector<std::string> StderrFailureLines(const std::string& err, const std::string& port) {
+    const std::string prefix = "kelsun-cli: " + port + ": ";
+    std::vector<std::string> lines;
+    std::istringstream stream(err);
+    for (std::string line; std::getline(stream, line);) {
+        line = line.rfind(prefix, 0) == 0 ? line.substr(prefix.size()) : line;
+        if (line.rfind("not written, the device does not use them now: ", 0) != 0) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
 std::optional<std::string> ValueOf(const std::string& text, const std::string& key) {
     std::smatch match;
     if (!std::regex_search(text, match, std::regex("(^|\n)" + key + "=([^\r]*)"))) {
@@ -348,6 +363,23 @@ TEST_F(CliOverSimulator, AValueOutsideItsFieldRefusesTheWholeFileNamingItBeforeA
     EXPECT_TRUE(NothingWritten());
 }
 
+TEST_F(CliOverSimulator, ARefusedPasswordIsNamedWithItsValueMasked) {
+    Start();
+    ASSERT_EQ(Run("read --port PORT -o DIR/device.ini --include-password"), 0) << err_.str();
+    const std::string password = "Secret-" + std::string(52, 'p');
+    WriteFile(Path("bad.ini"), WithValue(ReadFile(Path("device.ini")), "Password", password));
+    for (const char* line :
+         {"write --port PORT DIR/bad.ini --json", "diff --port PORT DIR/bad.ini"}) {
+        EXPECT_EQ(Run(line), 6) << line;
+        EXPECT_NE(err_.str().find(
+                      "bad.ini: [MQTT] Password=******** is not a text of at most 58 bytes without "
+                      "NUL\n"),
+                  std::string::npos)
+            << err_.str();
+        EXPECT_EQ((err_.str() + out_.str()).find("Secret-"), std::string::npos) << line;
+    }
+}
+
 TEST_F(CliOverSimulator, EveryModelsOwnFileNamesItAndWritesBack) {
     for (const char* model : {"kt320", "kt310b", "kt310c", "rv", "rw"}) {
         SimulatorOptions options;
@@ -498,6 +530,82 @@ TEST_F(CliOverSimulator, FailedStepsGoIntoTheJsonWithTheReplysFault) {
               0U)
         << message;
     EXPECT_NE(err_.str().find("kelsun-cli: " + Port() + ": " + message + "\n"), std::string::npos);
+}
+
+// Whatever fails, and wherever in the run, --json's errors are the failure lines stderr shows.
+TEST_F(CliOverSimulator, JsonErrorsAreTheFailureLinesOfStderr) {
+    SimulatorOptions options;
+    options.device.resetSilence = std::chrono::milliseconds(0);
+    Start(options);
+    ASSERT_EQ(Run("read --port PORT -o DIR/device.ini"), 0) << err_.str();
+    const std::size_t readFrames = simulator_->ReceivedFrameCount();
+    const auto expectErrorsAsStderr = [this](const std::string& line) {
+        nlohmann::json result;
+        ASSERT_NO_THROW(result = nlohmann::json::parse(out_.str())) << line << out_.str();
+        EXPECT_FALSE(result["errors"].empty()) << line;
+        EXPECT_EQ(result["errors"].get<std::vector<std::string>>(),
+                  StderrFailureLines(err_.str(), Port()))
+            << line;
+    };
+    const char* const lines[] = {"identify --port PORT --json",
+                                 "read --port PORT -o DIR/x.ini --json",
+                                 "write --port PORT DIR/device.ini --json",
+                                 "diff --port PORT DIR/device.ini --json",
+                                 "reset --port PORT --yes --json",
+                                 "watch --port PORT --count 1 --json"};
+    for (const InjectedFault fault :
+         {InjectedFault::Silent, InjectedFault::BadCrc, InjectedFault::Exception}) {
+        for (const char* line : lines) {
+            simulator_->SetFault(fault);
+            EXPECT_NE(Run(line), 0) << line;
+            expectErrorsAsStderr(line);
+        }
+        // The device answers identification, then fails while it is read or written.
+        for (const char* line : {lines[1], lines[2]}) {
+            EXPECT_EQ(RunFaultingAfterIdentification(line, fault, 4), 5) << line;
+            expectErrorsAsStderr(line);
+        }
+    }
+
+    // The adapter is pulled during the write.
+    simulator_->SetFault(InjectedFault::None);
+    simulator_->ClearReceivedFrames();
+    const std::string port = Port();
+    std::unique_ptr<DeviceSimulator> unplugged = std::move(simulator_);
+    std::thread unplug([&unplugged, until = readFrames + 6] {
+        unplugged->WaitForReceivedFrames(until, std::chrono::seconds(30));
+        unplugged.reset();
+    });
+    out_.str("");
+    err_.str("");
+    EXPECT_EQ(RunOn("write --port PORT DIR/device.ini --json", port, out_, err_), 3);
+    unplug.join();
+    nlohmann::json result;
+    ASSERT_NO_THROW(result = nlohmann::json::parse(out_.str())) << out_.str();
+    EXPECT_EQ(result["errors"].get<std::vector<std::string>>(),
+              StderrFailureLines(err_.str(), port));
+    EXPECT_NE(err_.str().find("写入失败："), std::string::npos) << err_.str();
+}
+
+// A page's own refusal is told by its message box, which is the failure's message as well.
+TEST_F(CliOverSimulator, ARefusedPagesFailureCarriesTheLineStderrShowsForIt) {
+    SimulatorOptions kt310c;
+    kt310c.device.model = DeviceType::Kt310C;
+    Start(kt310c);
+    ASSERT_EQ(Run("read --port PORT -o DIR/device.ini"), 0) << err_.str();
+    // A collection period of 60 s fits its field but not the page's rule.
+    const std::string head = ValueOf(ReadFile(Path("device.ini")), "Report_Head").value_or("");
+    ASSERT_EQ(head.size(), 12U);
+    WriteFile(Path("bad.ini"),
+              WithValue(ReadFile(Path("device.ini")), "Report_Head", "003C" + head.substr(4)));
+    ASSERT_EQ(Run("write --port PORT DIR/bad.ini --json"), 5) << err_.str();
+    const nlohmann::json result = nlohmann::json::parse(out_.str());
+    ASSERT_EQ(result["failures"].size(), 1U) << out_.str();
+    EXPECT_EQ(result["failures"][0]["action"], "refused");
+    EXPECT_EQ(result["failures"][0]["message"],
+              "无线传感器设置！: 上报周期最小值为120秒, 请重新设置！");
+    EXPECT_EQ(StderrFailureLines(err_.str(), Port()),
+              std::vector<std::string>{result["failures"][0]["message"]});
 }
 
 // One line per sample, the CSV rows of the same samples under their header; the environment's
@@ -824,6 +932,14 @@ TEST_F(CliOverSimulator, SigintAndSigtermEndTheRunAsACancelThatSaysWhatWasLeft) 
     EXPECT_EQ(result["result"], "interrupted");
     EXPECT_EQ(result["exitStatus"], 7);
     EXPECT_FALSE(result["notWritten"].empty()) << result;
+    // The step the signal cut short, if it came during a transaction, is told by the
+    // interrupted line, the last failure line.
+    for (const nlohmann::json& failure : result["failures"]) {
+        EXPECT_FALSE(failure["message"].get<std::string>().empty()) << result;
+        if (failure["error"] == "cancelled") {
+            EXPECT_EQ(failure["message"], result["errors"].back()) << result;
+        }
+    }
     const std::string said = ReadFile(Path("err.txt"));
     EXPECT_NE(said.find("interrupted: written: "), std::string::npos) << said;
     EXPECT_NE(said.find("; not written (or only in part): "), std::string::npos) << said;

@@ -498,10 +498,13 @@ TEST(ConfigWriterTest, AListPageThatRefusesItsFieldsRefusesTheWholeWriteBeforeAn
     EXPECT_EQ(rig.view_.messages_,
               std::vector<std::string>{"无线传感器设置！: 上报周期最小值为120秒, 请重新设置！"})
         << "the page's own box, once";
-    EXPECT_EQ(rig.session_.report.steps, (std::vector<FailedStep>{{.action = FailedAction::Refusal,
-                                                                   .pageIndex = kPageKt310,
-                                                                   .reason = "数据格式：本页未写入",
-                                                                   .shown = true}}));
+    EXPECT_EQ(rig.session_.report.steps,
+              (std::vector<FailedStep>{
+                  {.action = FailedAction::Refusal,
+                   .pageIndex = kPageKt310,
+                   .reason = "数据格式：本页未写入",
+                   .shown = true,
+                   .message = {"上报周期最小值为120秒, 请重新设置！", "无线传感器设置！"}}}));
     EXPECT_TRUE(rig.Logged("数据格式：本页未写入")) << "the log names the page not written";
     EXPECT_FALSE(rig.EndsInOk());
 }

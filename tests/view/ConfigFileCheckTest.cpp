@@ -158,6 +158,26 @@ TEST(ConfigFileCheckTest, ReportsEveryBadValueOfTheModelsSectionsAndTheKeysItNev
     EXPECT_EQ(outside, expected);
 }
 
+// Every door shows these lines (the window's refusal list, kelsun-cli, the production line): the
+// password is named with its value masked, the rest of the line as for any other key.
+TEST(ConfigFileCheckTest, ARefusedPasswordIsNamedWithItsValueMasked) {
+    const std::string password = "Secret\x01" + std::string(52, 'p');
+    const CConfigProfile file =
+        FileWith("[MQTT]\r\nUser=" + std::string(59, 'u') + "\r\nPassword=" + password + "\r\n");
+    constexpr std::array<S, 1> kSections{S::MQTT};
+    const std::vector<FieldProblem> problems = CheckConfigFile(file, kSections);
+    ASSERT_EQ(problems.size(), 2U);
+    EXPECT_EQ(KeyAndValue(problems[0]), GbkText("[MQTT] User=" + std::string(59, 'u')));
+    EXPECT_EQ(KeyAndValue(problems[1]), "[MQTT] Password=********"_gbk);
+    EXPECT_EQ(AllowedValues(problems[1].field), "a text of at most 58 bytes without NUL");
+
+    ProfileValues values{ProfileSections()};
+    values.Set(S::MQTT, kMqttPasswordKey, GbkText(std::string_view("Sec\0ret", 7)));
+    const std::vector<FieldProblem> unstorable = UnstorableValues(values);
+    ASSERT_EQ(unstorable.size(), 1U);
+    EXPECT_EQ(KeyAndValue(unstorable[0]), "[MQTT] Password=********"_gbk);
+}
+
 TEST(ConfigFileCheckTest, AValueAFileCannotHoldIsNamedAndOneThatNeedsQuotesReadsBackAsSet) {
     ProfileValues values{ProfileSections()};
     values.Set(S::MQTT, 0, "ab\0cd"_gbk);
