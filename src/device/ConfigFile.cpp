@@ -157,8 +157,9 @@ std::optional<int> LoadProfileIntoPages(const CConfigProfile& profile, DeviceVie
     return workMode;
 }
 
-std::vector<FieldProblem> CheckFileFor(const CConfigProfile& profile, DeviceType deviceType) {
-    return CheckConfigFile(profile, ModelOf(deviceType).fileSections);
+std::vector<FieldProblem> CheckFileFor(const CConfigProfile& profile, DeviceType deviceType,
+                                       std::uint8_t firmware) {
+    return CheckConfigFile(profile, ModelOf(deviceType).fileSections, firmware);
 }
 
 std::vector<ConfigKey> KeysNotWritten(const CConfigProfile& profile, const DeviceView& view,

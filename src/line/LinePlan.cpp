@@ -1,10 +1,13 @@
 #include "line/LinePlan.h"
 
 #include "common/Cp936Text.h"
+#include "common/DecimalText.h"
 #include "common/GbkText.h"
+#include "config/ConfigProfile.h"
 #include "device/ConfigFile.h"
 #include "models/ModelTable.h"
 #include "records/RecordStore.h"
+#include "view/ConfigFields.h"
 #include "view/ConfigFileCheck.h"
 
 #include <algorithm>
@@ -14,6 +17,12 @@
 namespace kelsun {
 
 namespace {
+
+// A line writes devices like the one the file was saved from, so their pages are judged as on
+// that device's firmware.
+std::uint8_t SavedFirmware(const CConfigProfile& file) {
+    return DecimalTextToU8(file.ReadText(ProfileSection::Device, DeviceKey::Firmware).Bytes());
+}
 
 std::string FileName(const std::string& path) {
     return std::filesystem::path(path).filename().string();
@@ -60,10 +69,11 @@ bool ReadConfigFile(LinePlan& plan, std::vector<std::string>& problems) {
         problems.push_back(path + ": [Device] Model= names no model this program knows");
         return false;
     }
-    const std::vector<FieldProblem> bad = CheckFileFor(plan.file, plan.model);
+    const std::vector<FieldProblem> bad =
+        CheckFileFor(plan.file, plan.model, SavedFirmware(plan.file));
     for (const FieldProblem& problem : bad) {
         problems.push_back(path + ": " + Cp936ToUtf8(KeyAndValue(problem)) + " is not " +
-                           AllowedValues(problem.field));
+                           AllowedValues(problem));
     }
     return true;
 }

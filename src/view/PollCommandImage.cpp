@@ -141,15 +141,9 @@ constexpr FieldRule kFieldRules[] = {
 // What the device must be sent rather than what the technician entered: a report count and a
 // delay of 0 mean 1, and firmware before kReportCountFirmware takes no report count.
 void NormaliseForDevice(Entry& entry, std::uint8_t firmware) {
-    if (entry[PollCommand::kReportCountOffset] == 0) {
-        entry[PollCommand::kReportCountOffset] = 1;
-    }
+    entry = AsTheDeviceReadsIt(entry);
     if (firmware < kReportCountFirmware) {
         entry[PollCommand::kReportCountOffset] = 0;
-    }
-    if ((entry[PollCommand::kTimingDelayOffset] & PollCommand::kDelayValueBits) == 0) {
-        entry[PollCommand::kTimingDelayOffset] =
-            static_cast<std::uint8_t>(entry[PollCommand::kTimingDelayOffset] | 1);
     }
 }
 
@@ -164,6 +158,17 @@ PollCommandBuild ImageOf(const Entry& entry, PollCommandFault fault, int command
 }
 
 } // namespace
+
+PollCommand::Entry AsTheDeviceReadsIt(PollCommand::Entry entry) {
+    if (entry[PollCommand::kReportCountOffset] == 0) {
+        entry[PollCommand::kReportCountOffset] = 1;
+    }
+    if ((entry[PollCommand::kTimingDelayOffset] & PollCommand::kDelayValueBits) == 0) {
+        entry[PollCommand::kTimingDelayOffset] =
+            static_cast<std::uint8_t>(entry[PollCommand::kTimingDelayOffset] | 1);
+    }
+    return entry;
+}
 
 ParsedCommand ParseCommandText(std::string_view text) {
     ParsedCommand parsed;

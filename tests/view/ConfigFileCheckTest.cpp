@@ -3,6 +3,7 @@
 #include "config/ConfigProfile.h"
 #include "config/ProfileValues.h"
 #include "view/ConfigFields.h"
+#include "view/PollCommandImage.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@ namespace kelsun {
 namespace {
 
 using S = ProfileSection;
+
+constexpr std::uint8_t kFirmware = kReportCountFirmware;
 
 CConfigProfile FileWith(const std::string& text) {
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
@@ -145,7 +148,7 @@ TEST(ConfigFileCheckTest, ReportsEveryBadValueOfTheModelsSectionsAndTheKeysItNev
                                          "[DeviceJSON]\r\nDEVICE_JSON1=70000\r\n"
                                          "[Device]\r\nModel=KT320\r\n");
     constexpr std::array<S, 3> kSections{S::Basic, S::Network, S::DeviceJSON};
-    const std::vector<FieldProblem> problems = CheckConfigFile(file, kSections);
+    const std::vector<FieldProblem> problems = CheckConfigFile(file, kSections, kFirmware);
     ASSERT_EQ(problems.size(), 3U);
     EXPECT_EQ(KeyAndValue(problems[0]), "[Basic] Protocol_BaudRate=99"_gbk);
     EXPECT_EQ(AllowedValues(problems[0].field), "a list index 0-6");
