@@ -348,6 +348,38 @@ TEST_F(CliOverSimulator, AValueOutsideItsFieldRefusesTheWholeFileNamingItBeforeA
     EXPECT_TRUE(NothingWritten());
 }
 
+TEST_F(CliOverSimulator, AnEntryItsPageWouldNotWriteAsItIsRefusesTheFileBeforeAnyWrite) {
+    Start();
+    ASSERT_EQ(Run("read --port PORT -o DIR/device.ini"), 0) << err_.str();
+    const std::string saved = ReadFile(Path("device.ini"));
+    // Entry 2 is never shown, so only the check stands between it and the device.
+    std::string command = ValueOf(saved, "Poll_Command2").value();
+    command.replace(4, 2, "FF"); // a report count of 255
+    std::string poll = ValueOf(saved, "Poll_Command1").value();
+    poll.replace(8, 2, "FF"); // format flags with bit 7
+    const struct {
+        const char* key;
+        std::string value;
+        const char* allowed;
+    } cases[] = {
+        {"Poll_Command2", command,
+         "is not a value the 主动指令 page writes (it refuses this one: "
+         "上报频次应为0到10之间的整数，请重新设置！)"},
+        {"Poll_Command1", poll,
+         "is not a value the 主动指令 page writes back unchanged (it writes byte 5 as 7F)"},
+    };
+    for (const auto& c : cases) {
+        WriteFile(Path("bad.ini"), WithValue(saved, c.key, c.value));
+        simulator_->ClearReceivedFrames();
+        EXPECT_EQ(Run("write --port PORT DIR/bad.ini --verify"), 6) << c.key << "\n" << err_.str();
+        EXPECT_NE(err_.str().find(std::string("[PollCommand] ") + c.key + "=" + c.value + " " +
+                                  c.allowed),
+                  std::string::npos)
+            << err_.str();
+        EXPECT_TRUE(NothingWritten()) << c.key;
+    }
+}
+
 TEST_F(CliOverSimulator, EveryModelsOwnFileNamesItAndWritesBack) {
     for (const char* model : {"kt320", "kt310b", "kt310c", "rv", "rw"}) {
         SimulatorOptions options;
