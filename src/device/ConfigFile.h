@@ -45,6 +45,10 @@ PagesSnapshot SnapshotPages(DeviceView& view, DeviceConfig& record, DeviceType d
 // read, and when the file was saved.
 void AddDeviceSection(ProfileValues& values, const DeviceState& device, std::string_view savedAt);
 
+// The firmware of the device the file was saved from ([Device] Firmware, 0 when it names none).
+// A line writes devices like that one, so before any is there their pages are judged on it.
+std::uint8_t SavedFirmware(const CConfigProfile& file);
+
 // Every value of the file that the device type's sections cannot take, or that the pages of a
 // device with `firmware` would not write as the file says (ConfigFileCheck.h); the file must not
 // be loaded or written while there is one.

@@ -1,13 +1,10 @@
 #include "line/LinePlan.h"
 
 #include "common/Cp936Text.h"
-#include "common/DecimalText.h"
 #include "common/GbkText.h"
-#include "config/ConfigProfile.h"
 #include "device/ConfigFile.h"
 #include "models/ModelTable.h"
 #include "records/RecordStore.h"
-#include "view/ConfigFields.h"
 #include "view/ConfigFileCheck.h"
 
 #include <algorithm>
@@ -17,12 +14,6 @@
 namespace kelsun {
 
 namespace {
-
-// A line writes devices like the one the file was saved from, so their pages are judged as on
-// that device's firmware.
-std::uint8_t SavedFirmware(const CConfigProfile& file) {
-    return DecimalTextToU8(file.ReadText(ProfileSection::Device, DeviceKey::Firmware).Bytes());
-}
 
 std::string FileName(const std::string& path) {
     return std::filesystem::path(path).filename().string();
@@ -82,14 +73,15 @@ void ReadValues(LinePlan& plan, std::vector<std::string>& problems) {
     const std::span<const ProfileSection> sections = ModelOf(plan.model).fileSections;
     const std::string& path = plan.options.valuesFile;
     if (!path.empty()) {
-        ValueTableRead read = ReadValueTableFile(path, sections);
+        ValueTableRead read = ReadValueTableFile(path, sections, SavedFirmware(plan.file));
         plan.table = std::move(read.table);
         problems.insert(problems.end(), read.problems.begin(), read.problems.end());
     }
     const std::span<const ConfigKey> columns =
         plan.table ? std::span<const ConfigKey>(plan.table->columns) : std::span<const ConfigKey>();
     ValueTemplatesRead templates =
-        ReadValueTemplates(plan.fileText, FileName(plan.options.configFile), sections, columns);
+        ReadValueTemplates(plan.fileText, FileName(plan.options.configFile), sections, columns,
+                           SavedFirmware(plan.file));
     plan.templates = std::move(templates.templates);
     problems.insert(problems.end(), templates.problems.begin(), templates.problems.end());
 }

@@ -7,6 +7,7 @@
 #include "config/ConfigProfile.h"
 #include "view/ConfigFields.h"
 
+#include "view/PollCommandImage.h"
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -20,6 +21,8 @@
 namespace kelsun {
 namespace {
 
+constexpr std::uint8_t kFirmware = kReportCountFirmware;
+
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -30,12 +33,12 @@ protected:
         ValueTableRead table = ReadValueTable("IMEI,Modbus_Slave_Address,Publish_Topic\n"
                                               "861234567890123,7,up/\xE5\x8C\x97\n"
                                               "861234567890124,8,up/b\n",
-                                              "values.csv", GatewaySections());
+                                              "values.csv", GatewaySections(), kFirmware);
         ASSERT_THAT(table.problems, IsEmpty());
         table_ = std::move(*table.table);
         ValueTemplatesRead templates =
             ReadValueTemplates("[LineValues]\nClient_ID=c-{sn}\nDevice_ID=ABCD{counter:04}\n",
-                               "line.ini", GatewaySections(), table_.columns);
+                               "line.ini", GatewaySections(), table_.columns, kFirmware);
         ASSERT_THAT(templates.problems, IsEmpty());
         templates_ = std::move(templates.templates);
     }
@@ -73,6 +76,28 @@ TEST_F(LineValues, AValueThatFitsNoLongerForTheRealDeviceStopsIt) {
                             "exactly 8 hex digits, or empty",
                             "[LineValues] Client_ID=c-{sn}: \"c-" + std::string(57, 'S') +
                                 "\" is not a text of at most 58 bytes without NUL"));
+}
+
+// The plan reads the table for the file's firmware; the device it meets may take no report
+// count, which its page then sends as 0.
+TEST(LineEntryValues, AnEntryIsJudgedByTheRealDevicesPage) {
+    const std::string entry = "012C0202" + std::string(48, '0');
+    ValueTableRead read = ReadValueTable("IMEI,Poll_Command2\n1," + entry + "\n", "values.csv",
+                                         GatewaySections(), kFirmware);
+    ASSERT_THAT(read.problems, IsEmpty());
+    const ValueTable& table = *read.table;
+    const ValueTemplates none;
+    const auto valuesOn = [&](std::uint8_t firmware) {
+        return ValuesForDevice(table.Find("1"_gbk), &table, none, {"1"_gbk, "SN1"_gbk, firmware},
+                               std::nullopt);
+    };
+    EXPECT_THAT(valuesOn(kFirmware).problems, IsEmpty());
+    const DeviceValuesResult older = valuesOn(kFirmware - 1);
+    EXPECT_THAT(older.values, IsEmpty());
+    EXPECT_THAT(older.problems,
+                ElementsAre("values.csv line 2, column Poll_Command2: \"" + entry +
+                            "\" is not a value the 主动指令 page writes back unchanged (it writes "
+                            "byte 3 as 00)"));
 }
 
 TEST_F(LineValues, ADeviceWithoutRowIdentityOrCounterIsStopped) {
