@@ -263,8 +263,11 @@ void ConfigFileCommands::Open() {
         return;
     }
     RememberFolder(path);
-    if (const auto problems = CheckFileFor(profile, c_.deviceType, c_.record.GetFirmware());
-        !problems.empty()) {
+    // Before a device is identified its firmware is unknown: the file is judged on the one it was
+    // saved from, whose pages wrote it.
+    const std::uint8_t firmware =
+        c_.deviceType == DeviceType::None ? SavedFirmware(profile) : c_.record.GetFirmware();
+    if (const auto problems = CheckFileFor(profile, c_.deviceType, firmware); !problems.empty()) {
         const QString message = QStringLiteral("配置文件 %1 有 %2 项的值超出范围，未载入：\r\n%3")
                                     .arg(QDir::toNativeSeparators(path))
                                     .arg(problems.size())
