@@ -74,12 +74,30 @@ QString AllowedText(const ConfigField& field) {
     return {};
 }
 
+// What the problem's key allows: its field's values, or what its page writes.
+QString AllowedText(const FieldProblem& problem) {
+    if (!problem.entry) {
+        return AllowedText(problem.field);
+    }
+    const EntryFault& fault = *problem.entry;
+    const QString page = QString::fromUtf8(TabCaptions.at(static_cast<std::size_t>(fault.page)));
+    if (!fault.refusal.empty()) {
+        return QStringLiteral("%1页能写入的值（该页拒绝此值：%2）")
+            .arg(page, QString::fromStdString(fault.refusal));
+    }
+    const QString written = QStringLiteral("%1").arg(fault.written, 2, 16, QLatin1Char('0'));
+    return QStringLiteral("%1页能原样写回的值（该页会把第 %2 字节写成 %3）")
+        .arg(page)
+        .arg(fault.byte + 1)
+        .arg(written.toUpper());
+}
+
 // One line per value: the key, the value as the file holds it, and what the key allows.
 QString ProblemLines(const std::vector<FieldProblem>& problems) {
     QStringList lines;
     for (const FieldProblem& problem : problems) {
         lines << QStringLiteral("%1：应为%2")
-                     .arg(FromGbk(KeyAndValue(problem)), AllowedText(problem.field));
+                     .arg(FromGbk(KeyAndValue(problem)), AllowedText(problem));
     }
     return lines.join(QStringLiteral("\r\n"));
 }
@@ -246,7 +264,11 @@ void ConfigFileCommands::Open() {
         return;
     }
     RememberFolder(path);
-    if (const auto problems = CheckFileFor(profile, c_.deviceType); !problems.empty()) {
+    // Before a device is identified its firmware is unknown: the file is judged on the one it was
+    // saved from, whose pages wrote it.
+    const std::uint8_t firmware =
+        c_.deviceType == DeviceType::None ? SavedFirmware(profile) : c_.record.GetFirmware();
+    if (const auto problems = CheckFileFor(profile, c_.deviceType, firmware); !problems.empty()) {
         const QString message = QStringLiteral("配置文件 %1 有 %2 项的值超出范围，未载入：\r\n%3")
                                     .arg(QDir::toNativeSeparators(path))
                                     .arg(problems.size())

@@ -1,6 +1,7 @@
 #include "app/LineFileSummary.h"
 
 #include "config/ConfigProfile.h"
+#include "device/ConfigFile.h"
 #include "line/DeviceValues.h"
 #include "line/LinePlan.h"
 #include "models/ModelTable.h"
@@ -19,9 +20,9 @@ namespace kelsun {
 namespace {
 
 QString TemplatesText(const std::string& text, const QString& fileName,
-                      const ModelDescriptor& model) {
+                      const ModelDescriptor& model, std::uint8_t firmware) {
     const ValueTemplatesRead read =
-        ReadValueTemplates(text, fileName.toStdString(), model.fileSections, {});
+        ReadValueTemplates(text, fileName.toStdString(), model.fileSections, {}, firmware);
     if (!read.problems.empty()) {
         return QStringLiteral("值模板有 %1 处问题（开始时列出）").arg(read.problems.size());
     }
@@ -62,7 +63,8 @@ QString DescribeLineFile(const QString& path) {
     }
     const ModelDescriptor& model = ModelOf(type);
     return QStringLiteral("型号：%1\n%2")
-        .arg(FromUtf8(model.name), TemplatesText(text, QFileInfo(path).fileName(), model));
+        .arg(FromUtf8(model.name),
+             TemplatesText(text, QFileInfo(path).fileName(), model, SavedFirmware(profile)));
 }
 
 } // namespace kelsun

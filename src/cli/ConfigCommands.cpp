@@ -59,10 +59,11 @@ ExitCode AcceptFileFor(CliRunner& runner, const CConfigProfile& file, HeadlessDe
         runner.Fail(path + " holds no setting for a " + std::string(ModelName(pages.deviceType)));
         return ExitCode::BadFile;
     }
-    const std::vector<FieldProblem> problems = CheckFileFor(file, pages.deviceType);
+    const std::vector<FieldProblem> problems =
+        CheckFileFor(file, pages.deviceType, pages.record.GetFirmware());
     for (const FieldProblem& problem : problems) {
         runner.Fail(path + ": " + Cp936ToUtf8(KeyAndValue(problem)) + " is not " +
-                    std::string(AllowedValues(problem.field)));
+                    AllowedValues(problem));
     }
     if (!problems.empty()) {
         runner.Fail(path + " refused, nothing written");

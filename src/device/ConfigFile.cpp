@@ -1,5 +1,6 @@
 #include "device/ConfigFile.h"
 
+#include "common/DecimalText.h"
 #include "config/ConfigProfile.h"
 #include "config/DeviceConfig.h"
 #include "device/DeviceState.h"
@@ -157,8 +158,9 @@ std::optional<int> LoadProfileIntoPages(const CConfigProfile& profile, DeviceVie
     return workMode;
 }
 
-std::vector<FieldProblem> CheckFileFor(const CConfigProfile& profile, DeviceType deviceType) {
-    return CheckConfigFile(profile, ModelOf(deviceType).fileSections);
+std::vector<FieldProblem> CheckFileFor(const CConfigProfile& profile, DeviceType deviceType,
+                                       std::uint8_t firmware) {
+    return CheckConfigFile(profile, ModelOf(deviceType).fileSections, firmware);
 }
 
 std::vector<ConfigKey> KeysNotWritten(const CConfigProfile& profile, const DeviceView& view,
@@ -192,6 +194,10 @@ std::optional<ModelMismatch> FindModelMismatch(const CConfigProfile& profile,
         return std::nullopt;
     }
     return ModelMismatch{std::move(saved), GbkText(model.name)};
+}
+
+std::uint8_t SavedFirmware(const CConfigProfile& file) {
+    return DecimalTextToU8(file.ReadText(ProfileSection::Device, DeviceKey::Firmware).Bytes());
 }
 
 bool NamesModel(const CConfigProfile& profile) {

@@ -45,9 +45,15 @@ PagesSnapshot SnapshotPages(DeviceView& view, DeviceConfig& record, DeviceType d
 // read, and when the file was saved.
 void AddDeviceSection(ProfileValues& values, const DeviceState& device, std::string_view savedAt);
 
-// Every value of the file that the device type's sections cannot take (ConfigFileCheck.h); the
-// file must not be loaded or written while there is one.
-std::vector<FieldProblem> CheckFileFor(const CConfigProfile& profile, DeviceType deviceType);
+// The firmware of the device the file was saved from ([Device] Firmware, 0 when it names none).
+// A line writes devices like that one, so before any is there their pages are judged on it.
+std::uint8_t SavedFirmware(const CConfigProfile& file);
+
+// Every value of the file that the device type's sections cannot take, or that the pages of a
+// device with `firmware` would not write as the file says (ConfigFileCheck.h); the file must not
+// be loaded or written while there is one.
+std::vector<FieldProblem> CheckFileFor(const CConfigProfile& profile, DeviceType deviceType,
+                                       std::uint8_t firmware);
 
 // The keys of the file that write all does not write to the device as the pages stand after
 // loading it: keys of sections the model's files lack, start-up-only keys, and the keys of a

@@ -192,7 +192,8 @@ private:
             counter = taken.value;
         }
         DeviceValuesResult values =
-            ValuesForDevice(row, table, plan_.templates, {imei_, serialNumber_}, counter);
+            ValuesForDevice(row, table, plan_.templates,
+                            {imei_, serialNumber_, device_.record.GetFirmware()}, counter);
         if (!values.problems.empty()) {
             std::string detail;
             for (const std::string& problem : values.problems) {

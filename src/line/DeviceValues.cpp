@@ -25,7 +25,7 @@ void AddTableValues(const ValueRow* row, const ValueTable& table, const DeviceId
     }
     for (std::size_t i = 0; i < row->values.size(); ++i) {
         const ConfigKey& key = table.columns[i];
-        const std::string problem = ValueProblem(key, row->values[i]);
+        const std::string problem = ValueProblem(key, row->values[i], identity.firmware);
         if (problem.empty()) {
             result.values.push_back({key, row->values[i]});
         } else {
@@ -50,7 +50,7 @@ DeviceValuesResult ValuesForDevice(const ValueRow* row, const ValueTable* table,
         FilledTemplate filled = FillTemplate(parsed.pieces, identity, counter);
         std::string problem = !parsed.problem.empty() ? parsed.problem : filled.problem;
         if (problem.empty()) {
-            problem = ValueProblem(valueTemplate.key, filled.value);
+            problem = ValueProblem(valueTemplate.key, filled.value, identity.firmware);
         }
         if (problem.empty()) {
             result.values.push_back({valueTemplate.key, std::move(filled.value)});

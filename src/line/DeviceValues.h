@@ -61,7 +61,7 @@ struct ValueTableRead {
     ValueProblems problems;
 };
 ValueTableRead ReadValueTable(std::string_view bytes, std::string_view name,
-                              std::span<const ProfileSection> sections);
+                              std::span<const ProfileSection> sections, std::uint8_t firmware);
 
 // The largest value table read; a larger one is refused (a file's before it is read).
 inline constexpr std::size_t kMaxValueTableBytes = std::size_t{16} * 1024 * 1024;
@@ -69,7 +69,7 @@ inline constexpr std::size_t kMaxValueTableBytes = std::size_t{16} * 1024 * 1024
 // Reads the table from its file (named in problems by its file name), refusing one larger than
 // kMaxValueTableBytes before reading it.
 ValueTableRead ReadValueTableFile(const std::filesystem::path& path,
-                                  std::span<const ProfileSection> sections);
+                                  std::span<const ProfileSection> sections, std::uint8_t firmware);
 
 // A template: the value of a key with placeholders {imei}, {sn}, {counter} or {counter:0N}
 // (the counter zero-padded to N digits).
@@ -92,7 +92,8 @@ struct ValueTemplates {
 // (PrivateProfile). Refused: a key that is no profile key of `sections`, or one of [Device], a
 // start-up-only key or the MQTT password; an unknown placeholder or a stray brace; a
 // Counter_Start that is not a whole number 0 or more; a key both in the templates and the table
-// (`tableColumns`); a template that does not fit its field as it stands or, with placeholders,
+// (`tableColumns`); a template that does not fit its field (its page judged on `firmware`) as it
+// stands or, with placeholders,
 // filled in for a 15-digit IMEI, a 20-character serial number and the counter's start.
 struct ValueTemplatesRead {
     ValueTemplates templates;
@@ -100,12 +101,14 @@ struct ValueTemplatesRead {
 };
 ValueTemplatesRead ReadValueTemplates(std::string_view fileText, std::string_view fileName,
                                       std::span<const ProfileSection> sections,
-                                      std::span<const ConfigKey> tableColumns);
+                                      std::span<const ConfigKey> tableColumns,
+                                      std::uint8_t firmware);
 
 // What a device's identity and counter fill a template with.
 struct DeviceIdentity {
     GbkText imei;
     GbkText serialNumber;
+    std::uint8_t firmware = 0; // whose pages judge list entries and KT310-C parts
 };
 
 // The device's values: its table row (when there is a table) and the templates filled in

@@ -60,10 +60,11 @@ bool ReadConfigFile(LinePlan& plan, std::vector<std::string>& problems) {
         problems.push_back(path + ": [Device] Model= names no model this program knows");
         return false;
     }
-    const std::vector<FieldProblem> bad = CheckFileFor(plan.file, plan.model);
+    const std::vector<FieldProblem> bad =
+        CheckFileFor(plan.file, plan.model, SavedFirmware(plan.file));
     for (const FieldProblem& problem : bad) {
         problems.push_back(path + ": " + Cp936ToUtf8(KeyAndValue(problem)) + " is not " +
-                           AllowedValues(problem.field));
+                           AllowedValues(problem));
     }
     return true;
 }
@@ -72,14 +73,15 @@ void ReadValues(LinePlan& plan, std::vector<std::string>& problems) {
     const std::span<const ProfileSection> sections = ModelOf(plan.model).fileSections;
     const std::string& path = plan.options.valuesFile;
     if (!path.empty()) {
-        ValueTableRead read = ReadValueTableFile(path, sections);
+        ValueTableRead read = ReadValueTableFile(path, sections, SavedFirmware(plan.file));
         plan.table = std::move(read.table);
         problems.insert(problems.end(), read.problems.begin(), read.problems.end());
     }
     const std::span<const ConfigKey> columns =
         plan.table ? std::span<const ConfigKey>(plan.table->columns) : std::span<const ConfigKey>();
     ValueTemplatesRead templates =
-        ReadValueTemplates(plan.fileText, FileName(plan.options.configFile), sections, columns);
+        ReadValueTemplates(plan.fileText, FileName(plan.options.configFile), sections, columns,
+                           SavedFirmware(plan.file));
     plan.templates = std::move(templates.templates);
     problems.insert(problems.end(), templates.problems.begin(), templates.problems.end());
 }

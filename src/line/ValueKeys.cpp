@@ -54,14 +54,17 @@ ValueKeyLookup FindValueKey(std::string_view name, std::span<const ProfileSectio
     return {key, {}};
 }
 
-std::string ValueProblem(const ConfigKey& key, const GbkText& value) {
+std::string ValueProblem(const ConfigKey& key, const GbkText& value, std::uint8_t firmware) {
     if (!IsStorable(value.Bytes())) {
         // Not shown: the line break would cut the message in two.
         return "a line break or NUL, which a configuration file cannot hold";
     }
     const std::optional<ConfigField> field = FindConfigField(key.section, key.key);
-    if (field && !FitsField(*field, value)) {
-        return QuotedValue(ShownValue(key, value)) + " is not " + AllowedValues(*field);
+    if (!field) {
+        return {};
+    }
+    if (const std::optional<FieldProblem> problem = CheckValue(*field, value, firmware)) {
+        return QuotedValue(ShownValue(key, value)) + " is not " + AllowedValues(*problem);
     }
     return {};
 }

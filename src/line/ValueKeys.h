@@ -25,8 +25,9 @@ struct ValueKeyLookup {
 ValueKeyLookup FindValueKey(std::string_view name, std::span<const ProfileSection> sections);
 
 // Why `value` cannot be written as the key's value, e.g. "\"12G45678\" is not exactly 8 hex
-// digits, or empty"; empty when it can.
-std::string ValueProblem(const ConfigKey& key, const GbkText& value);
+// digits, or empty", by the configuration file's check on a device with `firmware`; empty when
+// it can.
+std::string ValueProblem(const ConfigKey& key, const GbkText& value, std::uint8_t firmware);
 
 // The value in quotes for a message (UTF-8).
 std::string QuotedValue(const GbkText& value);

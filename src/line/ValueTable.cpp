@@ -136,7 +136,7 @@ const ValueRow* ValueTable::Find(const GbkText& key) const {
 
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the bytes, then the name they go by.
 ValueTableRead ReadValueTable(std::string_view bytes, std::string_view name,
-                              std::span<const ProfileSection> sections) {
+                              std::span<const ProfileSection> sections, std::uint8_t firmware) {
     TableProblems problems(name);
     if (bytes.size() > kMaxValueTableBytes) {
         problems.AddForFile(TooLarge());
@@ -208,7 +208,7 @@ ValueTableRead ReadValueTable(std::string_view bytes, std::string_view name,
                 }
                 row.key = std::move(value);
             } else if (header.keys[i]) {
-                const std::string problem = ValueProblem(*header.keys[i], value);
+                const std::string problem = ValueProblem(*header.keys[i], value, firmware);
                 if (!problem.empty()) {
                     problems.Add(record.line, header.names[i], problem);
                 }
@@ -227,7 +227,7 @@ ValueTableRead ReadValueTable(std::string_view bytes, std::string_view name,
 }
 
 ValueTableRead ReadValueTableFile(const std::filesystem::path& path,
-                                  std::span<const ProfileSection> sections) {
+                                  std::span<const ProfileSection> sections, std::uint8_t firmware) {
     const std::u8string fileName = path.filename().u8string();
     const std::string name(fileName.begin(), fileName.end());
     std::error_code error;
@@ -243,7 +243,7 @@ ValueTableRead ReadValueTableFile(const std::filesystem::path& path,
     if (!file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
         return {std::nullopt, {name + ": could not be read"}};
     }
-    return ReadValueTable(bytes, name, sections);
+    return ReadValueTable(bytes, name, sections, firmware);
 }
 
 } // namespace kelsun

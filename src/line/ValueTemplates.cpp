@@ -56,7 +56,8 @@ bool ValueTemplates::UsesCounter() const {
 // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the text, then the name it goes by.
 ValueTemplatesRead ReadValueTemplates(std::string_view fileText, std::string_view fileName,
                                       std::span<const ProfileSection> sections,
-                                      std::span<const ConfigKey> tableColumns) {
+                                      std::span<const ConfigKey> tableColumns,
+                                      std::uint8_t firmware) {
     const std::vector<std::string_view> names = AcceptedNames();
     const ProfileSectionKeys section{kSection, names};
     const PrivateProfile profile(fileText, std::span(&section, 1));
@@ -122,7 +123,7 @@ ValueTemplatesRead ReadValueTemplates(std::string_view fileText, std::string_vie
         const bool placeholders = HasPlaceholders(parsed.pieces);
         const FilledTemplate sample =
             FillTemplate(parsed.pieces, kSampleDevice, templates.counterStart);
-        const std::string problem = ValueProblem(valueTemplate.key, sample.value);
+        const std::string problem = ValueProblem(valueTemplate.key, sample.value, firmware);
         if (!problem.empty()) {
             std::string message = name;
             if (placeholders) {

@@ -5,6 +5,7 @@
 #include "common/IpAddressText.h"
 #include "config/ConfigProfile.h"
 #include "config/ProfileValues.h"
+#include "models/PageTable.h"
 #include "view/SecretValue.h"
 
 #include <algorithm>
@@ -111,6 +112,20 @@ std::string AllowedValues(const ConfigField& field) {
     return "any text";
 }
 
+std::string AllowedValues(const FieldProblem& problem) {
+    if (!problem.entry) {
+        return AllowedValues(problem.field);
+    }
+    const EntryFault& fault = *problem.entry;
+    const std::string page(TabCaptions.at(static_cast<std::size_t>(fault.page)));
+    if (!fault.refusal.empty()) {
+        return "a value the " + page + " page writes (it refuses this one: " + fault.refusal + ")";
+    }
+    return "a value the " + page + " page writes back unchanged (it writes byte " +
+           DecimalText(fault.byte + 1) + " as " + BytesToHexText(std::span(&fault.written, 1)) +
+           ")";
+}
+
 bool FitsField(const ConfigField& field, const GbkText& text) {
     // Every check but a text's length reads ASCII digits, dots and hex, which code page 936
     // holds byte for byte.
@@ -146,16 +161,32 @@ bool FitsField(const ConfigField& field, const GbkText& text) {
     return false;
 }
 
+std::optional<FieldProblem> CheckValue(const ConfigField& field, const GbkText& value,
+                                       std::uint8_t firmware) {
+    FieldProblem problem{{field.section, field.key}, value, field, std::nullopt};
+    if (!FitsField(field, value)) {
+        return problem;
+    }
+    if (IsPageImageSection(field.section)) {
+        problem.entry = EntryRoundTrip(field.section, field.key, value, firmware);
+        if (problem.entry) {
+            return problem;
+        }
+    }
+    return std::nullopt;
+}
+
 std::vector<FieldProblem> CheckConfigFile(const CConfigProfile& file,
-                                          std::span<const ProfileSection> sections) {
+                                          std::span<const ProfileSection> sections,
+                                          std::uint8_t firmware) {
     std::vector<FieldProblem> problems;
     for (const ConfigField& field : ConfigFields()) {
         if (!Has(sections, field.section) || !file.Contains(field.section, field.key)) {
             continue;
         }
-        GbkText value = file.ReadText(field.section, field.key, file.TextLimit());
-        if (!FitsField(field, value)) {
-            problems.push_back({{field.section, field.key}, std::move(value), field});
+        const GbkText value = file.ReadText(field.section, field.key, file.TextLimit());
+        if (auto problem = CheckValue(field, value, firmware)) {
+            problems.push_back(std::move(*problem));
         }
     }
     return problems;
@@ -180,7 +211,7 @@ std::vector<FieldProblem> UnstorableValues(const ProfileValues& values) {
     for (const ConfigField& field : ConfigFields()) {
         const GbkText* value = values.Get(field.section, field.key);
         if (value != nullptr && !IsStorable(value->Bytes())) {
-            problems.push_back({{field.section, field.key}, *value, field});
+            problems.push_back({{field.section, field.key}, *value, field, std::nullopt});
         }
     }
     return problems;

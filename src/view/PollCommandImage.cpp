@@ -138,21 +138,6 @@ constexpr FieldRule kFieldRules[] = {
     {Differs<&PollCommandFields::command>, PutCommand},
 };
 
-// What the device must be sent rather than what the technician entered: a report count and a
-// delay of 0 mean 1, and firmware before kReportCountFirmware takes no report count.
-void NormaliseForDevice(Entry& entry, std::uint8_t firmware) {
-    if (entry[PollCommand::kReportCountOffset] == 0) {
-        entry[PollCommand::kReportCountOffset] = 1;
-    }
-    if (firmware < kReportCountFirmware) {
-        entry[PollCommand::kReportCountOffset] = 0;
-    }
-    if ((entry[PollCommand::kTimingDelayOffset] & PollCommand::kDelayValueBits) == 0) {
-        entry[PollCommand::kTimingDelayOffset] =
-            static_cast<std::uint8_t>(entry[PollCommand::kTimingDelayOffset] | 1);
-    }
-}
-
 PollCommandBuild ImageOf(const Entry& entry, PollCommandFault fault, int commandIndex) {
     PollCommandBuild build;
     build.fault = fault;
@@ -164,6 +149,20 @@ PollCommandBuild ImageOf(const Entry& entry, PollCommandFault fault, int command
 }
 
 } // namespace
+
+PollCommand::Entry AsTheDeviceReadsIt(PollCommand::Entry entry, std::uint8_t firmware) {
+    if (entry[PollCommand::kReportCountOffset] == 0) {
+        entry[PollCommand::kReportCountOffset] = 1;
+    }
+    if (firmware < kReportCountFirmware) {
+        entry[PollCommand::kReportCountOffset] = 0;
+    }
+    if ((entry[PollCommand::kTimingDelayOffset] & PollCommand::kDelayValueBits) == 0) {
+        entry[PollCommand::kTimingDelayOffset] =
+            static_cast<std::uint8_t>(entry[PollCommand::kTimingDelayOffset] | 1);
+    }
+    return entry;
+}
 
 ParsedCommand ParseCommandText(std::string_view text) {
     ParsedCommand parsed;
@@ -197,8 +196,9 @@ PollCommandBuild BuildCommandImage(const PollCommandFields& fields,
             return ImageOf(entry, fault, fields.commandIndex);
         }
     }
-    NormaliseForDevice(entry, context.firmware);
-    return ImageOf(entry, PollCommandFault::None, fields.commandIndex);
+    // What the device must be sent rather than what the technician entered.
+    return ImageOf(AsTheDeviceReadsIt(entry, context.firmware), PollCommandFault::None,
+                   fields.commandIndex);
 }
 
 PollCommandBuild EditedEntry(const PollCommandFields& shown, const PollCommandFields& now,

@@ -69,6 +69,10 @@ struct ParsedCommand {
 };
 ParsedCommand ParseCommandText(std::string_view text);
 
+// The entry as a device of that firmware takes it: a report count of 0 and a timing delay of 0
+// are read as 1, and firmware below kReportCountFirmware has no report count (it is sent as 0).
+PollCommand::Entry AsTheDeviceReadsIt(PollCommand::Entry entry, std::uint8_t firmware);
+
 // BuildCommandImage, what is written to the device: the send period (big-endian), the report
 // count (0 becomes 1, forced to 0 for firmware below kReportCountFirmware), the timing delay (low
 // seven bits, 0 becomes 1, bit 7 for minutes), the format flags (report format + 4 x downstream,

@@ -380,6 +380,38 @@ TEST_F(CliOverSimulator, ARefusedPasswordIsNamedWithItsValueMasked) {
     }
 }
 
+TEST_F(CliOverSimulator, AnEntryItsPageWouldNotWriteAsItIsRefusesTheFileBeforeAnyWrite) {
+    Start();
+    ASSERT_EQ(Run("read --port PORT -o DIR/device.ini"), 0) << err_.str();
+    const std::string saved = ReadFile(Path("device.ini"));
+    // Entry 2 is never shown, so only the check stands between it and the device.
+    std::string command = ValueOf(saved, "Poll_Command2").value();
+    command.replace(4, 2, "FF"); // a report count of 255
+    std::string poll = ValueOf(saved, "Poll_Command1").value();
+    poll.replace(8, 2, "FF"); // format flags with bit 7
+    const struct {
+        const char* key;
+        std::string value;
+        const char* allowed;
+    } cases[] = {
+        {"Poll_Command2", command,
+         "is not a value the 主动指令 page writes (it refuses this one: "
+         "上报频次应为0到10之间的整数，请重新设置！)"},
+        {"Poll_Command1", poll,
+         "is not a value the 主动指令 page writes back unchanged (it writes byte 5 as 7F)"},
+    };
+    for (const auto& c : cases) {
+        WriteFile(Path("bad.ini"), WithValue(saved, c.key, c.value));
+        simulator_->ClearReceivedFrames();
+        EXPECT_EQ(Run("write --port PORT DIR/bad.ini --verify"), 6) << c.key << "\n" << err_.str();
+        EXPECT_NE(err_.str().find(std::string("[PollCommand] ") + c.key + "=" + c.value + " " +
+                                  c.allowed),
+                  std::string::npos)
+            << err_.str();
+        EXPECT_TRUE(NothingWritten()) << c.key;
+    }
+}
+
 TEST_F(CliOverSimulator, EveryModelsOwnFileNamesItAndWritesBack) {
     for (const char* model : {"kt320", "kt310b", "kt310c", "rv", "rw"}) {
         SimulatorOptions options;
@@ -588,7 +620,9 @@ TEST_F(CliOverSimulator, JsonErrorsAreTheFailureLinesOfStderr) {
 }
 
 // A page's own refusal is told by its message box, which is the failure's message as well.
-TEST_F(CliOverSimulator, ARefusedPagesFailureCarriesTheLineStderrShowsForIt) {
+// A KT310-C head its page would refuse is a bad value of the file: refused with the file, the
+// page's own words in the line, in --json's errors as stderr says it, and nothing written.
+TEST_F(CliOverSimulator, AKt310cHeadItsPageRefusesIsRefusedWithTheFile) {
     SimulatorOptions kt310c;
     kt310c.device.model = DeviceType::Kt310C;
     Start(kt310c);
@@ -598,14 +632,19 @@ TEST_F(CliOverSimulator, ARefusedPagesFailureCarriesTheLineStderrShowsForIt) {
     ASSERT_EQ(head.size(), 12U);
     WriteFile(Path("bad.ini"),
               WithValue(ReadFile(Path("device.ini")), "Report_Head", "003C" + head.substr(4)));
-    ASSERT_EQ(Run("write --port PORT DIR/bad.ini --json"), 5) << err_.str();
+    simulator_->ClearReceivedFrames();
+    ASSERT_EQ(Run("write --port PORT DIR/bad.ini --json"), 6) << err_.str();
+    EXPECT_TRUE(NothingWritten());
     const nlohmann::json result = nlohmann::json::parse(out_.str());
-    ASSERT_EQ(result["failures"].size(), 1U) << out_.str();
-    EXPECT_EQ(result["failures"][0]["action"], "refused");
-    EXPECT_EQ(result["failures"][0]["message"],
-              "无线传感器设置！: 上报周期最小值为120秒, 请重新设置！");
-    EXPECT_EQ(StderrFailureLines(err_.str(), Port()),
-              std::vector<std::string>{result["failures"][0]["message"]});
+    EXPECT_EQ(result["result"], "bad-file");
+    const std::vector<std::string> lines = StderrFailureLines(err_.str(), Port());
+    ASSERT_FALSE(lines.empty()) << err_.str();
+    EXPECT_NE(lines.front().find("Report_Head=003C" + head.substr(4) +
+                                 " is not a value the 数据格式 page writes (it refuses this one: "
+                                 "上报周期最小值为120秒, 请重新设置！)"),
+              std::string::npos)
+        << lines.front();
+    EXPECT_EQ(result["errors"], lines);
 }
 
 // One line per sample, the CSV rows of the same samples under their header; the environment's

@@ -164,7 +164,8 @@ TEST_P(ConfigFileTest, ASavedFileNamesTheIdentifiedModelAndPassesItsOwnCheck) {
     EXPECT_EQ(file.ReadText(ProfileSection::Device, 2), GbkText(SimulatedImei));
     EXPECT_EQ(file.ReadText(ProfileSection::Device, 3),
               GbkText("SN" + std::string(model.commandLineName) + "0000000001"));
-    EXPECT_EQ(CheckFileFor(file, GetParam()).size(), 0U) << values.Text();
+    EXPECT_EQ(CheckFileFor(file, GetParam(), device.record.GetFirmware()).size(), 0U)
+        << values.Text();
     EXPECT_FALSE(FindModelMismatch(file, GetParam()));
     const DeviceType other = GetParam() == DeviceType::Rv ? DeviceType::Rw : DeviceType::Rv;
     const auto mismatch = FindModelMismatch(file, other);
@@ -304,7 +305,11 @@ TEST_P(ConfigFileTest, SaveLoadSaveGivesTheSameBytesForAnyRecord) {
         RandomRecord(seed).Fill(device);
         const std::string saved = device.Saved();
         const CConfigProfile file = FileOf(saved);
-        ASSERT_EQ(CheckFileFor(file, GetParam()).size(), 0U) << "seed " << seed << "\n" << saved;
+        // Random entries are bytes no page writes back as they are; every other value fits.
+        for (const FieldProblem& problem :
+             CheckFileFor(file, GetParam(), device.record.GetFirmware())) {
+            ASSERT_TRUE(problem.entry) << "seed " << seed << "\n" << saved;
+        }
         LoadProfileIntoPages(file, other.view, other.record, other.deviceType);
         ASSERT_EQ(other.Saved(), saved) << "seed " << seed;
     }

@@ -129,6 +129,19 @@ TEST_F(ConfigFilesOverSimulatorTest, ABadFileOrOneFromAnotherModelDeclinedLoadsN
         << prompt.messages.front().toStdString();
     EXPECT_EQ(Snapshot(), before);
 
+    // An entry the page is not showing, which its page would refuse to write.
+    const QByteArray command = "012CFF" + QByteArray(50, '0');
+    writeWith("\r\nPoll_Command2=", "\r\nPoll_Command2=" + command + "\r\n;");
+    prompt.files = {File("changed.ini")};
+    Press(QKeySequence::Open);
+    ASSERT_EQ(prompt.messages.size(), 2);
+    EXPECT_TRUE(prompt.messages.back().contains(
+        "[PollCommand] Poll_Command2=" + QString::fromLatin1(command) +
+        QStringLiteral("：应为主动指令页能写入的值（该页拒绝此值：上报频次应为0到10之间的整数，"
+                       "请重新设置！）")))
+        << prompt.messages.back().toStdString();
+    EXPECT_EQ(Snapshot(), before);
+
     writeWith("\r\nModel=KT320", "\r\nModel=RV");
     prompt.answers = {false};
     prompt.files = {File("changed.ini")};

@@ -7,6 +7,7 @@
 #include "config/ConfigProfile.h"
 #include "view/ConfigFields.h"
 
+#include "view/PollCommandImage.h"
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -20,6 +21,8 @@
 namespace kelsun {
 namespace {
 
+constexpr std::uint8_t kFirmware = kReportCountFirmware;
+
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -30,12 +33,12 @@ protected:
         ValueTableRead table = ReadValueTable("IMEI,Modbus_Slave_Address,Publish_Topic\n"
                                               "861234567890123,7,up/\xE5\x8C\x97\n"
                                               "861234567890124,8,up/b\n",
-                                              "values.csv", GatewaySections());
+                                              "values.csv", GatewaySections(), kFirmware);
         ASSERT_THAT(table.problems, IsEmpty());
         table_ = std::move(*table.table);
         ValueTemplatesRead templates =
             ReadValueTemplates("[LineValues]\nClient_ID=c-{sn}\nDevice_ID=ABCD{counter:04}\n",
-                               "line.ini", GatewaySections(), table_.columns);
+                               "line.ini", GatewaySections(), table_.columns, kFirmware);
         ASSERT_THAT(templates.problems, IsEmpty());
         templates_ = std::move(templates.templates);
     }
@@ -73,6 +76,33 @@ TEST_F(LineValues, AValueThatFitsNoLongerForTheRealDeviceStopsIt) {
                             "exactly 8 hex digits, or empty",
                             "[LineValues] Client_ID=c-{sn}: \"c-" + std::string(57, 'S') +
                                 "\" is not a text of at most 58 bytes without NUL"));
+}
+
+// The plan reads the table for the file's firmware; a device it meets that takes no report count
+// gets the entry too (its page sends the count as 0, which that device has no place for), and a
+// report count its page refuses is refused whatever the firmware.
+TEST(LineEntryValues, AnEntryIsJudgedByTheRealDevicesPage) {
+    const std::string entry = "012C0202" + std::string(48, '0');
+    const std::string refused = "012CFF02" + std::string(48, '0');
+    ValueTableRead read = ReadValueTable("IMEI,Poll_Command2\n1," + entry + "\n2," + refused + "\n",
+                                         "values.csv", GatewaySections(), kFirmware - 1);
+    ASSERT_THAT(read.problems,
+                ElementsAre("values.csv line 3, column Poll_Command2: \"" + refused +
+                            "\" is not a value the 主动指令 page writes (it refuses this one: "
+                            "上报频次应为0到10之间的整数，请重新设置！)"));
+    read = ReadValueTable("IMEI,Poll_Command2\n1," + entry + "\n", "values.csv", GatewaySections(),
+                          kFirmware);
+    ASSERT_THAT(read.problems, IsEmpty());
+    const ValueTable& table = *read.table;
+    const ValueTemplates none;
+    const auto valuesOn = [&](std::uint8_t firmware) {
+        return ValuesForDevice(table.Find("1"_gbk), &table, none, {"1"_gbk, "SN1"_gbk, firmware},
+                               std::nullopt);
+    };
+    EXPECT_THAT(valuesOn(kFirmware).problems, IsEmpty());
+    const DeviceValuesResult older = valuesOn(kFirmware - 1);
+    EXPECT_THAT(older.problems, IsEmpty());
+    EXPECT_EQ(older.values.size(), 1U);
 }
 
 TEST_F(LineValues, ADeviceWithoutRowIdentityOrCounterIsStopped) {

@@ -5,6 +5,7 @@
 #include "LineTestKeys.h"
 #include "line/DeviceValues.h"
 
+#include "view/PollCommandImage.h"
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 
 namespace kelsun {
 namespace {
+
+constexpr std::uint8_t kFirmware = kReportCountFirmware;
 
 using ::testing::ElementsAre;
 
@@ -40,7 +43,7 @@ std::vector<Row> Rows(const ValueTable& table) {
 }
 
 ValueTableRead Read(std::string_view bytes) {
-    return ReadValueTable(bytes, "values.csv", GatewaySections());
+    return ReadValueTable(bytes, "values.csv", GatewaySections(), kFirmware);
 }
 
 struct GoodCase {
@@ -136,6 +139,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"IMEI,Report_Head\n1,00\n",
                 "values.csv line 1, column Report_Head: no key of this model's configuration "
                 "file"},
+        // Entries are judged by their page, as in the configuration file.
+        BadCase{"IMEI,Poll_Command2\n1,012CFF" + std::string(50, '0') + "\n",
+                "values.csv line 2, column Poll_Command2: \"012CFF" + std::string(50, '0') +
+                    "\" is not a value the 主动指令 page writes (it refuses this one: "
+                    "上报频次应为0到10之间的整数，请重新设置！)"},
         BadCase{"IMEI,Client_ID,client_id\n1,a,b\n",
                 "values.csv line 1, column client_id: repeats column 2"},
         BadCase{"Client_ID\na\n", "values.csv line 1: no key column: one column must be named "
@@ -209,7 +217,7 @@ protected:
 TEST_F(ValueTableFile, IsReadAndNamedByItsFileName) {
     const std::filesystem::path path = folder_ / "batch 7.csv";
     std::ofstream(path, std::ios::binary) << "IMEI,Device_ID\n1,0000ABCD\n2,NOPE\n";
-    const ValueTableRead read = ReadValueTableFile(path, GatewaySections());
+    const ValueTableRead read = ReadValueTableFile(path, GatewaySections(), kFirmware);
     EXPECT_THAT(read.problems, ElementsAre("batch 7.csv line 3, column Device_ID: \"NOPE\" is not "
                                            "exactly 8 hex digits, or empty"));
 }
@@ -221,10 +229,11 @@ TEST_F(ValueTableFile, TooLargeOrMissingIsRefusedWithoutReadingIt) {
     const std::filesystem::path path = folder_ / "huge.csv";
     std::ofstream(path, std::ios::binary) << "IMEI,Device_ID\n";
     std::filesystem::resize_file(path, std::uintmax_t{1} << 40); // sparse: a terabyte of nothing
-    EXPECT_THAT(ReadValueTableFile(path, GatewaySections()).problems,
+    EXPECT_THAT(ReadValueTableFile(path, GatewaySections(), kFirmware).problems,
                 ElementsAre("huge.csv: larger than 16 MiB, which is no table of devices"));
 
-    const ValueTableRead missing = ReadValueTableFile(folder_ / "none.csv", GatewaySections());
+    const ValueTableRead missing =
+        ReadValueTableFile(folder_ / "none.csv", GatewaySections(), kFirmware);
     EXPECT_FALSE(missing.table.has_value());
     ASSERT_EQ(missing.problems.size(), 1U);
     EXPECT_TRUE(missing.problems[0].starts_with("none.csv: ")) << missing.problems[0];

@@ -5,6 +5,7 @@
 #include "LineTestKeys.h"
 #include "line/DeviceValues.h"
 
+#include "view/PollCommandImage.h"
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@
 namespace kelsun {
 namespace {
 
+constexpr std::uint8_t kFirmware = kReportCountFirmware;
+
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -22,7 +25,7 @@ const DeviceIdentity kDevice{"861234567890123"_gbk, "SN0001"_gbk};
 ValueTemplatesRead Read(std::string_view section, std::span<const ConfigKey> tableColumns = {}) {
     const std::string text = "[Basic]\r\nDevice_ID=00000000\r\n\r\n[LineValues]\r\n" +
                              std::string(section) + "\r\n[MQTT]\r\nClient_ID=base\r\n";
-    return ReadValueTemplates(text, "line.ini", GatewaySections(), tableColumns);
+    return ReadValueTemplates(text, "line.ini", GatewaySections(), tableColumns, kFirmware);
 }
 
 // The values the templates give the device, by key, as their bytes.

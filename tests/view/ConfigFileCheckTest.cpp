@@ -3,6 +3,7 @@
 #include "config/ConfigProfile.h"
 #include "config/ProfileValues.h"
 #include "view/ConfigFields.h"
+#include "view/PollCommandImage.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@ namespace kelsun {
 namespace {
 
 using S = ProfileSection;
+
+constexpr std::uint8_t kFirmware = kReportCountFirmware;
 
 CConfigProfile FileWith(const std::string& text) {
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
@@ -145,7 +148,7 @@ TEST(ConfigFileCheckTest, ReportsEveryBadValueOfTheModelsSectionsAndTheKeysItNev
                                          "[DeviceJSON]\r\nDEVICE_JSON1=70000\r\n"
                                          "[Device]\r\nModel=KT320\r\n");
     constexpr std::array<S, 3> kSections{S::Basic, S::Network, S::DeviceJSON};
-    const std::vector<FieldProblem> problems = CheckConfigFile(file, kSections);
+    const std::vector<FieldProblem> problems = CheckConfigFile(file, kSections, kFirmware);
     ASSERT_EQ(problems.size(), 3U);
     EXPECT_EQ(KeyAndValue(problems[0]), "[Basic] Protocol_BaudRate=99"_gbk);
     EXPECT_EQ(AllowedValues(problems[0].field), "a list index 0-6");
@@ -165,11 +168,11 @@ TEST(ConfigFileCheckTest, ARefusedPasswordIsNamedWithItsValueMasked) {
     const CConfigProfile file =
         FileWith("[MQTT]\r\nUser=" + std::string(59, 'u') + "\r\nPassword=" + password + "\r\n");
     constexpr std::array<S, 1> kSections{S::MQTT};
-    const std::vector<FieldProblem> problems = CheckConfigFile(file, kSections);
+    const std::vector<FieldProblem> problems = CheckConfigFile(file, kSections, kFirmware);
     ASSERT_EQ(problems.size(), 2U);
     EXPECT_EQ(KeyAndValue(problems[0]), GbkText("[MQTT] User=" + std::string(59, 'u')));
     EXPECT_EQ(KeyAndValue(problems[1]), "[MQTT] Password=********"_gbk);
-    EXPECT_EQ(AllowedValues(problems[1].field), "a text of at most 58 bytes without NUL");
+    EXPECT_EQ(AllowedValues(problems[1]), "a text of at most 58 bytes without NUL");
 
     ProfileValues values{ProfileSections()};
     values.Set(S::MQTT, kMqttPasswordKey, GbkText(std::string_view("Sec\0ret", 7)));
