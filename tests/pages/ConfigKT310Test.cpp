@@ -25,8 +25,7 @@ constexpr int kTypeList = Kt310Control::AttributeTypeList;
 constexpr int kName = Kt310Control::AttributeNameEdit;
 constexpr int kValue = Kt310Control::AttributeValueEdit;
 namespace C = Kt310Control;
-constexpr std::array<int, 4> kKeyEdits{C::DataKeyEdit, C::TimeKeyEdit, C::TemperatureKeyEdit,
-                                       C::HumidityKeyEdit};
+constexpr auto kKeyEdits = C::KeyEdits;
 
 constexpr std::array<int, 8> kHexControls{C::TimeStampBox, C::DeviceIdBox,     C::FirmwareBox,
                                           C::ImeiBox,      C::ImsiBox,         C::TemperatureBox,

@@ -1,4 +1,5 @@
 #include "view/ConfigFileCheck.h"
+#include "ConfigFileText.h"
 #include "GbkTestText.h"
 #include "config/ConfigProfile.h"
 #include "config/ProfileValues.h"
@@ -21,16 +22,7 @@ using S = ProfileSection;
 constexpr std::uint8_t kFirmware = kReportCountFirmware;
 
 CConfigProfile FileWith(const std::string& text) {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() /
-        ("kelsun-check-" + std::to_string(::getpid()) + "-" + info->name() + ".ini");
-    std::ofstream(path, std::ios::binary) << text;
-    CConfigProfile file{ProfileSections()};
-    file.UseConfigFileRules();
-    EXPECT_EQ(file.SetPath(path.string()), ProfileLoad::Loaded);
-    std::filesystem::remove(path);
-    return file;
+    return test::ConfigFileWith(text);
 }
 
 ConfigField Field(S section, std::size_t key) {

@@ -1,4 +1,5 @@
 #include "view/EntryRoundTrip.h"
+#include "ConfigFileText.h"
 #include "GbkTestText.h"
 #include "config/ConfigProfile.h"
 #include "config/KT310OnlineTH.h"
@@ -131,16 +132,7 @@ TEST(EntryRoundTripTest, AnEntryPassesOnlyWhenItsPageWritesItBackAsTheFileHoldsI
 }
 
 CConfigProfile FileWith(const std::string& text) {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() /
-        ("kelsun-entry-" + std::to_string(::getpid()) + "-" + info->name() + ".ini");
-    std::ofstream(path, std::ios::binary) << text;
-    CConfigProfile file{ProfileSections()};
-    file.UseConfigFileRules();
-    EXPECT_EQ(file.SetPath(path.string()), ProfileLoad::Loaded);
-    std::filesystem::remove(path);
-    return file;
+    return test::ConfigFileWith(text);
 }
 
 TEST(EntryRoundTripTest, TheFileCheckNamesEveryEntryItsPageWouldNotWriteAndWhatThePageWrites) {
