@@ -26,7 +26,7 @@ bool IsHexDigit(char c) {
     return DigitValue(c) != kNonHexDigitValue;
 }
 
-// Reads a piece of at most two characters as the description of HexTextToAscii says: leading
+// Reads a piece of at most two characters as HexTextToAscii's contract (HexText.h) says: leading
 // white space skipped, then hex digits up to the first other character. Unlike strtoul there is
 // no sign and no "0x" prefix: "+A" and "-1" read as 0 (reading stops at the sign).
 unsigned ReadHexPiece(std::string_view piece) {

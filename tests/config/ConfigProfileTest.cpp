@@ -43,7 +43,7 @@ protected:
     std::filesystem::path path_;
 };
 
-TEST_F(ConfigProfileTest, EveryKeyOfTheDescriptionIsFoundAtItsPosition) {
+TEST_F(ConfigProfileTest, EveryKeyOfTheLayoutIsFoundAtItsPosition) {
     const CConfigProfile profile = ProfileWith("[Basic]\r\n"
                                                "Modbus_Slave_Address=12\r\n"
                                                "Device_ID=12345678\r\n"
