@@ -16,7 +16,7 @@ ExitCode NotInThisBuild(const CliOptions& options, CliEnvironment& environment) 
                                 " is not in this build (it has no record store)";
     environment.err << "kelsun-cli: " << message << "\n";
     if (options.json) {
-        PrintUsageError(environment.out, message);
+        PrintUsageError(environment.out, message, options.command);
     }
     return ExitCode::Usage;
 }
