@@ -91,7 +91,12 @@ endfunction()
 # The program's --version prints its name and the project's version, and exits 0.
 function(kelsun_add_version_test program)
   cmake_parse_arguments(arg "" "" "ARGS_BEFORE" ${ARGN})
-  add_test(NAME ${program}_version COMMAND ${arg_ARGS_BEFORE} $<TARGET_FILE:${program}> --version)
+  if(arg_ARGS_BEFORE)
+    add_test(NAME ${program}_version COMMAND ${arg_ARGS_BEFORE} $<TARGET_FILE:${program}> --version)
+  else()
+    # Named as the target, the program runs under the cross build's emulator (Wine).
+    add_test(NAME ${program}_version COMMAND ${program} --version)
+  endif()
   string(REPLACE "." "\\." version "${PROJECT_VERSION}")
   set_tests_properties(${program}_version PROPERTIES
     PASS_REGULAR_EXPRESSION "^${program} ${version}\nLicensed under the Apache License")
